@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for the given seconds
+# (default 30) on its seed corpus; a crash fails the script.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-30}
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DMORVI_FUZZ=ON -DMORVI_BUILD_APP=OFF -DMORVI_BUILD_TESTS=OFF -DMORVI_BUILD_BENCH=OFF \
+  -DMORVI_BUILD_TOOLS=OFF >/dev/null
+cmake --build build-fuzz -j "$(nproc)"
+
+targets=$(find build-fuzz/fuzz -maxdepth 1 -type f -name '*_fuzz' -perm -u+x | sort)
+[[ -n "$targets" ]] || { echo "no fuzz targets yet"; exit 0; }
+pids=()
+for t in $targets; do
+  name=$(basename "$t")
+  corpus=fuzz/corpus/${name%_fuzz}
+  work=build-fuzz/corpus/$name
+  mkdir -p "$work" "$corpus"
+  ( "$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=20 \
+      -artifact_prefix=build-fuzz/"$name"- "$work" "$corpus" >build-fuzz/"$name".log 2>&1 \
+    && echo "$name: ok" ) || { echo "$name: FAILED"; tail -40 build-fuzz/"$name".log; exit 1; } &
+  pids+=($!)
+done
+status=0
+for p in "${pids[@]}"; do wait "$p" || status=1; done
+exit $status
