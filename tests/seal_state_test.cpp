@@ -77,7 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
                     MmtopCase{40, 1000, 5, 125},
                     MmtopCase{100, 100, -0.5, 0}, // ties to even below zero too
                     MmtopCase{100, 100, -1.5, -2}, MmtopCase{0, 100, 1, 100}, // size 0 counts as 1
-                    MmtopCase{-5, 100, 1, 100}));
+                    MmtopCase{-5, 100, 1, 100}),
+    [](const testing::TestParamInfo<MmtopCase>& info) {
+        return "case" + std::to_string(info.index);
+    });
 
 TEST(Ptomm, FortyMillimetreField) {
     SealState s;
