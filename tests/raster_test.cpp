@@ -1,0 +1,418 @@
+#include "platform/raster.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <string>
+#include <vector>
+
+using namespace morvi;
+using namespace morvi::raster;
+
+namespace {
+
+constexpr TColor kBlack = 0;
+constexpr TColor kRed = 0x0000FF;
+constexpr TColor kGreen = 0x00FF00;
+constexpr TColor kBlue = 0xFF0000;
+
+QImage blank(int w, int h, QImage::Format f) {
+    QImage image(w, h, f);
+    if (f == QImage::Format_Mono || f == QImage::Format_MonoLSB)
+        image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    fillWhite(image);
+    return image;
+}
+
+// Rows of the image as text: '#' for black, '.' for white, '?' otherwise.
+std::vector<std::string> picture(const QImage& image) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        std::string row;
+        for (int x = 0; x < image.width(); ++x) {
+            const TColor c = *pixel(image, x, y);
+            row += c == kBlack ? '#' : c == kWhite ? '.' : '?';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// An image drawn from rows of '#' (black) and '.' (white).
+QImage fromPicture(const std::vector<std::string>& rows, QImage::Format f) {
+    QImage image = blank(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), f);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (rows[y][x] == '#') setPixel(image, x, y, kBlack);
+    return image;
+}
+
+const QImage::Format kAllFormats[] = {QImage::Format_RGB32, QImage::Format_ARGB32,
+                                      QImage::Format_RGB16, QImage::Format_Mono,
+                                      QImage::Format_MonoLSB};
+
+class EveryFormat : public testing::TestWithParam<QImage::Format> {};
+
+TEST_P(EveryFormat, FillWhiteAndPixelsRoundTrip) {
+    QImage image(7, 3, GetParam());
+    if (image.colorCount() == 0 && image.depth() == 1)
+        image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)}); // GDI's order
+    image.fill(0);
+    fillWhite(image);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 7; ++x) EXPECT_EQ(pixel(image, x, y), kWhite) << x << "," << y;
+    setPixel(image, 6, 2, kBlack);
+    EXPECT_EQ(pixel(image, 6, 2), kBlack);
+    EXPECT_EQ(pixel(image, 5, 2), kWhite);
+}
+
+TEST_P(EveryFormat, OutsideTheBitmap) {
+    QImage image = blank(4, 4, GetParam());
+    const QImage before = image.copy();
+    for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {4, 0}, {0, 4}, {INT32_MIN, INT32_MAX}}) {
+        EXPECT_FALSE(pixel(image, x, y).has_value());
+        setPixel(image, x, y, kBlack);
+        EXPECT_FALSE(floodFillSurface(image, x, y, kWhite, kBlack));
+    }
+    EXPECT_EQ(image, before);
+}
+
+TEST_P(EveryFormat, AndReductionKeepsOnePixelLines) {
+    // 10 x 10 with a one-pixel vertical line at x = 3 and a horizontal one at
+    // y = 6, shrunk to 5 x 5: every merged pair of source pixels is ANDed.
+    std::vector<std::string> rows(10, "...#......");
+    rows[6] = "##########";
+    const QImage src = fromPicture(rows, GetParam());
+    QImage dst = blank(5, 5, GetParam());
+    stretchBlt(dst, {0, 0, 5, 5}, src, {0, 0, 10, 10}, Rop::SrcCopy);
+    EXPECT_EQ(picture(dst), (std::vector<std::string>{
+                                ".#...",
+                                ".#...",
+                                ".#...",
+                                "#####",
+                                ".#...",
+                            }));
+}
+
+TEST_P(EveryFormat, EnlargingRepeatsPixels) {
+    const QImage src = fromPicture({"#.", ".#"}, GetParam());
+    QImage dst = blank(4, 4, GetParam());
+    stretchBlt(dst, {0, 0, 4, 4}, src, {0, 0, 2, 2}, Rop::SrcCopy);
+    EXPECT_EQ(picture(dst), (std::vector<std::string>{"##..", "##..", "..##", "..##"}));
+}
+
+TEST_P(EveryFormat, AndKeepsTheInkOfBothOrKeepsCommonInk) {
+    const QImage a = fromPicture({"##..", "##.."}, GetParam());
+    const QImage b = fromPicture({"#.#.", "#.#."}, GetParam());
+    QImage land = a.copy(), lor = a.copy();
+    stretchBlt(land, {0, 0, 4, 2}, b, {0, 0, 4, 2}, Rop::SrcAnd);
+    stretchBlt(lor, {0, 0, 4, 2}, b, {0, 0, 4, 2}, Rop::SrcPaint);
+    EXPECT_EQ(picture(land), (std::vector<std::string>{"###.", "###."}));
+    EXPECT_EQ(picture(lor), (std::vector<std::string>{"#...", "#..."}));
+}
+
+TEST_P(EveryFormat, FloodFillStopsAtOtherColourAndNotDiagonally) {
+    // The '#' diagonal separates the top-right from the bottom-left; 4-connected
+    // white pixels cannot cross it.
+    QImage image = fromPicture(
+        {
+            "#....",
+            ".#...",
+            "..#..",
+            "...#.",
+            "....#",
+        },
+        GetParam());
+    ASSERT_TRUE(floodFillSurface(image, 4, 0, kWhite, kBlack));
+    EXPECT_EQ(picture(image), (std::vector<std::string>{
+                                  "#####",
+                                  ".####",
+                                  "..###",
+                                  "...##",
+                                  "....#",
+                              }));
+    // A start pixel of another colour fills nothing.
+    EXPECT_FALSE(floodFillSurface(image, 0, 4, kBlack, kBlack));
+    EXPECT_FALSE(floodFillSurface(image, 4, 0, kWhite, kBlack));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, EveryFormat, testing::ValuesIn(kAllFormats));
+
+// Bitwise results on stored values of the colour formats.
+struct RopCase {
+    QImage::Format format;
+    Rop rop;
+    TColor dst, src, brush, expected;
+};
+
+class RopResults : public testing::TestWithParam<RopCase> {};
+
+TEST_P(RopResults, CombineStoredBits) {
+    const RopCase& c = GetParam();
+    QImage dst = blank(3, 2, c.format);
+    QImage src = blank(3, 2, c.format);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) setPixel(dst, x, y, c.dst), setPixel(src, x, y, c.src);
+    stretchBlt(dst, {0, 0, 3, 2}, src, {0, 0, 3, 2}, c.rop, c.brush);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(pixel(dst, x, y), c.expected) << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rops, RopResults,
+    testing::Values(
+        // 32-bit: every colour bit counts.
+        RopCase{QImage::Format_RGB32, Rop::SrcAnd, kRed, kBlue, kWhite, kBlack},
+        RopCase{QImage::Format_RGB32, Rop::SrcAnd, 0x80FF40, 0x3FC0FF, kWhite, 0x00C040},
+        RopCase{QImage::Format_RGB32, Rop::SrcPaint, kRed, kBlue, kWhite, 0xFF00FF},
+        RopCase{QImage::Format_RGB32, Rop::SrcPaint, kBlack, 0x123456, kWhite, 0x123456},
+        RopCase{QImage::Format_RGB32, Rop::SrcCopy, kGreen, 0x123456, kWhite, 0x123456},
+        RopCase{QImage::Format_RGB32, Rop::MergeCopy, kGreen, 0x123456, kWhite, 0x123456},
+        RopCase{QImage::Format_RGB32, Rop::MergeCopy, kGreen, 0x123456, 0x00FF00, 0x003400},
+        RopCase{QImage::Format_ARGB32, Rop::SrcAnd, 0x80FF40, 0x3FC0FF, kWhite, 0x00C040},
+        // 16-bit 5-6-5: combined on the stored bits, read back by bit replication.
+        RopCase{QImage::Format_RGB16, Rop::SrcAnd, kRed, kBlue, kWhite, kBlack},
+        RopCase{QImage::Format_RGB16, Rop::SrcPaint, kRed, kGreen, kWhite, 0x00FFFF},
+        RopCase{QImage::Format_RGB16, Rop::SrcAnd, kWhite, 0x0000FF, kWhite, 0x0000FF},
+        RopCase{QImage::Format_RGB16, Rop::MergeCopy, kGreen, kWhite, kWhite, kWhite}),
+    [](const testing::TestParamInfo<RopCase>& info) { return std::to_string(info.index); });
+
+TEST(Raster, SixteenBitKeepsWhiteAndBlackExactAndReducesOtherColours) {
+    QImage image(2, 2, kFinalBitmapFormat);
+    setPixel(image, 0, 0, kWhite);
+    setPixel(image, 1, 0, kBlack);
+    setPixel(image, 0, 1, 0x123456);
+    EXPECT_EQ(pixel(image, 0, 0), kWhite);
+    EXPECT_EQ(pixel(image, 1, 0), kBlack);
+    // 0x56 >> 3 = 10 -> 0x52; 0x34 >> 2 = 13 -> 0x34; 0x12 >> 3 = 2 -> 0x10.
+    EXPECT_EQ(pixel(image, 0, 1), 0x103452);
+    EXPECT_EQ(reinterpret_cast<const uint16_t*>(image.constScanLine(0))[0], 0xFFFF);
+    EXPECT_EQ(reinterpret_cast<const uint16_t*>(image.constScanLine(0))[1], 0x0000);
+}
+
+TEST(Raster, MasksUseTheLightPaletteEntryWhateverItsIndex) {
+    // Our masks list white first; GDI's own order lists black first. AND of
+    // two masks keeps the ink of both in either case.
+    for (const bool whiteFirst : {true, false}) {
+        QImage a(2, 1, QImage::Format_Mono), b(2, 1, QImage::Format_Mono);
+        const QList<QRgb> table = whiteFirst ? QList<QRgb>{qRgb(255, 255, 255), qRgb(0, 0, 0)}
+                                             : QList<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)};
+        a.setColorTable(table);
+        b.setColorTable(table);
+        fillWhite(a);
+        fillWhite(b);
+        setPixel(b, 1, 0, kBlack);
+        stretchBlt(a, {0, 0, 2, 1}, b, {0, 0, 2, 1}, Rop::SrcAnd);
+        EXPECT_EQ(pixel(a, 0, 0), kWhite);
+        EXPECT_EQ(pixel(a, 1, 0), kBlack);
+        EXPECT_EQ(a.pixelIndex(1, 0), whiteFirst ? 1 : 0);
+    }
+}
+
+TEST(Raster, ColourIntoMaskOnlyPureWhiteStaysWhite) {
+    QImage src = blank(4, 1, QImage::Format_RGB32);
+    setPixel(src, 1, 0, 0xFEFEFE);
+    setPixel(src, 2, 0, kRed);
+    setPixel(src, 3, 0, kWhite);
+    QImage mask = blank(4, 1, QImage::Format_Mono);
+    stretchBlt(mask, {0, 0, 4, 1}, src, {0, 0, 4, 1}, Rop::SrcCopy);
+    EXPECT_EQ(picture(mask), std::vector<std::string>{".##."});
+    // Setting a colour picks the nearer palette colour.
+    setPixel(mask, 0, 0, kRed);
+    setPixel(mask, 3, 0, 0xC0C0C0);
+    EXPECT_EQ(picture(mask), std::vector<std::string>{"###."});
+}
+
+TEST(Raster, MaskIntoColourGivesThePaletteColours) {
+    QImage mask(2, 1, QImage::Format_Mono);
+    mask.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 255)});
+    mask.setPixel(0, 0, 1);
+    mask.setPixel(1, 0, 0);
+    QImage dst = blank(2, 1, QImage::Format_RGB16);
+    stretchBlt(dst, {0, 0, 2, 1}, mask, {0, 0, 2, 1}, Rop::SrcCopy);
+    EXPECT_EQ(pixel(dst, 0, 0), kBlue);
+    EXPECT_EQ(pixel(dst, 1, 0), kWhite);
+}
+
+TEST(Raster, StretchClipsMirrorsAndIgnoresEmptyRectangles) {
+    const QImage src = fromPicture({"#..", "..."}, QImage::Format_RGB32);
+    // Source partly outside: destination pixels fed from outside stay as they were.
+    QImage dst = fromPicture({"####", "####"}, QImage::Format_RGB32);
+    stretchBlt(dst, {0, 0, 4, 2}, src, {1, 0, 5, 2}, Rop::SrcCopy);
+    EXPECT_EQ(picture(dst), (std::vector<std::string>{"..##", "..##"}));
+    // Destination partly outside.
+    dst = blank(3, 2, QImage::Format_RGB32);
+    stretchBlt(dst, {-2, 1, 1, 3}, src, {0, 0, 3, 2}, Rop::SrcCopy);
+    EXPECT_EQ(picture(dst), (std::vector<std::string>{"...", "..."}));
+    stretchBlt(dst, {-1, 1, 2, 3}, src, {0, 0, 3, 2}, Rop::SrcCopy);
+    EXPECT_EQ(picture(dst), (std::vector<std::string>{"...", "..."}));
+    stretchBlt(dst, {0, -1, 3, 1}, src, {0, 0, 3, 2}, Rop::SrcCopy);
+    EXPECT_EQ(picture(dst), (std::vector<std::string>{"...", "..."}));
+    stretchBlt(dst, {-1, 0, 2, 2}, src, {0, 0, 3, 2}, Rop::SrcCopy);
+    EXPECT_EQ(picture(dst), (std::vector<std::string>{"...", "..."}));
+    stretchBlt(dst, {1, 0, 4, 2}, src, {0, 0, 3, 2}, Rop::SrcCopy);
+    EXPECT_EQ(picture(dst), (std::vector<std::string>{".#.", "..."}));
+    // A right-to-left destination mirrors.
+    dst = blank(3, 2, QImage::Format_RGB32);
+    stretchBlt(dst, {3, 0, 0, 2}, src, {0, 0, 3, 2}, Rop::SrcCopy);
+    EXPECT_EQ(picture(dst), (std::vector<std::string>{"..#", "..."}));
+    // Zero-sized rectangles and huge ones do nothing wrong.
+    const QImage before = dst.copy();
+    stretchBlt(dst, {0, 0, 0, 2}, src, {0, 0, 3, 2}, Rop::SrcCopy);
+    stretchBlt(dst, {0, 0, 3, 2}, src, {0, 0, 3, 0}, Rop::SrcCopy);
+    EXPECT_EQ(dst, before);
+    stretchBlt(dst, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, src, {0, 0, 3, 2}, Rop::SrcCopy);
+    EXPECT_EQ(picture(dst), (std::vector<std::string>{"...", "..."}));
+}
+
+TEST(Raster, CopyOntoItselfReadsTheOriginal) {
+    QImage image = fromPicture({"#...", "...."}, QImage::Format_RGB16);
+    stretchBlt(image, {1, 0, 4, 2}, image, {0, 0, 3, 2}, Rop::SrcCopy);
+    EXPECT_EQ(picture(image), (std::vector<std::string>{"##..", "...."}));
+}
+
+TEST(Raster, PolygonFillsInteriorAndWholeOutline) {
+    QImage image = blank(8, 7, QImage::Format_RGB32);
+    const QPoint square[] = {{1, 1}, {5, 1}, {5, 5}, {1, 5}};
+    fillPolygon(image, square, kBlack);
+    EXPECT_EQ(picture(image), (std::vector<std::string>{
+                                  "........",
+                                  ".#####..",
+                                  ".#####..",
+                                  ".#####..",
+                                  ".#####..",
+                                  ".#####..",
+                                  "........",
+                              }));
+    image = blank(8, 5, QImage::Format_RGB16);
+    const QPoint triangle[] = {{0, 0}, {6, 0}, {0, 3}};
+    fillPolygon(image, triangle, kBlack);
+    EXPECT_EQ(picture(image), (std::vector<std::string>{
+                                  "#######.",
+                                  "#####...",
+                                  "###.....",
+                                  "#.......",
+                                  "........",
+                              }));
+}
+
+TEST(Raster, DegeneratePolygons) {
+    QImage image = blank(6, 3, QImage::Format_RGB32);
+    const QPoint flat[] = {{1, 1}, {4, 1}, {4, 1}, {1, 1}}; // no area: its outline
+    fillPolygon(image, flat, kBlack);
+    EXPECT_EQ(picture(image), (std::vector<std::string>{"......", ".####.", "......"}));
+    image = blank(3, 3, QImage::Format_RGB32);
+    const QPoint dot[] = {{1, 1}, {1, 1}, {1, 1}, {1, 1}};
+    fillPolygon(image, dot, kBlack);
+    EXPECT_EQ(picture(image), (std::vector<std::string>{"...", ".#.", "..."}));
+    const QPoint one[] = {{0, 0}};
+    fillPolygon(image, one, kBlack);
+    EXPECT_EQ(pixel(image, 0, 0), kWhite);
+}
+
+TEST(Raster, HugeCoordinatesAreClippedNotWalked) {
+    QImage image = blank(5, 4, QImage::Format_RGB16);
+    const QPoint cover[] = {{INT32_MIN, INT32_MIN},
+                            {INT32_MAX, INT32_MIN},
+                            {INT32_MAX, INT32_MAX},
+                            {INT32_MIN, INT32_MAX}};
+    fillPolygon(image, cover, kBlack);
+    EXPECT_EQ(picture(image), std::vector<std::string>(4, "#####"));
+    image = blank(5, 4, QImage::Format_RGB16);
+    drawLine(image, {INT32_MIN, 2}, {INT32_MAX, 2}, kBlack);
+    fillEllipse(image, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, kBlack);
+    EXPECT_EQ(picture(image), std::vector<std::string>(4, "#####"));
+}
+
+TEST(Raster, EllipseTouchesItsBoxWithRightAndBottomExcluded) {
+    QImage image = blank(7, 7, QImage::Format_RGB32);
+    fillEllipse(image, {1, 1, 6, 6}, kBlack);
+    const std::vector<std::string> expected{
+        ".......", "..###..", ".#####.", ".#####.", ".#####.", "..###..", ".......",
+    };
+    EXPECT_EQ(picture(image), expected);
+    // A box given the wrong way round is the same box.
+    image = blank(7, 7, QImage::Format_RGB32);
+    fillEllipse(image, {6, 6, 1, 1}, kBlack);
+    EXPECT_EQ(picture(image), expected);
+    // One pixel wide: a column; zero wide: nothing.
+    image = blank(3, 4, QImage::Format_RGB32);
+    fillEllipse(image, {1, 0, 2, 4}, kBlack);
+    EXPECT_EQ(picture(image), std::vector<std::string>(4, ".#."));
+    image = blank(3, 4, QImage::Format_RGB32);
+    fillEllipse(image, {1, 0, 1, 4}, kBlack);
+    EXPECT_EQ(picture(image), std::vector<std::string>(4, "..."));
+}
+
+TEST(Raster, EllipseOfEvenSizeIsSymmetric) {
+    QImage image = blank(12, 8, QImage::Format_RGB32);
+    fillEllipse(image, {1, 1, 11, 7}, kBlack);
+    const std::vector<std::string> rows = picture(image);
+    for (int y = 0; y < 8; ++y) {
+        EXPECT_EQ(rows[y], std::string(rows[y].rbegin(), rows[y].rend())) << y;
+        EXPECT_EQ(rows[y], rows[7 - y]) << y;
+    }
+    EXPECT_EQ(rows[4], ".##########.");
+    EXPECT_NE(rows[1], "............");
+    EXPECT_EQ(rows[0], "............");
+}
+
+struct LineCase {
+    QPoint from, to;
+    std::vector<std::string> expected;
+};
+
+class Lines : public testing::TestWithParam<LineCase> {};
+
+TEST_P(Lines, LeaveOutTheLastPoint) {
+    const LineCase& c = GetParam();
+    QImage image = blank(5, 3, QImage::Format_RGB32);
+    drawLine(image, c.from, c.to, kBlack);
+    EXPECT_EQ(picture(image), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Raster, Lines,
+                         testing::Values(LineCase{{0, 1}, {4, 1}, {".....", "####.", "....."}},
+                                         LineCase{{4, 1}, {0, 1}, {".....", ".####", "....."}},
+                                         LineCase{{0, 0}, {2, 2}, {"#....", ".#...", "....."}},
+                                         LineCase{{1, 0}, {1, 3}, {".#...", ".#...", ".#..."}},
+                                         LineCase{{0, 0}, {4, 2}, {"##...", "..##.", "....."}},
+                                         LineCase{{2, 2}, {2, 2}, {".....", ".....", "....."}},
+                                         LineCase{{-3, 1}, {7, 1}, {".....", "#####", "....."}}));
+
+TEST(Raster, FloodFillCoversALargeWindingArea) {
+    // A comb of walls at 2800 x 2800 makes one long winding corridor; the fill
+    // must reach its far end without recursion.
+    const int n = 2800;
+    QImage image = blank(n, n, kFinalBitmapFormat);
+    for (int x = 1; x < n; x += 2) {
+        drawLine(image, {x, 0}, {x, n}, kBlack);
+        setPixel(image, x, (x / 2) % 2 == 0 ? n - 1 : 0, kWhite);
+    }
+    ASSERT_TRUE(floodFillSurface(image, 0, 0, kWhite, kRed));
+    EXPECT_EQ(pixel(image, n - 2, n / 2), pixel(image, 0, 0));
+    EXPECT_NE(pixel(image, 0, 0), kWhite);
+    EXPECT_EQ(pixel(image, 1, 5), kBlack);
+    // The fill colour equal to the surface changes nothing and succeeds.
+    const QImage before = image.copy();
+    EXPECT_TRUE(floodFillSurface(image, 1, 5, kBlack, kBlack));
+    EXPECT_EQ(image, before);
+}
+
+TEST(Raster, NullImagesAreLeftAlone) {
+    QImage null;
+    fillWhite(null);
+    setPixel(null, 0, 0, kBlack);
+    const QPoint tri[] = {{0, 0}, {1, 0}, {0, 1}};
+    fillPolygon(null, tri, kBlack);
+    fillEllipse(null, {0, 0, 3, 3}, kBlack);
+    drawLine(null, {0, 0}, {3, 3}, kBlack);
+    QImage dst = blank(2, 2, QImage::Format_RGB32);
+    stretchBlt(dst, {0, 0, 2, 2}, null, {0, 0, 2, 2}, Rop::SrcCopy);
+    stretchBlt(null, {0, 0, 2, 2}, dst, {0, 0, 2, 2}, Rop::SrcCopy);
+    EXPECT_FALSE(pixel(null, 0, 0).has_value());
+    EXPECT_FALSE(floodFillSurface(null, 0, 0, kWhite, kBlack));
+    EXPECT_TRUE(null.isNull());
+}
+
+} // namespace
