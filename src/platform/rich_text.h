@@ -34,6 +34,14 @@ struct RichChar {
 struct RichParagraph {
     std::vector<RichChar> chars;
 
+    // The characters without their formats.
+    QString text() const {
+        QString s;
+        s.reserve(static_cast<qsizetype>(chars.size()));
+        for (const RichChar& c : chars) s.append(QChar(c.ch));
+        return s;
+    }
+
     bool operator==(const RichParagraph&) const = default;
 };
 
@@ -46,5 +54,14 @@ struct RichText {
 
     bool operator==(const RichText&) const = default;
 };
+
+// Whether a paragraph can hold `ch`. Left out are the controls below U+0020 other
+// than the tab, and what a text document takes for a paragraph break or an object
+// (U+2029, U+FDD0, U+FDD1, U+FFFC); the RTF reader and the document conversion
+// drop them, the RTF writer skips them.
+constexpr bool isParagraphChar(char16_t ch) {
+    if (ch < 0x20) return ch == u'\t';
+    return ch != 0x2029 && ch != 0xFDD0 && ch != 0xFDD1 && ch != 0xFFFC;
+}
 
 } // namespace morvi
