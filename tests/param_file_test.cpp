@@ -1,0 +1,845 @@
+#include "model/builtin_pictures.h"
+#include "model/param_file.h"
+#include "model/param_file_dump.h"
+#include "platform/cp1251.h"
+#include "platform/number_text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <functional>
+#include <memory>
+
+using namespace morvi;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Helpers that read and patch raw file bytes, independently of the codec.
+
+int32_t getI32(const QByteArray& b, qsizetype at) {
+    uint32_t u = 0;
+    for (int i = 0; i < 4; ++i) u |= uint32_t(uint8_t(b[at + i])) << (8 * i);
+    return int32_t(u);
+}
+double getF64(const QByteArray& b, qsizetype at) {
+    uint64_t u = 0;
+    for (int i = 0; i < 8; ++i) u |= uint64_t(uint8_t(b[at + i])) << (8 * i);
+    return std::bit_cast<double>(u);
+}
+void putI32(QByteArray& b, qsizetype at, int32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = char(uint32_t(v) >> (8 * i));
+}
+void putF64(QByteArray& b, qsizetype at, double v) {
+    const auto u = std::bit_cast<uint64_t>(v);
+    for (int i = 0; i < 8; ++i) b[at + i] = char(u >> (8 * i));
+}
+
+// Where each row starts, found by walking the layout: row[k] is the offset of
+// row k (1..24), row[25] the end of row 24.
+struct Layout {
+    std::array<qsizetype, 26> row{};
+    std::array<qsizetype, 58> blob{}; // 0..54 pictures, 55..57 texts: offset of the length
+    std::array<qsizetype, 44> text{}; // offset of each control text's length byte
+};
+
+Layout layoutOf(const QByteArray& f) {
+    Layout l;
+    const int32_t n = getI32(f, 0);
+    l.row[1] = 0;
+    l.row[2] = 4;
+    qsizetype pos = 4 + 32 * qsizetype(n + 5);
+    for (int i = 0; i < 58; ++i) {
+        if (i == 0) l.row[3] = pos;
+        if (i == 5) l.row[4] = pos;
+        if (i >= 55) l.row[5 + i - 55] = pos;
+        l.blob[size_t(i)] = pos;
+        pos += 4 + getI32(f, pos);
+    }
+    l.row[8] = pos;
+    for (int i = 0; i < 44; ++i) {
+        l.text[size_t(i)] = pos;
+        pos += 1 + uint8_t(f[pos]);
+    }
+    const int sizes[] = {14, 37, 244, 3600, 72, 11, 160, 40, 40, 20, 20, 20, 20, 5, 5, 16};
+    for (int k = 9; k <= 24; ++k) {
+        l.row[size_t(k)] = pos;
+        pos += sizes[k - 9];
+    }
+    l.row[25] = pos;
+    return l;
+}
+
+// Offset of the i-th (0-based) int32 of row 11.
+qsizetype valueAt(const Layout& l, int i) {
+    return l.row[11] + 4 * i;
+}
+
+struct StateAndRender {
+    SealState state;
+    RenderState render;
+};
+
+const ParameterRecord& defaultRecord() {
+    static const ParameterRecord rec = [] {
+        auto sr = std::make_unique<StateAndRender>();
+        return recordFromState(sr->state, sr->render);
+    }();
+    return rec;
+}
+
+const QByteArray& defaultFile() {
+    static const QByteArray file = writeParameterFile(defaultRecord());
+    return file;
+}
+
+std::optional<ParameterRecord> readOk(const QByteArray& bytes) {
+    QString error;
+    auto rec = readParameterFile(bytes, QStringLiteral("seal.m80"), &error);
+    EXPECT_TRUE(rec.has_value()) << error.toStdString();
+    return rec;
+}
+
+QString refusal(const QByteArray& bytes) {
+    QString error;
+    auto rec = readParameterFile(bytes, QStringLiteral("печать.m80"), &error);
+    EXPECT_FALSE(rec.has_value());
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Файл «печать.m80» повреждён: ")))
+        << error.toStdString();
+    return error;
+}
+
+RichText sampleText(const QString& first, const QString& second) {
+    RichText t;
+    CharFormat plain;
+    CharFormat bold = plain;
+    bold.bold = true;
+    bold.charset = 204;
+    bold.faceName = QStringLiteral("Times New Roman");
+    bold.sizePt = 22;
+    bold.colour = makeTColor(200, 10, 30);
+    RichParagraph p1;
+    for (QChar ch : first) p1.chars.push_back({ch.unicode(), bold});
+    RichParagraph p2;
+    for (QChar ch : second) p2.chars.push_back({ch.unicode(), plain});
+    t.paragraphs = {p1, RichParagraph{}, p2};
+    return t;
+}
+
+// A design with something in every part of the file.
+ParameterRecord richRecord() {
+    auto sr = std::make_unique<StateAndRender>();
+    SealState& s = sr->state;
+    s.shapeKind = kShapePolyline;
+    s.shapeReady = false;
+    s.sideCount = 3;
+    s.outlineSides[1] = {-10.5, 3.25, 4, -7};
+    s.outlineSides[2] = {4, -7, 12.125, 8};
+    s.outlineSides[3] = {12.125, 8, -10.5, 3.25};
+    s.outlineSides[6] = {1, 2, 3, 4}; // element N + 3 is stored too
+    s.cornerCount = 2;
+    QImage mask = makeMonoImage(37, 11);
+    for (int x = 0; x < 37; x += 3) mask.setPixel(x, x % 11, 1);
+    s.centrePicBitmap[2] = mask;
+    s.underlinePictures[7] = makeMonoImage(1, 1);
+    s.controls.upperText = sampleText(QStringLiteral("ООО «Ромашка»"), QStringLiteral("Moscow"));
+    s.controls.centreText = sampleText(QStringLiteral("Для документов"), QStringLiteral("№ 1"));
+    s.controls.pictureFrame = true;
+    s.controls.angleQuotes = true;
+    s.controls.inkRed = 200;
+    s.controls.resolutionPx = 2800;
+    s.controls.rotationDeg = -45;
+    s.controls.previewButtonDown = true;
+    s.textRings[2] = {9,   {0.75, 12, false, true}, 80, 120, kPlaceMiddle, -0.5, 1.5, true, true,
+                      -30, makeTColor(1, 2, 3)};
+    s.selectedRing = 2;
+    s.selectedPicture = 3;
+    s.activeRingEditor = 2;
+    s.inkColour = 200;
+    s.centrePicShown = {false, true, false, true, false, true};
+    s.centrePicAutoSize[3] = false;
+    s.centrePicOffsetX[3] = -2.5;
+    s.centrePicWidthPct[3] = -5;
+    s.frameStyle = {2.25, 1000, false, true};
+    s.sheetWidthCm = 14.8;
+    s.inscribedRadius = 17.123456789;
+    s.correctionBlur = false;
+    sr->render.layoutRing = 7;
+    sr->render.pathLength = 119.38;
+    sr->render.finalRender = true;
+    return recordFromState(s, sr->render);
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(ParamFileLayout, DefaultFileRowsAndSizes) {
+    const QByteArray& f = defaultFile();
+    const Layout l = layoutOf(f);
+    EXPECT_EQ(l.row[25], f.size()) << "nothing follows row 24";
+    // N = 0: five zeroed sides.
+    EXPECT_EQ(getI32(f, 0), 0);
+    EXPECT_EQ(l.row[3], 4 + 160);
+    EXPECT_EQ(f.mid(4, 160), QByteArray(160, '\0'));
+    // Every picture blob is a BMP file; the masks keep one bit per pixel.
+    for (int i = 0; i < 55; ++i) {
+        SCOPED_TRACE(i);
+        const qsizetype at = l.blob[size_t(i)];
+        EXPECT_EQ(f.mid(at + 4, 2), QByteArray("BM"));
+        EXPECT_EQ(uint8_t(f[at + 4 + 28]), 1) << "bits per pixel";
+    }
+    for (int i = 55; i < 58; ++i) EXPECT_TRUE(f.mid(l.blob[size_t(i)] + 4, 6) == "{\\rtf1");
+}
+
+TEST(ParamFileLayout, ShortTextsAreCp1251WithLengthModulo256) {
+    ParameterRecord rec = defaultRecord();
+    QString long300;
+    for (int i = 0; i < 30; ++i) long300 += QStringLiteral("АБВГДЕЖЗИ%1").arg(i % 10);
+    ASSERT_EQ(long300.size(), 300);
+    rec.texts.edit[1] = long300;                    // Edit1: text 27
+    rec.texts.comboBox1 = QStringLiteral("Снизу");  // text 1
+    rec.texts.labeledEdit[21] = QString(256, u'x'); // text 26: stored empty
+    const QByteArray f = writeParameterFile(rec);
+    const Layout l = layoutOf(f);
+
+    EXPECT_EQ(f.mid(l.text[0], 6), QByteArray("\x05\xD1\xED\xE8\xE7\xF3"));
+    const qsizetype edit1 = l.text[26];
+    EXPECT_EQ(uint8_t(f[edit1]), 44);
+    EXPECT_EQ(f.mid(edit1 + 1, 44), toCp1251(long300.left(44)));
+    EXPECT_EQ(uint8_t(f[l.text[25]]), 0);
+
+    const auto back = readOk(f);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->texts.edit[1], long300.left(44));
+    EXPECT_EQ(back->texts.comboBox1, QStringLiteral("Снизу"));
+    EXPECT_TRUE(back->texts.labeledEdit[21].isEmpty());
+}
+
+TEST(ParamFileLayout, TextRingRecordIs72BytesWithZeroPadding) {
+    ParameterRecord rec = defaultRecord();
+    rec.textRings[2] = {
+        17,   {-0.5, 999, true, false},    150, 1, kPlaceTop, 0.2, -0.1, false, true,
+        -100, makeTColor(0x11, 0x22, 0x33)};
+    const QByteArray f = writeParameterFile(rec);
+    const qsizetype at = layoutOf(f).row[12] + 72;
+    const QByteArray r = f.mid(at, 72);
+
+    QByteArray expected(72, '\0');
+    expected[0] = char(17);
+    putF64(expected, 8, -0.5);
+    putI32(expected, 16, 999);
+    expected[20] = 1;
+    expected[21] = 0;
+    putI32(expected, 24, 150);
+    putI32(expected, 28, 1);
+    putI32(expected, 32, kPlaceTop);
+    putF64(expected, 40, 0.2);
+    putF64(expected, 48, -0.1);
+    expected[56] = 0;
+    expected[57] = 1;
+    putI32(expected, 60, -100);
+    putI32(expected, 64, 0x332211);
+    EXPECT_EQ(r.toHex(' '), expected.toHex(' '));
+
+    const auto back = readOk(f);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->textRings[2], rec.textRings[2]);
+}
+
+TEST(ParamFileLayout, FrameStyleIs16Bytes) {
+    ParameterRecord rec = defaultRecord();
+    rec.frameStyle = {3.5, 70000, false, true};
+    const QByteArray f = writeParameterFile(rec);
+    QByteArray expected(16, '\0');
+    putF64(expected, 0, 3.5);
+    putI32(expected, 8, 70000);
+    expected[12] = 0;
+    expected[13] = 1;
+    EXPECT_EQ(f.right(16).toHex(' '), expected.toHex(' '));
+}
+
+TEST(ParamFileLayout, RecordBoolsAreCopiedBytesAndPaddingIsIgnored) {
+    QByteArray f = defaultFile();
+    const Layout l = layoutOf(f);
+    const qsizetype ring1 = l.row[12];
+    f[ring1 + 20] = 2;         // underline.even
+    f[ring1 + 57] = 7;         // inverse
+    f[ring1 + 3] = char(0xAB); // padding
+    f[ring1 + 70] = char(0xCD);
+    f[l.row[24] + 13] = 2; // frameStyle.perSide
+    f[l.row[24] + 15] = 9; // padding
+    const auto back = readOk(f);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->textRings[1].underline.even);
+    EXPECT_TRUE(back->textRings[1].inverse);
+    EXPECT_TRUE(back->frameStyle.perSide);
+    // Written again, padding is 0 and the bools are 1.
+    const QByteArray again = writeParameterFile(*back);
+    EXPECT_EQ(uint8_t(again[ring1 + 3]), 0);
+    EXPECT_EQ(uint8_t(again[ring1 + 57]), 1);
+    EXPECT_EQ(uint8_t(again[l.row[24] + 15]), 0);
+}
+
+// A one-byte state of rows 9, 10, 14, 22 and 23: set only when the byte is exactly 1.
+struct FlagCase {
+    const char* name;
+    std::function<qsizetype(const Layout&)> offset;
+    std::function<bool(const ParameterRecord&)> get;
+};
+
+class ParamFileFlagByte : public ::testing::TestWithParam<FlagCase> {};
+
+TEST_P(ParamFileFlagByte, OnlyOneMeansSet) {
+    const FlagCase& c = GetParam();
+    QByteArray f = defaultFile();
+    const qsizetype at = c.offset(layoutOf(f));
+    for (int byte : {0, 1, 2, 255}) {
+        SCOPED_TRACE(byte);
+        f[at] = char(byte);
+        const auto back = readOk(f);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(c.get(*back), byte == 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ParamFileFlagByte,
+    ::testing::Values(FlagCase{"CheckBox1", [](const Layout& l) { return l.row[9]; },
+                               [](const ParameterRecord& r) { return r.checkBox[1]; }},
+                      FlagCase{"CheckBox14", [](const Layout& l) { return l.row[9] + 13; },
+                               [](const ParameterRecord& r) { return r.checkBox[14]; }},
+                      FlagCase{"BoldButton", [](const Layout& l) { return l.row[10]; },
+                               [](const ParameterRecord& r) { return r.boldButton; }},
+                      FlagCase{"SpeedButton35", [](const Layout& l) { return l.row[10] + 36; },
+                               [](const ParameterRecord& r) { return r.speedButton[35]; }},
+                      FlagCase{"finalRender", [](const Layout& l) { return l.row[14]; },
+                               [](const ParameterRecord& r) { return r.finalRender; }},
+                      FlagCase{"correctionBlur", [](const Layout& l) { return l.row[14] + 10; },
+                               [](const ParameterRecord& r) { return r.correctionBlur; }},
+                      FlagCase{"centrePicShown5", [](const Layout& l) { return l.row[22] + 4; },
+                               [](const ParameterRecord& r) { return r.centrePicShown[5]; }},
+                      FlagCase{"centrePicAutoSize1", [](const Layout& l) { return l.row[23]; },
+                               [](const ParameterRecord& r) { return r.centrePicAutoSize[1]; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ParamFileControlValues, UpDown9TwiceUpDown1AndLastTwoNever) {
+    ParameterRecord rec = defaultRecord();
+    rec.values.upDown[8] = 8;
+    rec.values.upDown[9] = 9;
+    rec.values.upDown[10] = 10;
+    rec.values.upDown[41] = 20;
+    QByteArray f = writeParameterFile(rec);
+    Layout l = layoutOf(f);
+    // SpinEdit1, spinedit2, 14 panel values, 4 track bars, then UpDown2...
+    EXPECT_EQ(getI32(f, valueAt(l, 20)), rec.values.upDown[2]);
+    EXPECT_EQ(getI32(f, valueAt(l, 26)), 8);
+    EXPECT_EQ(getI32(f, valueAt(l, 27)), 9);
+    EXPECT_EQ(getI32(f, valueAt(l, 28)), 9);
+    EXPECT_EQ(getI32(f, valueAt(l, 29)), 10);
+    EXPECT_EQ(getI32(f, valueAt(l, 60)), 20);
+
+    // UpDown1, UpDown42 and UpDown43 leave no trace in the file.
+    ParameterRecord other = rec;
+    other.values.upDown[1] = 1234;
+    other.values.upDown[42] = 42;
+    other.values.upDown[43] = 43;
+    EXPECT_EQ(writeParameterFile(other), f);
+
+    // Reading applies both stored values in turn: the second wins.
+    putI32(f, valueAt(l, 27), 5);
+    putI32(f, valueAt(l, 28), 7);
+    const auto back = readOk(f);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->values.upDown[9], 7);
+    EXPECT_EQ(back->values.upDown[1], 0);
+}
+
+TEST(ParamFileControlValues, UpDownPositionsAre16BitOthersWhole) {
+    ParameterRecord rec = defaultRecord();
+    rec.values.upDown[39] = -360;
+    rec.values.trackBar[2] = 0x12345;
+    rec.values.panelColour[1] = int32_t(0x8000000F);
+    QByteArray f = writeParameterFile(rec);
+    const Layout l = layoutOf(f);
+    EXPECT_EQ(getI32(f, valueAt(l, 58)), -360) << "sign-extended";
+    EXPECT_EQ(f.mid(valueAt(l, 58), 4).toHex(), QByteArray("98feffff"));
+
+    putI32(f, valueAt(l, 41), 0x0001FFFF); // UpDown22: low 16 bits 0xFFFF
+    putI32(f, valueAt(l, 42), 0x00010005); // UpDown23
+    const auto back = readOk(f);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->values.upDown[22], -1);
+    EXPECT_EQ(back->values.upDown[23], 5);
+    EXPECT_EQ(back->values.upDown[39], -360);
+    EXPECT_EQ(back->values.trackBar[2], 0x12345);
+    EXPECT_EQ(back->values.panelColour[1], int32_t(0x8000000F));
+}
+
+TEST(ParamFileModelInts, OneByteValuesWrittenInLowByteAndReadFromIt) {
+    ParameterRecord rec = defaultRecord();
+    rec.layoutRing = 255;
+    rec.selectedRing = 50;
+    rec.activeRingEditor = 2;
+    QByteArray f = writeParameterFile(rec);
+    const qsizetype row13 = layoutOf(f).row[13];
+    EXPECT_EQ(f.mid(row13, 16).toHex(' '),
+              QByteArray("ff 00 00 00 32 00 00 00 04 00 00 00 02 00 00 00"));
+    EXPECT_EQ(getI32(f, row13 + 4 * 17), rec.editorMouseY);
+
+    putI32(f, row13 + 8, 260);        // shapeKind
+    putI32(f, row13 + 4, 0x7FFFFF01); // selectedRing
+    const auto back = readOk(f);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->shapeKind, 4);
+    EXPECT_EQ(back->selectedRing, 1);
+}
+
+TEST(ParamFileModelRows, DoublesAndSlotsInOrder) {
+    const ParameterRecord rec = richRecord();
+    const QByteArray f = writeParameterFile(rec);
+    const Layout l = layoutOf(f);
+    EXPECT_EQ(getF64(f, l.row[15] + 8 * 2), 14.8);         // sheetWidthCm
+    EXPECT_EQ(getF64(f, l.row[15] + 8 * 7), 17.123456789); // inscribedRadius
+    EXPECT_EQ(getF64(f, l.row[15] + 8 * 10), 119.38);      // pathLength
+    EXPECT_EQ(getF64(f, l.row[15] + 8 * 19), 19.0);        // radiusY
+    EXPECT_EQ(getF64(f, l.row[16] + 8 * 2), -2.5);         // centrePicOffsetX[3]
+    EXPECT_EQ(getI32(f, l.row[20] + 4 * 2), -5);           // centrePicWidthPct[3]
+    EXPECT_EQ(f.mid(l.row[22], 5), QByteArray("\x01\x00\x01\x00\x01", 5));
+    EXPECT_EQ(uint8_t(f[l.row[14]]), 1); // finalRender
+    EXPECT_EQ(getI32(f, l.row[13]), 7);  // layoutRing
+}
+
+TEST(ParamFileRoundTrip, WriteReadWriteIsByteIdentical) {
+    for (const ParameterRecord& rec : {defaultRecord(), richRecord()}) {
+        const QByteArray first = writeParameterFile(rec);
+        const auto back = readOk(first);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(writeParameterFile(*back), first);
+        EXPECT_EQ(back->outlineSides, rec.outlineSides);
+        EXPECT_EQ(back->centrePicBitmap[2], rec.centrePicBitmap[2]);
+        EXPECT_EQ(back->upperText, rec.upperText);
+        EXPECT_EQ(back->centreText, rec.centreText);
+        EXPECT_EQ(back->texts, rec.texts);
+        EXPECT_EQ(back->values, rec.values);
+        EXPECT_EQ(back->checkBox, rec.checkBox);
+        EXPECT_EQ(back->speedButton, rec.speedButton);
+        EXPECT_EQ(back->textRings, rec.textRings);
+    }
+}
+
+TEST(ParamFileRoundTrip, SixteenAndTwentyFourBitPicturesKeepTheirDepth) {
+    ParameterRecord rec = defaultRecord();
+    QImage rgb16(5, 3, QImage::Format_RGB16);
+    rgb16.fill(QColor(255, 0, 0));
+    QImage rgb32(4, 4, QImage::Format_RGB32);
+    rgb32.fill(QColor(10, 200, 30));
+    rec.centrePicBitmap[4] = rgb16;
+    rec.underlinePictures[50] = rgb32;
+    rec.underlinePictures[49] = QImage(); // a null picture becomes a white 1 x 1
+    const QByteArray f = writeParameterFile(rec);
+    const auto back = readOk(f);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->centrePicBitmap[4].depth(), 16);
+    EXPECT_EQ(back->centrePicBitmap[4].pixel(2, 1), qRgb(255, 0, 0));
+    EXPECT_EQ(back->underlinePictures[50].pixel(3, 3), qRgb(10, 200, 30));
+    EXPECT_EQ(back->underlinePictures[49].size(), QSize(1, 1));
+    EXPECT_EQ(back->underlinePictures[49].depth(), 1);
+    EXPECT_EQ(writeParameterFile(*back), f);
+}
+
+TEST(ParamFileRoundTrip, TrailingBytesAreIgnored) {
+    const auto back = readOk(defaultFile() + QByteArray(1000, '\x7F'));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(writeParameterFile(*back), defaultFile());
+}
+
+TEST(ParamFileRoundTrip, MaximumSideCount) {
+    auto sr = std::make_unique<StateAndRender>();
+    sr->state.shapeKind = kShapePolyline;
+    sr->state.sideCount = kMaxStoredSides;
+    for (int i = 0; i <= kMaxSides; ++i) sr->state.outlineSides[i] = {double(i), 1, 2, -double(i)};
+    const QByteArray f = writeParameterFile(recordFromState(sr->state, sr->render));
+    EXPECT_EQ(layoutOf(f).row[3], 4 + 32 * 1001);
+    const auto back = readOk(f);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->outlineSides.size(), 1001u);
+    EXPECT_EQ(back->outlineSides[1000], (TSide{1000, 1, 2, -1000}));
+}
+
+// ---------------------------------------------------------------------------
+// Refused files.
+
+TEST(ParamFileRefused, TruncatedAtEveryRowBoundary) {
+    for (const ParameterRecord& rec : {defaultRecord(), richRecord()}) {
+        const QByteArray f = writeParameterFile(rec);
+        const Layout l = layoutOf(f);
+        std::vector<qsizetype> cuts(l.row.begin() + 1, l.row.end() - 1);
+        for (qsizetype at : l.blob) cuts.insert(cuts.end(), {at + 2, at + 4, at + 5});
+        for (qsizetype at : l.text) cuts.push_back(at + 1);
+        cuts.push_back(l.row[25] - 1);
+        for (qsizetype cut : cuts) {
+            SCOPED_TRACE(cut);
+            refusal(f.left(cut));
+        }
+    }
+}
+
+TEST(ParamFileRefused, TruncatedAtEveryByteOfASmallFile) {
+    ParameterRecord rec = defaultRecord();
+    for (QImage& p : rec.centrePicBitmap) p = makeMonoImage(1, 1);
+    for (QImage& p : rec.underlinePictures) p = makeMonoImage(1, 1);
+    const QByteArray f = writeParameterFile(rec);
+    ASSERT_TRUE(readOk(f));
+    for (qsizetype cut = 0; cut < f.size(); ++cut) {
+        QString error;
+        ASSERT_FALSE(readParameterFile(f.left(cut), QStringLiteral("s.m80"), &error)) << cut;
+        ASSERT_TRUE(error.startsWith(QStringLiteral("Файл «s.m80» повреждён: "))) << cut;
+    }
+}
+
+TEST(ParamFileRefused, SideCountOutsideTheTable) {
+    for (int32_t n : {-1, 997, INT32_MIN, INT32_MAX}) {
+        SCOPED_TRACE(n);
+        QByteArray f = defaultFile();
+        putI32(f, 0, n);
+        EXPECT_TRUE(refusal(f).contains(QStringLiteral("число сторон")));
+    }
+}
+
+TEST(ParamFileRefused, BlobLengths) {
+    const Layout l = layoutOf(defaultFile());
+    for (int32_t length : {-1, INT32_MIN, kMaxBlobBytes + 1, INT32_MAX}) {
+        SCOPED_TRACE(length);
+        QByteArray f = defaultFile();
+        putI32(f, l.blob[3], length);
+        EXPECT_TRUE(refusal(f).contains(QStringLiteral("рисунок в центре 4")));
+    }
+    // A length within the limit that runs past the end of the file.
+    QByteArray f = defaultFile();
+    putI32(f, l.blob[56], kMaxBlobBytes);
+    EXPECT_TRUE(refusal(f).contains(QStringLiteral("текст нижних строк")));
+}
+
+TEST(ParamFileRefused, CorruptPictureOrTextBlobNamesIt) {
+    const Layout l = layoutOf(defaultFile());
+    struct Case {
+        int blob;
+        const char* named;
+    };
+    for (const Case c :
+         {Case{0, "рисунок в центре 1"}, Case{5 + 49, "рисунок линии подчёркивания строки 50"},
+          Case{57, "текст строк в центре"}}) {
+        SCOPED_TRACE(c.named);
+        QByteArray f = defaultFile();
+        const qsizetype at = l.blob[size_t(c.blob)] + 4;
+        for (qsizetype i = 0; i < 12; ++i) f[at + i] = 'Z'; // no "BM", no "{\rtf"
+        const QString error = refusal(f);
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.named))) << error.toStdString();
+    }
+}
+
+TEST(ParamFileRefused, ValuesOutsideTheTablesTheySelect) {
+    const Layout l = layoutOf(defaultFile());
+    struct Case {
+        const char* what;
+        qsizetype at;
+        int32_t value; // written as int32 or, at a byte offset, as its low byte
+        bool byte;
+    };
+    const qsizetype ring3 = l.row[12] + 2 * 72;
+    for (const Case c : {
+             Case{"вид звёзд строки 3", ring3, 0, true},
+             Case{"вид звёзд строки 3", ring3, 18, true},
+             Case{"количество рисунков линии подчёркивания строки 3", ring3 + 16, 0, false},
+             Case{"ширина символов строки 3", ring3 + 24, 0, false},
+             Case{"высота символов строки 3", ring3 + 28, -5, false},
+             Case{"номер текущей строки", l.row[13] + 4, 51, false},
+             Case{"номер текущей строки", l.row[13] + 4, 256, false},
+             Case{"номер текущего рисунка", l.row[13] + 4 * 15, 6, false},
+             Case{"номер текущего рисунка", l.row[13] + 4 * 15, 0, false},
+             Case{"ширина символов в центре", l.row[13] + 4 * 6, 0, false},
+             Case{"количество рисунков рамки", l.row[24] + 8, 0, false},
+         }) {
+        SCOPED_TRACE(c.what);
+        QByteArray f = defaultFile();
+        if (c.byte)
+            f[c.at] = char(c.value);
+        else
+            putI32(f, c.at, c.value);
+        const QString error = refusal(f);
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.what))) << error.toStdString();
+    }
+}
+
+TEST(ParamFileRefused, NonFiniteDoubles) {
+    const Layout l = layoutOf(defaultFile());
+    for (qsizetype at :
+         {qsizetype{4}, l.row[12] + 40, l.row[15] + 8 * 17, l.row[17] + 32, l.row[24]}) {
+        for (double v : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+            QByteArray f = defaultFile();
+            putF64(f, at, v);
+            refusal(f);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// State bridge.
+
+TEST(ParamFileState, DefaultStateRoundTripRestoresEveryStoredValue) {
+    auto start = std::make_unique<StateAndRender>();
+    const QByteArray f = writeParameterFile(recordFromState(start->state, start->render));
+    const auto rec = readOk(f);
+    ASSERT_TRUE(rec);
+
+    // A design that differs everywhere, including what the file does not store.
+    auto other = std::make_unique<StateAndRender>();
+    applyRecordToState(richRecord(), other->state, other->render);
+    SealState& s = other->state;
+    s.outlineSides[900] = {9, 9, 9, 9};
+    s.controls.framePattern = makeMonoImage(3, 3);
+    s.controls.useSubPicture = true;
+    s.controls.subPictureWidthPct = 150;
+    s.controls.rotationSmear = true;
+    s.controls.clickAction = 2;
+    s.subPictureOffsetX = 4.5;
+    s.autoPreview = true;
+
+    applyRecordToState(*rec, s, other->render);
+    EXPECT_EQ(writeParameterFile(recordFromState(s, other->render)), f);
+    EXPECT_EQ(s.shapeKind, kShapeCircle);
+    EXPECT_EQ(s.sideCount, 0);
+    EXPECT_EQ(s.outlineSides[1], TSide{});
+    EXPECT_DOUBLE_EQ(s.textRings[1].marginTop, 0.2);
+    EXPECT_EQ(s.textRings[2], start->state.textRings[2]);
+    EXPECT_EQ(s.centrePicBitmap[1], builtinCoatOfArms());
+    EXPECT_EQ(s.underlinePictures[50], builtinBandPattern());
+    EXPECT_EQ(s.controls.upperText, RichText{});
+    EXPECT_FALSE(s.controls.pictureFrame);
+    EXPECT_EQ(s.controls.resolutionPx, 1000);
+    EXPECT_EQ(other->render.layoutRing, 0);
+    EXPECT_DOUBLE_EQ(other->render.pathLength, 0.0);
+    // Not stored: kept.
+    EXPECT_EQ(s.outlineSides[900], (TSide{9, 9, 9, 9}));
+    EXPECT_EQ(s.controls.framePattern.size(), QSize(3, 3));
+    EXPECT_TRUE(s.controls.useSubPicture);
+    EXPECT_EQ(s.controls.subPictureWidthPct, 150);
+    EXPECT_TRUE(s.controls.rotationSmear);
+    EXPECT_EQ(s.controls.clickAction, 2);
+    EXPECT_DOUBLE_EQ(s.subPictureOffsetX, 4.5);
+    EXPECT_TRUE(s.autoPreview);
+}
+
+TEST(ParamFileState, RichDesignSurvivesTheFile) {
+    const ParameterRecord rec = richRecord();
+    const auto back = readOk(writeParameterFile(rec));
+    ASSERT_TRUE(back);
+    auto sr = std::make_unique<StateAndRender>();
+    applyRecordToState(*back, sr->state, sr->render);
+    const SealState& s = sr->state;
+    EXPECT_EQ(s.shapeKind, kShapePolyline);
+    EXPECT_EQ(s.sideCount, 3);
+    EXPECT_EQ(s.outlineSides[2], (TSide{4, -7, 12.125, 8}));
+    EXPECT_EQ(s.outlineSides[6], (TSide{1, 2, 3, 4}));
+    EXPECT_EQ(s.textRings[2], rec.textRings[2]);
+    EXPECT_EQ(s.selectedRing, 2);
+    EXPECT_EQ(s.selectedPicture, 3);
+    EXPECT_EQ(s.centrePicBitmap[2], rec.centrePicBitmap[2]);
+    EXPECT_EQ(s.controls.upperText, rec.upperText);
+    EXPECT_TRUE(s.controls.pictureFrame);
+    EXPECT_TRUE(s.controls.angleQuotes);
+    EXPECT_EQ(s.controls.inkRed, 200);
+    EXPECT_EQ(s.controls.resolutionPx, 2800);
+    EXPECT_EQ(s.controls.rotationDeg, -45);
+    EXPECT_TRUE(s.controls.previewButtonDown);
+    EXPECT_FALSE(s.correctionBlur);
+    EXPECT_EQ(s.frameStyle, (TBandStyle{2.25, 1000, false, true}));
+    EXPECT_EQ(sr->render.layoutRing, 7);
+    EXPECT_TRUE(sr->render.finalRender);
+}
+
+TEST(ParamFileState, ControlSettingsAreBroughtIntoTheirControlsRanges) {
+    ParameterRecord rec = defaultRecord();
+    rec.values.trackBar = {0, 255, -3, 256, 1000};
+    rec.values.upDown[22] = 100;
+    rec.values.upDown[39] = -400;
+    rec.values.upDown[40] = 0;
+    rec.values.upDown[41] = 21;
+    auto sr = std::make_unique<StateAndRender>();
+    applyRecordToState(rec, sr->state, sr->render);
+    const ControlSettings& c = sr->state.controls;
+    EXPECT_EQ(c.brightness, 254);
+    EXPECT_EQ(c.inkRed, 0);
+    EXPECT_EQ(c.inkGreen, 255);
+    EXPECT_EQ(c.inkBlue, 255);
+    EXPECT_EQ(c.resolutionPx, 250);
+    EXPECT_EQ(c.rotationDeg, -360);
+    EXPECT_EQ(c.correctionLines, 1);
+    EXPECT_EQ(c.smearTolerance, 20);
+}
+
+TEST(ParamFileState, StartUpControlsAsTheEditorShowsThem) {
+    const ParameterRecord& rec = defaultRecord();
+    const ControlTexts& t = rec.texts;
+    EXPECT_EQ(t.comboBox1, QStringLiteral("Снизу"));
+    EXPECT_EQ(t.fontName, QStringLiteral("Arial"));
+    EXPECT_EQ(t.fontnamec, QStringLiteral("Arial"));
+    EXPECT_EQ(t.fontSize, QStringLiteral("15"));
+    EXPECT_EQ(t.labeledEdit[3], QStringLiteral("0"));
+    EXPECT_EQ(t.labeledEdit[4], QStringLiteral("100"));
+    EXPECT_EQ(t.labeledEdit[7], QStringLiteral("40"));
+    EXPECT_EQ(t.labeledEdit[8], QStringLiteral("*"));
+    EXPECT_EQ(t.labeledEdit[11], QStringLiteral("90"));
+    EXPECT_EQ(t.labeledEdit[1], canonicalNumberText(0.2));
+    EXPECT_EQ(t.labeledEdit[19], canonicalNumberText(29.7));
+    EXPECT_EQ(t.edit[6], QStringLiteral("19"));
+    EXPECT_EQ(t.edit[7], QStringLiteral("19"));
+    EXPECT_TRUE(t.edit[8].isEmpty());
+    EXPECT_EQ(t.edit[12], QStringLiteral("3")); // 15 pt x 0.2 mm
+    EXPECT_EQ(t.edit[16], canonicalNumberText(7.5));
+    EXPECT_EQ(t.edit[13], QStringLiteral("1000"));
+    EXPECT_EQ(t.edit[17], QStringLiteral("1000"));
+    EXPECT_EQ(t.edit[18], QStringLiteral("3"));
+
+    EXPECT_TRUE(rec.checkBox[2]);
+    EXPECT_TRUE(rec.checkBox[4]);
+    EXPECT_FALSE(rec.checkBox[6]);
+    EXPECT_TRUE(rec.checkBox[9]);
+    EXPECT_TRUE(rec.checkBox[12]);
+    EXPECT_TRUE(rec.checkBox[13]);
+    for (int b = 1; b <= kStoredSpeedButtons; ++b) EXPECT_EQ(rec.speedButton[b], b == 28) << b;
+
+    const ControlValues& v = rec.values;
+    EXPECT_EQ(v.spinEdit1, 40);
+    EXPECT_EQ(v.spinedit2, 3);
+    EXPECT_EQ(v.panelColour[3], 0);
+    EXPECT_EQ(v.panelCaptionColour[3], kWhite);
+    EXPECT_EQ(v.trackBar[1], 127);
+    EXPECT_EQ(v.upDown[5], 40);
+    EXPECT_EQ(v.upDown[14], 15);
+    EXPECT_EQ(v.upDown[20], 1);
+    EXPECT_EQ(v.upDown[21], 50);
+    EXPECT_EQ(v.upDown[22], 1000);
+    EXPECT_EQ(v.upDown[32], 5);
+    EXPECT_EQ(v.upDown[35], 1000);
+    EXPECT_EQ(v.upDown[40], 1000);
+    EXPECT_EQ(v.upDown[41], 3);
+    EXPECT_EQ(v.upDown[6], 0);
+}
+
+TEST(ParamFileState, SelectedRingSlotAndPolylineSideFillTheControls) {
+    const ParameterRecord rec = richRecord();
+    const ControlTexts& t = rec.texts;
+    EXPECT_EQ(t.comboBox1, QStringLiteral("Посередине"));
+    EXPECT_EQ(t.labeledEdit[1], canonicalNumberText(-0.5));
+    EXPECT_EQ(t.labeledEdit[3], QStringLiteral("-30"));
+    EXPECT_EQ(t.labeledEdit[4], QStringLiteral("80"));
+    EXPECT_EQ(t.labeledEdit[7], QStringLiteral("12"));
+    EXPECT_EQ(t.labeledEdit[8], fromCp1251("\xA9"));
+    EXPECT_EQ(t.labeledEdit[11], QStringLiteral("-5"));
+    EXPECT_EQ(t.labeledEdit[15], canonicalNumberText(-2.5));
+    // Side 2 of the polyline is selected (cornerCount holds the side number).
+    EXPECT_EQ(t.edit[6], QStringLiteral("4"));
+    EXPECT_EQ(t.edit[7], QStringLiteral("-7"));
+    EXPECT_EQ(t.edit[8], canonicalNumberText(12.125));
+    EXPECT_EQ(t.edit[9], QStringLiteral("8"));
+    EXPECT_TRUE(rec.checkBox[5]);
+    EXPECT_TRUE(rec.checkBox[6]);
+    EXPECT_TRUE(rec.checkBox[8]);
+    EXPECT_FALSE(rec.checkBox[9]);
+    EXPECT_TRUE(rec.checkBox[12]);
+    EXPECT_FALSE(rec.checkBox[13]) << "slot 3 is not auto-sized";
+    EXPECT_FALSE(rec.speedButton[28]);
+    EXPECT_TRUE(rec.speedButton[29]);
+    EXPECT_EQ(rec.values.panelColour[4], makeTColor(1, 2, 3));
+    EXPECT_EQ(rec.values.panelCaptionColour[4], makeTColor(254, 253, 252));
+    EXPECT_EQ(rec.values.upDown[13], -30);
+    EXPECT_EQ(rec.values.upDown[21], 49);
+    EXPECT_EQ(rec.values.upDown[32], 3);
+    EXPECT_EQ(rec.values.upDown[27], 1) << "the up-down stops at its lower end";
+    // The lower-text editor is the active one; its typing format fills the ring controls.
+    EXPECT_EQ(rec.texts.fontName, QStringLiteral("Arial"));
+}
+
+// ---------------------------------------------------------------------------
+// Files on disk and the JSON dump.
+
+TEST(ParamFileDisk, SaveLoadAndErrorsNameTheFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("печать.m80"));
+    QString error;
+    ASSERT_TRUE(saveParameterFile(path, richRecord(), &error)) << error.toStdString();
+    const auto back = loadParameterFile(path, &error);
+    ASSERT_TRUE(back) << error.toStdString();
+    EXPECT_EQ(writeParameterFile(*back), writeParameterFile(richRecord()));
+
+    const QString missing = dir.filePath(QStringLiteral("нет.m80"));
+    EXPECT_FALSE(loadParameterFile(missing, &error));
+    EXPECT_TRUE(error.contains(missing)) << error.toStdString();
+
+    QFile bad(dir.filePath(QStringLiteral("bad.m80")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("\x01\x00\x00");
+    bad.close();
+    EXPECT_FALSE(loadParameterFile(bad.fileName(), &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Файл «%1» повреждён").arg(bad.fileName())));
+
+    EXPECT_FALSE(
+        saveParameterFile(dir.filePath(QStringLiteral("no/such/dir.m80")), richRecord(), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("dir.m80")));
+}
+
+TEST(ParamFileDump, WrittenFileAsJsonWithFieldNames) {
+    const auto rec = readOk(writeParameterFile(richRecord()));
+    ASSERT_TRUE(rec);
+    const QByteArray json = parameterRecordToJson(*rec);
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+    ASSERT_EQ(parseError.error, QJsonParseError::NoError) << parseError.errorString().toStdString();
+    const QJsonObject o = doc.object();
+
+    EXPECT_EQ(o["sideCount"].toInt(), 3);
+    EXPECT_EQ(o["outlineSides"].toArray().size(), 8);
+    EXPECT_EQ(o["outlineSides"].toArray()[2].toObject()["x2"].toDouble(), 12.125);
+    const QJsonObject pic = o["centrePicBitmap"].toArray()[1].toObject();
+    EXPECT_EQ(pic["width"].toInt(), 37);
+    EXPECT_EQ(pic["height"].toInt(), 11);
+    EXPECT_EQ(pic["depth"].toInt(), 1);
+    EXPECT_EQ(o["underlinePictures"].toArray().size(), 50);
+    const QJsonObject upper = o["Editor1"].toObject();
+    EXPECT_EQ(upper["plain"].toArray()[0].toString(), QStringLiteral("ООО «Ромашка»"));
+    EXPECT_EQ(upper["plain"].toArray()[1].toString(), QString());
+    const QJsonObject run = upper["paragraphs"].toArray()[0].toArray()[0].toObject();
+    EXPECT_EQ(run["text"].toString(), QStringLiteral("ООО «Ромашка»"));
+    EXPECT_EQ(run["format"].toObject()["face"].toString(), QStringLiteral("Times New Roman"));
+    EXPECT_TRUE(run["format"].toObject()["bold"].toBool());
+    EXPECT_EQ(o["controlTexts"].toObject()["ComboBox1"].toString(), QStringLiteral("Посередине"));
+    EXPECT_EQ(o["controlTexts"].toObject().size(), kControlTextCount);
+    EXPECT_TRUE(o["checkBoxes"].toObject()["CheckBox1"].toBool());
+    EXPECT_EQ(o["speedButtons"].toObject().size(), 37);
+    const QJsonObject values = o["controlValues"].toObject();
+    EXPECT_EQ(values.size(), 61);
+    EXPECT_TRUE(values.contains("UpDown9 (again)"));
+    EXPECT_FALSE(values.contains("UpDown1"));
+    EXPECT_EQ(values["UpDown21"].toInt(), 49);
+    EXPECT_EQ(o["textRings"].toArray()[1].toObject()["starKind"].toInt(), 9);
+    EXPECT_EQ(
+        o["textRings"].toArray()[1].toObject()["underline"].toObject()["pictureCount"].toInt(), 12);
+    EXPECT_EQ(o["modelInts"].toObject()["shapeKind"].toInt(), 1);
+    EXPECT_EQ(o["modelFlags"].toObject().size(), 11);
+    EXPECT_EQ(o["modelDoubles"].toObject()["pathLength"].toDouble(), 119.38);
+    EXPECT_EQ(o["centrePicOffsetX"].toArray()[2].toDouble(), -2.5);
+    EXPECT_EQ(o["frameStyle"].toObject()["pictureCount"].toInt(), 1000);
+    // Keys keep the file order.
+    EXPECT_LT(json.indexOf("\"sideCount\""), json.indexOf("\"centrePicBitmap\""));
+    EXPECT_LT(json.indexOf("\"modelFlags\""), json.indexOf("\"modelDoubles\""));
+    EXPECT_LT(json.indexOf("\"UpDown9\""), json.indexOf("\"UpDown9 (again)\""));
+}
+
+} // namespace
