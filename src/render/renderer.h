@@ -7,6 +7,7 @@
 // is implemented in its own file (pipeline, bands, pictures, glyphs, rings,
 // side split, centre text).
 #include "model/seal_state.h"
+#include "platform/glyph_painter.h"
 #include "render/render_state.h"
 
 #include <QImage>
@@ -55,11 +56,74 @@ public:
     // Starts a layer of `total` work units.
     void startProgress(int32_t total);
 
+    // ---- Glyphs, text rings, side split and centre text ----------------------
+    // glyphs.cpp, ring_texts.cpp, ring_path.cpp, putline.cpp, side_split.cpp,
+    // centre_text.cpp; the pure word-split search is trysides in word_split.h.
+
+    // The ring being laid out, as circleit received it.
+    struct RingRun {
+        uint8_t placement = kPlaceBottom; // anchor mode of its glyphs
+        bool inverse = false;
+        int32_t widthPct = 100;
+        int32_t heightPct = 100;
+        QImage* target = nullptr;
+    };
+
+    // The measuring surface and the glyph output of this renderer.
+    GlyphPainter glyphPainter;
+
+    // Advance width, mm, of one character; it follows the width percentage only.
+    double getcharl(const TSealChar& ch, int32_t widthPct);
+    // Draws one character at pixel (x, y) of target, turned by angle (radians,
+    // counter-clockwise). anchorMode: 0 the point is the cell's bottom centre, 1 its
+    // top centre, 2 its centre, other values its top-left corner. lowerText turns
+    // the glyph by a half turn and swaps modes 0 and 1; inverse draws it white;
+    // colour 0 (and 0x80000000) is the ink colour. span: pixels of the seal field.
+    void putchar(uint8_t text, int32_t anchorMode, double angle, int32_t widthPct,
+                 int32_t heightPct, int32_t x, int32_t y, bool lowerText, bool inverse,
+                 int32_t span, double sizeMm, TColor colour, const QByteArray& fontName,
+                 bool bold, bool italic, bool underline, bool strikeOut, uint8_t charset,
+                 QImage& target);
+    // Draws text in the measuring surface's face with its cell's top-left corner at
+    // (x, y), at escapement tenths of a degree, in a cell `height` px tall and about
+    // `width` px wide, calibrated at measuringHeight px. nudge moves an escapement
+    // that is a multiple of 900 by -1.
+    void putglyph(QImage& target, int32_t x, int32_t y, uint8_t text, int32_t escapement,
+                  bool nudge, TColor colour, int32_t measuringHeight, int32_t height,
+                  int32_t width);
+    // Measures rotatedTextShift for a face by drawing "0" at -0.1 and 0 degrees.
+    void getshift(const QByteArray& fontName, uint8_t charset);
+
+    // Reads paragraph `paragraph` (0-based) of text into table[1..], at most
+    // kMaxChars characters; a "*" becomes the star of ring starRing. Returns the count.
+    int32_t readParagraph(const RichText& text, size_t paragraph, int32_t starRing,
+                          double mmPerPoint, std::array<TSealChar, kMaxChars + 1>& table);
+    // The blank of 1e-5 mm that stands for an empty ring or centre line.
+    static TSealChar placeholderChar();
+
+    // Lays out one ring whose texts are in upperChars and lowerChars, at depth.
+    void circleit(uint8_t placement, bool inverse, int32_t widthPct, int32_t heightPct,
+                  QImage& target);
+    // Appends the points of one inset side, every 0.01 mm, from its start (or from
+    // its end when fromEnd) to pathPoints after pathLast; adds the length covered
+    // to pathLength. Returns false when the path table is full.
+    bool appendSidePath(const TSide& side, bool fromEnd);
+    // Sets workChars[1..workCount] along the path between two path indices.
+    void putline(int32_t span, bool edgeStart, uint8_t placement, bool inverse,
+                 int32_t widthPct, int32_t heightPct, int32_t fromIndex, int32_t toIndex,
+                 QImage& target);
+    // The word split: the text in workChars over inset sides first..last, walked
+    // upwards (putupper) or downwards (putlower).
+    void putupper(uint16_t firstSide, uint16_t lastSide, const RingRun& ring);
+    void putlower(uint16_t firstSide, uint16_t lastSide, const RingRun& ring);
+    // -------------------------------------------------------------------------
+
     RenderHost* host() const { return host_; }
 
 private:
     RenderHost* host_;
     QString lastStatus_;
+    int32_t lastPercent_ = -1; // the percentage shown in lastStatus_, -1 for none
     friend class RendererTestAccess;
 };
 

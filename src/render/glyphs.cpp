@@ -1,0 +1,166 @@
+// Measuring and drawing single characters: the only way the ring and centre
+// layouts meet the fonts.
+#include "platform/cp1251.h"
+#include "platform/rounding.h"
+#include "render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace morvi {
+
+namespace {
+
+constexpr TColor kLowestInt32Colour = static_cast<TColor>(0x80000000u);
+
+GlyphStyle styleOf(const QByteArray& fontName, uint8_t charset, bool bold, bool italic,
+                   bool underline, bool strikeOut) {
+    GlyphStyle style;
+    style.faceName = fontName;
+    style.charset = charset;
+    style.bold = bold;
+    style.italic = italic;
+    style.underline = underline;
+    style.strikeOut = strikeOut;
+    return style;
+}
+
+// Keeps pixel products of untrusted sizes inside int32.
+int32_t clampToInt32(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+} // namespace
+
+double Renderer::getcharl(const TSealChar& ch, int32_t widthPct) {
+    glyphPainter.setMeasuringStyle(
+        styleOf(ch.fontName, ch.charset, ch.bold, ch.italic, ch.underline, ch.strikeOut));
+    const QSize extent = glyphPainter.measure(ch.character);
+    const double tw = extent.width();
+    const double th = extent.height();
+    if (th <= 0) return 0;
+    return tw * ch.sizeMm / th * widthPct / 100;
+}
+
+void Renderer::putchar(uint8_t text, int32_t anchorMode, double angle, int32_t widthPct,
+                       int32_t heightPct, int32_t x, int32_t y, bool lowerText, bool inverse,
+                       int32_t span, double sizeMm, TColor colour, const QByteArray& fontName,
+                       bool bold, bool italic, bool underline, bool strikeOut, uint8_t charset,
+                       QImage& target) {
+    // The shift is measured once per face and rendering; faces compare exactly.
+    const QString face = fromCp1251(fontName);
+    if (w.calibratedFontName != face) {
+        getshift(fontName, charset);
+        w.calibratedFontName = face;
+    }
+    if (colour == 0 || colour == kLowestInt32Colour) colour = s.inkColour;
+    if (lowerText) {
+        angle += std::numbers::pi;
+        if (anchorMode == 0)
+            anchorMode = 1;
+        else if (anchorMode == 1)
+            anchorMode = 0;
+    }
+    glyphPainter.setMeasuringStyle(styleOf(fontName, charset, bold, italic, underline, strikeOut));
+
+    const double pxPerMm = static_cast<double>(span) / s.effectiveSealSizeMm();
+    const double height = pxPerMm * sizeMm;
+    const int32_t hpx = roundHalfEvenClamped(height);
+    const QSize extent = glyphPainter.measure(text);
+    const double tw = extent.width();
+    const double th = extent.height();
+    const int32_t wpx = th > 0 ? roundHalfEvenClamped(tw * height / th) : 0;
+    const int32_t b = clampToInt32(int64_t{wpx} * widthPct / 100);
+    const int32_t a = clampToInt32(int64_t{hpx} * heightPct / 100);
+
+    const double sinA = std::sin(angle);
+    const double cosA = std::cos(angle);
+    const double halfB = b / 2.0;
+    const double halfA = a / 2.0;
+    int32_t dx = 0;
+    int32_t dy = 0;
+    switch (anchorMode) {
+    case 0: // bottom centre
+        dx = roundHalfEvenClamped(-a * sinA - halfB * cosA);
+        dy = -roundHalfEvenClamped(a * cosA - halfB * sinA);
+        break;
+    case 1: // top centre
+        dx = -roundHalfEvenClamped(halfB * cosA);
+        dy = roundHalfEvenClamped(halfB * sinA);
+        break;
+    case 2: // centre
+        dx = roundHalfEvenClamped(-halfA * sinA - halfB * cosA);
+        dy = -roundHalfEvenClamped(halfA * cosA - halfB * sinA);
+        break;
+    default: // the point is the cell's top-left corner
+        break;
+    }
+    if (inverse) colour = kWhite;
+
+    // Moves the glyph by A x rotatedTextShift pixels toward its own top.
+    const int64_t outX = int64_t{x} + dx + roundHalfEvenClamped(-a * w.rotatedTextShift * sinA);
+    const int64_t outY = int64_t{y} + dy - roundHalfEvenClamped(a * w.rotatedTextShift * cosA);
+    const int32_t escapement = roundHalfEvenClamped(angle * 1800 / std::numbers::pi);
+    putglyph(target, clampToInt32(outX), clampToInt32(outY), text, escapement, true, colour, hpx, a,
+             b);
+}
+
+void Renderer::putglyph(QImage& target, int32_t x, int32_t y, uint8_t text, int32_t escapement,
+                        bool nudge, TColor colour, int32_t measuringHeight, int32_t height,
+                        int32_t width) {
+    GlyphFont font;
+    font.style = glyphPainter.measuringStyle();
+    // No glyph of the seal stands at exactly 0, 90, 180 or 270 degrees, so the
+    // shift measured between -0.1 and 0 degrees applies to all of them alike.
+    if (nudge && escapement % 900 == 0) escapement -= 1;
+    font.escapement = escapement;
+
+    // Calibrate the requested average width so that the text comes out `width` px wide.
+    font.heightPx = measuringHeight;
+    font.avgWidthPx = 0;
+    const int32_t w1 = glyphPainter.textWidth(font, text);
+    w.scratchInt1 = w1;
+    font.avgWidthPx = w1;
+    int32_t w2 = glyphPainter.textWidth(font, text);
+    w.scratchInt2 = w2;
+    if (w2 == 0) w2 = 1;
+
+    // A cell of no height or width has no pixels: draw nothing rather than fall
+    // back to some default size.
+    if (height <= 0 || width <= 0) return;
+    font.heightPx = height;
+    font.avgWidthPx = clampToInt32(int64_t{width} * w1 / w2);
+    if (font.avgWidthPx <= 0) return;
+    glyphPainter.draw(target, font, x, y, text, colour);
+}
+
+void Renderer::getshift(const QByteArray& fontName, uint8_t charset) {
+    const int32_t oldSize = glyphPainter.measuringSizePt();
+    GlyphStyle style;
+    style.faceName = fontName;
+    style.charset = charset;
+    glyphPainter.setMeasuringStyle(style);
+    glyphPainter.setMeasuringSizePt(30);
+    const int32_t h = glyphPainter.measure('0').height();
+    glyphPainter.setMeasuringSizePt(oldSize);
+    if (h <= 0) {
+        w.rotatedTextShift = 0;
+        return;
+    }
+
+    QImage scratch(h, h, QImage::Format_RGB32);
+    const auto firstBlackRow = [&](int32_t escapement) {
+        scratch.fill(Qt::white);
+        putglyph(scratch, 0, 0, '0', escapement, false, 0, h, h, h);
+        const int column = h / 2;
+        for (int row = 0; row < h; ++row)
+            if ((scratch.pixel(column, row) & 0xFFFFFFu) == 0) return row;
+        return h;
+    };
+    const int32_t r1 = firstBlackRow(-1);
+    const int32_t r2 = firstBlackRow(0);
+    w.rotatedTextShift = std::abs(r1 - r2) / static_cast<double>(h);
+}
+
+} // namespace morvi

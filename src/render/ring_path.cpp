@@ -1,0 +1,205 @@
+// One text ring: its height, the band behind an inverse ring, the layout path
+// along the outline at the ring's depth, and the two texts on it.
+#include "platform/rounding.h"
+#include "render/renderer.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace morvi {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kSampleStepRad = 0.0001; // 62,832 samples around an ellipse
+constexpr double kSideStepMm = 0.01;      // polygonal paths: one point per 0.01 mm
+
+bool isPolygonal(uint8_t shapeKind) {
+    return shapeKind == kShapePolyline || shapeKind == kShapeRegularPolygon ||
+           shapeKind == kShapeRectangle;
+}
+
+double sideLength(const TSide& side) {
+    return std::hypot(side.x2 - side.x1, side.y2 - side.y1);
+}
+
+} // namespace
+
+bool Renderer::appendSidePath(const TSide& side, bool fromEnd) {
+    const double len = sideLength(side);
+    // A side of no length has no direction and no points.
+    if (!(len > 0) || !std::isfinite(len)) return true;
+    const PointMm inward = getp(side.x1, side.y1, side.x2, side.y2, 1.0);
+    // Glyphs stand perpendicular to the side, their tops away from the centre.
+    const double angle = geta(side.x1, side.y1, inward.x, inward.y) + kPi / 2;
+    double pos = 0;
+    do {
+        if (w.pathLast >= kMaxPathIndex) {
+            // The table is full: the path stops here, its length measured to here.
+            w.pathLength += pos;
+            return false;
+        }
+        pos += kSideStepMm;
+        const double t = (fromEnd ? len - pos : pos) / len;
+        TPathPoint& p = w.path(++w.pathLast);
+        p.angle = angle;
+        p.x = side.x1 + (side.x2 - side.x1) * t;
+        p.y = side.y1 + (side.y2 - side.y1) * t;
+    } while (!(pos + kSideStepMm >= len));
+    w.pathLength += len;
+    return true;
+}
+
+void Renderer::circleit(uint8_t placement, bool inverse, int32_t widthPct, int32_t heightPct,
+                        QImage& target) {
+    const bool polygonal = isPolygonal(s.shapeKind);
+    // getline needs one side beyond the last, so an outline has at most 999 sides.
+    if (polygonal && (s.sideCount <= 0 || s.sideCount >= kMaxSides)) return;
+
+    const bool minimal = s.minimalMargin;
+    double h = -1;
+    const auto consider = [&](double size) {
+        if (h == -1 || (!minimal && h < size) || (minimal && h > size)) h = size;
+    };
+    for (int32_t i = 1; i <= w.upperCount; ++i)
+        consider(w.upperChars[static_cast<size_t>(i)].sizeMm);
+    for (int32_t i = 1; i <= w.lowerCount; ++i)
+        consider(w.lowerChars[static_cast<size_t>(i)].sizeMm);
+    h = h * heightPct / 100;
+
+    w.inverseBandColour = w.upperCount > 0 ? w.upperChars[1].colour : w.lowerChars[1].colour;
+    const TTextRing& ring = s.textRings[w.layoutRing];
+    if (inverse)
+        lineit(s.controls.framePattern, 0, h + ring.marginTop + ring.marginBottom, 0,
+               w.depth - ring.marginTop, 0, target, w.inverseBandColour, false, s.frameStyle, true);
+
+    if (placement == kPlaceBottom)
+        w.depth += h;
+    else if (placement == kPlaceMiddle)
+        w.depth += h / 2;
+    if (w.depth > w.depthLimit) return;
+
+    const bool hasUpper = w.upperCount > 0;
+    const bool hasLower = w.lowerCount > 0;
+    double wt = 0;
+    double wb = 0;
+    for (int32_t i = 1; i <= w.upperCount; ++i)
+        wt += getcharl(w.upperChars[static_cast<size_t>(i)], widthPct);
+    for (int32_t i = 1; i <= w.lowerCount; ++i)
+        wb += getcharl(w.lowerChars[static_cast<size_t>(i)], widthPct);
+    const double wAll = wt + wb;
+    // L x part / W; texts of no width at all leave the whole ring to the upper text.
+    const auto share = [&](int32_t l, double part, double whole) {
+        return wAll != 0 ? l * part / wAll : whole;
+    };
+
+    const auto placeUpper = [&](bool edgeStart, int32_t from, int32_t to) {
+        w.workChars = w.upperChars;
+        w.workCount = w.upperCount;
+        w.lowerTextPass = false;
+        putline(w.canvasPx, edgeStart, placement, inverse, widthPct, heightPct, from, to, target);
+    };
+    const auto placeLower = [&](bool edgeStart, int32_t from, int32_t to) {
+        w.workChars = w.lowerChars;
+        w.workCount = w.lowerCount;
+        w.lowerTextPass = true;
+        putline(w.canvasPx, edgeStart, placement, inverse, widthPct, heightPct, from, to, target);
+    };
+    const auto rnd = [](double v) { return roundHalfEvenClamped(v); };
+
+    if (s.shapeKind == kShapeEllipse || s.shapeKind == kShapeCircle) {
+        const double a = s.radiusX - w.depth;
+        const double b = s.radiusY - w.depth;
+        const double step = kPi * s.radiusX * s.radiusY / 20000;
+        double acc = 0;
+        double curX = 0, curY = b;
+        double pendingX = 0, pendingY = b;
+        int32_t points = 0;
+        w.pathLength = 0;
+        for (double t = 0; t < 2 * kPi; t += kSampleStepRad) {
+            const double prevX = curX, prevY = curY;
+            curX = std::cos(kPi / 2 + t) * a;
+            curY = std::sin(kPi / 2 + t) * b;
+            acc += std::hypot(curX - prevX, curY - prevY);
+            if (acc >= step) {
+                w.pathLength += acc;
+                acc = 0;
+                TPathPoint& p = w.path(points++);
+                p.x = pendingX;
+                p.y = pendingY;
+                pendingX = prevX;
+                pendingY = prevY;
+            }
+        }
+        w.pathLength += acc;
+        w.pathLast = points - 1;
+        const int32_t last = w.pathLast;
+        for (int32_t i = 0; i <= last; ++i) {
+            const TPathPoint& before = w.path(i == 0 ? last : i - 1);
+            const TPathPoint& after = w.path(i == last ? 0 : i + 1);
+            w.path(i).angle = geta(before.x, before.y, after.x, after.y);
+        }
+
+        const int32_t l = last;
+        const double p = w.pathLength;
+        const bool edgeStart = hasUpper && hasLower;
+        if (s.autoDistribute) {
+            const int32_t lowerHalf = rnd(share(l, wb, 0) / 2);
+            placeLower(edgeStart, lowerHalf, rnd(share(-l, wb, 0) / 2));
+            placeUpper(edgeStart, lowerHalf, l - lowerHalf);
+        } else {
+            placeLower(edgeStart, rnd(l / p * wb / 2), rnd(-l / p * wb / 2));
+            placeUpper(edgeStart, rnd(l / 2.0 - l * wt / p / 2), rnd(l / 2.0 + l * wt / p / 2));
+        }
+    } else if (polygonal && !s.splitBySides) {
+        getline(s.outlineSides, s.sideCount, false, w.depth, w.insetSides);
+        w.pathLast = -1;
+        w.pathLength = 0;
+        for (int32_t i = 1; i <= s.sideCount; ++i)
+            if (!appendSidePath(w.insetSides[static_cast<size_t>(i)], false)) break;
+        const int32_t l = w.pathLast;
+        const int32_t m = rnd(share(l, wt, l));
+        placeLower(true, l, hasUpper ? m : 0);
+        placeUpper(true, 0, hasLower ? m : l);
+    } else if (polygonal) {
+        getline(s.outlineSides, s.sideCount, false, w.depth, w.insetSides);
+        const int32_t sides = s.sideCount;
+        double whole = 0;
+        for (int32_t i = 1; i <= sides; ++i)
+            whole += sideLength(w.insetSides[static_cast<size_t>(i)]);
+        int32_t k = sides;
+        double bestCost = 0;
+        double upperLength = 0;
+        for (int32_t split = 1; split <= sides - 1; ++split) {
+            upperLength += sideLength(w.insetSides[static_cast<size_t>(split)]);
+            double sh = upperLength;
+            if (sh == 0) sh = 0.000001;
+            if (whole - sh == 0) sh -= 0.000001;
+            const double cost = std::fabs(wt / sh - wb / (whole - sh));
+            if (split == 1 || cost < bestCost) {
+                bestCost = cost;
+                k = split;
+            }
+        }
+        if (k == sides && hasUpper && hasLower) k = sides - 1;
+        if (!hasLower && hasUpper) k = sides;
+
+        const RingRun run{placement, inverse, widthPct, heightPct, &target};
+        w.workChars = w.upperChars;
+        w.workCount = w.upperCount;
+        w.lowerTextPass = false;
+        if (hasUpper) putupper(1, static_cast<uint16_t>(k), run);
+        w.workChars = w.lowerChars;
+        w.workCount = w.lowerCount;
+        w.lowerTextPass = true;
+        if (!hasUpper) k = 0;
+        if (hasLower) putlower(static_cast<uint16_t>(sides), static_cast<uint16_t>(k + 1), run);
+    }
+
+    if (placement == kPlaceTop)
+        w.depth += h;
+    else if (placement == kPlaceMiddle)
+        w.depth += h / 2;
+}
+
+} // namespace morvi

@@ -1,0 +1,68 @@
+// "Разбиение по сторонам": a ring text cut into words that never straddle a
+// corner, each side getting its words on a path of its own.
+#include "render/renderer.h"
+#include "render/word_split.h"
+
+#include <cmath>
+#include <vector>
+
+namespace morvi {
+
+namespace {
+
+// Places the text of workChars over `count` inset sides, starting at `first` and
+// stepping by `step` (+1 upwards, -1 downwards).
+void placeOnSides(Renderer& r, int32_t first, int32_t count, int32_t step,
+                  const Renderer::RingRun& run) {
+    RenderState& w = r.w;
+    if (count <= 0 || w.workCount <= 0) return;
+
+    std::vector<double> lengths(static_cast<size_t>(count));
+    for (int32_t j = 0; j < count; ++j) {
+        const TSide& side = w.insetSides[static_cast<size_t>(first + j * step)];
+        lengths[static_cast<size_t>(j)] = std::hypot(side.x2 - side.x1, side.y2 - side.y1);
+    }
+    std::vector<uint8_t> text(static_cast<size_t>(w.workCount));
+    for (int32_t i = 1; i <= w.workCount; ++i)
+        text[static_cast<size_t>(i - 1)] = w.workChars[static_cast<size_t>(i)].character;
+    const std::vector<WordSpan> words = splitWords(text);
+    std::vector<double> widths(words.size());
+    for (size_t k = 0; k < words.size(); ++k) {
+        double width = 0;
+        for (int32_t i = words[k].first; i <= words[k].last; ++i)
+            width += r.getcharl(w.workChars[static_cast<size_t>(i)], run.widthPct);
+        widths[k] = width;
+    }
+    const SideSplit split = trysides(widths, lengths);
+
+    const auto& source = w.lowerTextPass ? w.lowerChars : w.upperChars;
+    int32_t lastGiven = 0;
+    for (int32_t j = 0; j < count; ++j) {
+        const int32_t lastWord = split.lastWord[static_cast<size_t>(j)];
+        if (lastWord == lastGiven) continue;
+        const int32_t from = words[static_cast<size_t>(lastGiven)].first;
+        const int32_t to = words[static_cast<size_t>(lastWord - 1)].last;
+        lastGiven = lastWord;
+        w.workCount = 0;
+        for (int32_t i = from; i <= to; ++i)
+            w.workChars[static_cast<size_t>(++w.workCount)] = source[static_cast<size_t>(i)];
+
+        w.pathLast = -1;
+        w.pathLength = 0;
+        r.appendSidePath(w.insetSides[static_cast<size_t>(first + j * step)], w.lowerTextPass);
+        r.putline(w.canvasPx, true, run.placement, run.inverse, run.widthPct, run.heightPct, 0,
+                  w.pathLast, *run.target);
+    }
+}
+
+} // namespace
+
+void Renderer::putupper(uint16_t firstSide, uint16_t lastSide, const RingRun& ring) {
+    placeOnSides(*this, firstSide, lastSide >= firstSide ? lastSide - firstSide + 1 : 0, 1, ring);
+}
+
+void Renderer::putlower(uint16_t firstSide, uint16_t lastSide, const RingRun& ring) {
+    placeOnSides(*this, firstSide, firstSide >= lastSide ? firstSide - lastSide + 1 : 0, -1, ring);
+}
+
+} // namespace morvi
