@@ -1,6 +1,7 @@
 // The centre text: one horizontal line per paragraph, each centred on the seal
 // centre, the block centred vertically (measured in a first pass).
 #include "render/renderer.h"
+#include "render/text_layout.h"
 
 #include <algorithm>
 #include <vector>
@@ -36,41 +37,33 @@ void Renderer::putcenlines(QImage& target) {
         return maxSize;
     };
 
-    double total = 0;
-    for (int32_t k = 1; k <= lines; ++k) total += readLine(k) + s.centreLineSpacing;
-    total -= s.centreLineSpacing;
-    total = s.centreCharHeightPct * total / 100;
-
+    // Pass 1 measures every line, pass 2 draws them: the lines are read again so
+    // that the star of each and the placeholder of an empty one come out alike.
     const int32_t widthPct = s.centreCharWidthPct;
     const int32_t heightPct = s.centreCharHeightPct;
-    std::vector<double> advances;
-    double y = 0;
+    std::vector<std::vector<double>> advances(static_cast<size_t>(lines));
+    std::vector<double> heights(static_cast<size_t>(lines));
     for (int32_t k = 1; k <= lines; ++k) {
-        const double maxSize = readLine(k);
-        y += heightPct * maxSize / 100; // the bottom of line k
-        const int32_t n = w.upperCount;
-        advances.assign(static_cast<size_t>(n) + 1, 0);
-        double width = 0;
-        for (int32_t i = 1; i <= n; ++i) {
-            advances[static_cast<size_t>(i)] =
-                getcharl(w.upperChars[static_cast<size_t>(i)], widthPct);
-            width += advances[static_cast<size_t>(i)] + s.centreLetterSpacing;
-        }
-        width -= s.centreLetterSpacing;
+        heights[static_cast<size_t>(k - 1)] = readLine(k);
+        std::vector<double>& line = advances[static_cast<size_t>(k - 1)];
+        for (int32_t i = 1; i <= w.upperCount; ++i)
+            line.push_back(getcharl(w.upperChars[static_cast<size_t>(i)], widthPct));
+    }
+    const std::vector<std::vector<CentreGlyphPlace>> places =
+        centreBlock(advances, heights, s.centreLetterSpacing, s.centreLineSpacing, heightPct);
 
-        const int32_t yPx = addClamped(s.mmtop(w.canvasPx, y - total / 2), w.centreYPx);
-        double x = 0;
-        for (int32_t i = 1; i <= n; ++i) {
+    for (int32_t k = 1; k <= lines; ++k) {
+        readLine(k);
+        const std::vector<CentreGlyphPlace>& line = places[static_cast<size_t>(k - 1)];
+        for (int32_t i = 1; i <= w.upperCount; ++i) {
             const TSealChar& c = w.upperChars[static_cast<size_t>(i)];
-            const double advance = advances[static_cast<size_t>(i)];
-            x += advance / 2;
+            const CentreGlyphPlace& at = line[static_cast<size_t>(i - 1)];
             putchar(c.character, 0, 0, widthPct, heightPct,
-                    addClamped(s.mmtop(w.canvasPx, x - width / 2), w.centreXPx), yPx, false, false,
-                    w.canvasPx, c.sizeMm, c.colour, c.fontName, c.bold, c.italic, c.underline,
-                    c.strikeOut, c.charset, target);
-            x += advance / 2 + s.centreLetterSpacing;
+                    addClamped(s.mmtop(w.canvasPx, at.x), w.centreXPx),
+                    addClamped(s.mmtop(w.canvasPx, at.y), w.centreYPx), false, false, w.canvasPx,
+                    c.sizeMm, c.colour, c.fontName, c.bold, c.italic, c.underline, c.strikeOut,
+                    c.charset, target);
         }
-        y += s.centreLineSpacing;
     }
 }
 

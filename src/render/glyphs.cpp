@@ -3,6 +3,7 @@
 #include "platform/cp1251.h"
 #include "platform/rounding.h"
 #include "render/renderer.h"
+#include "render/text_layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,46 +65,21 @@ void Renderer::putchar(uint8_t text, int32_t anchorMode, double angle, int32_t w
     }
     glyphPainter.setMeasuringStyle(styleOf(fontName, charset, bold, italic, underline, strikeOut));
 
-    const double pxPerMm = static_cast<double>(span) / s.effectiveSealSizeMm();
-    const double height = pxPerMm * sizeMm;
-    const int32_t hpx = roundHalfEvenClamped(height);
     const QSize extent = glyphPainter.measure(text);
-    const double tw = extent.width();
-    const double th = extent.height();
-    const int32_t wpx = th > 0 ? roundHalfEvenClamped(tw * height / th) : 0;
-    const int32_t b = clampToInt32(int64_t{wpx} * widthPct / 100);
-    const int32_t a = clampToInt32(int64_t{hpx} * heightPct / 100);
-
-    const double sinA = std::sin(angle);
-    const double cosA = std::cos(angle);
-    const double halfB = b / 2.0;
-    const double halfA = a / 2.0;
-    int32_t dx = 0;
-    int32_t dy = 0;
-    switch (anchorMode) {
-    case 0: // bottom centre
-        dx = roundHalfEvenClamped(-a * sinA - halfB * cosA);
-        dy = -roundHalfEvenClamped(a * cosA - halfB * sinA);
-        break;
-    case 1: // top centre
-        dx = -roundHalfEvenClamped(halfB * cosA);
-        dy = roundHalfEvenClamped(halfB * sinA);
-        break;
-    case 2: // centre
-        dx = roundHalfEvenClamped(-halfA * sinA - halfB * cosA);
-        dy = -roundHalfEvenClamped(halfA * cosA - halfB * sinA);
-        break;
-    default: // the point is the cell's top-left corner
-        break;
-    }
+    const GlyphCell cell =
+        glyphCell(span, s.sealSizeMm, sizeMm, extent.width(), extent.height(), widthPct, heightPct);
+    const int32_t a = cell.a;
+    const QPoint offset = anchorOffset(anchorMode, angle, a, cell.b);
     if (inverse) colour = kWhite;
 
     // Moves the glyph by A x rotatedTextShift pixels toward its own top.
-    const int64_t outX = int64_t{x} + dx + roundHalfEvenClamped(-a * w.rotatedTextShift * sinA);
-    const int64_t outY = int64_t{y} + dy - roundHalfEvenClamped(a * w.rotatedTextShift * cosA);
-    const int32_t escapement = roundHalfEvenClamped(angle * 1800 / std::numbers::pi);
-    putglyph(target, clampToInt32(outX), clampToInt32(outY), text, escapement, true, colour, hpx, a,
-             b);
+    const int64_t outX =
+        int64_t{x} + offset.x() + roundHalfEvenClamped(-a * w.rotatedTextShift * std::sin(angle));
+    const int64_t outY =
+        int64_t{y} + offset.y() - roundHalfEvenClamped(a * w.rotatedTextShift * std::cos(angle));
+    const int32_t escapement = escapementOf(angle);
+    putglyph(target, clampToInt32(outX), clampToInt32(outY), text, escapement, true, colour,
+             cell.hpx, a, cell.b);
 }
 
 void Renderer::putglyph(QImage& target, int32_t x, int32_t y, uint8_t text, int32_t escapement,
@@ -113,7 +89,7 @@ void Renderer::putglyph(QImage& target, int32_t x, int32_t y, uint8_t text, int3
     font.style = glyphPainter.measuringStyle();
     // No glyph of the seal stands at exactly 0, 90, 180 or 270 degrees, so the
     // shift measured between -0.1 and 0 degrees applies to all of them alike.
-    if (nudge && escapement % 900 == 0) escapement -= 1;
+    if (nudge) escapement = nudgedEscapement(escapement);
     font.escapement = escapement;
 
     // Calibrate the requested average width so that the text comes out `width` px wide.

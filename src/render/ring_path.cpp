@@ -1,10 +1,11 @@
 // One text ring: its height, the band behind an inverse ring, the layout path
 // along the outline at the ring's depth, and the two texts on it.
-#include "platform/rounding.h"
 #include "render/renderer.h"
+#include "render/text_layout.h"
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace morvi {
 
@@ -87,11 +88,6 @@ void Renderer::circleit(uint8_t placement, bool inverse, int32_t widthPct, int32
         wt += getcharl(w.upperChars[static_cast<size_t>(i)], widthPct);
     for (int32_t i = 1; i <= w.lowerCount; ++i)
         wb += getcharl(w.lowerChars[static_cast<size_t>(i)], widthPct);
-    const double wAll = wt + wb;
-    // L x part / W; texts of no width at all leave the whole ring to the upper text.
-    const auto share = [&](int32_t l, double part, double whole) {
-        return wAll != 0 ? l * part / wAll : whole;
-    };
 
     const auto placeUpper = [&](bool edgeStart, int32_t from, int32_t to) {
         w.workChars = w.upperChars;
@@ -105,7 +101,10 @@ void Renderer::circleit(uint8_t placement, bool inverse, int32_t widthPct, int32
         w.lowerTextPass = true;
         putline(w.canvasPx, edgeStart, placement, inverse, widthPct, heightPct, from, to, target);
     };
-    const auto rnd = [](double v) { return roundHalfEvenClamped(v); };
+    const auto placeBoth = [&](const RingRuns& runs) {
+        placeLower(runs.edgeStart, runs.lowerFrom, runs.lowerTo);
+        placeUpper(runs.edgeStart, runs.upperFrom, runs.upperTo);
+    };
 
     if (s.shapeKind == kShapeEllipse || s.shapeKind == kShapeCircle) {
         const double a = s.radiusX - w.depth;
@@ -140,49 +139,21 @@ void Renderer::circleit(uint8_t placement, bool inverse, int32_t widthPct, int32
             w.path(i).angle = geta(before.x, before.y, after.x, after.y);
         }
 
-        const int32_t l = last;
-        const double p = w.pathLength;
-        const bool edgeStart = hasUpper && hasLower;
-        if (s.autoDistribute) {
-            const int32_t lowerHalf = rnd(share(l, wb, 0) / 2);
-            placeLower(edgeStart, lowerHalf, rnd(share(-l, wb, 0) / 2));
-            placeUpper(edgeStart, lowerHalf, l - lowerHalf);
-        } else {
-            placeLower(edgeStart, rnd(l / p * wb / 2), rnd(-l / p * wb / 2));
-            placeUpper(edgeStart, rnd(l / 2.0 - l * wt / p / 2), rnd(l / 2.0 + l * wt / p / 2));
-        }
+        placeBoth(ellipseRuns(last, w.pathLength, wt, wb, hasUpper, hasLower, s.autoDistribute));
     } else if (polygonal && !s.splitBySides) {
         getline(s.outlineSides, s.sideCount, false, w.depth, w.insetSides);
         w.pathLast = -1;
         w.pathLength = 0;
         for (int32_t i = 1; i <= s.sideCount; ++i)
             if (!appendSidePath(w.insetSides[static_cast<size_t>(i)], false)) break;
-        const int32_t l = w.pathLast;
-        const int32_t m = rnd(share(l, wt, l));
-        placeLower(true, l, hasUpper ? m : 0);
-        placeUpper(true, 0, hasLower ? m : l);
+        placeBoth(polygonRuns(w.pathLast, wt, wb, hasUpper, hasLower));
     } else if (polygonal) {
         getline(s.outlineSides, s.sideCount, false, w.depth, w.insetSides);
         const int32_t sides = s.sideCount;
-        double whole = 0;
+        std::vector<double> lengths(static_cast<size_t>(sides));
         for (int32_t i = 1; i <= sides; ++i)
-            whole += sideLength(w.insetSides[static_cast<size_t>(i)]);
-        int32_t k = sides;
-        double bestCost = 0;
-        double upperLength = 0;
-        for (int32_t split = 1; split <= sides - 1; ++split) {
-            upperLength += sideLength(w.insetSides[static_cast<size_t>(split)]);
-            double sh = upperLength;
-            if (sh == 0) sh = 0.000001;
-            if (whole - sh == 0) sh -= 0.000001;
-            const double cost = std::fabs(wt / sh - wb / (whole - sh));
-            if (split == 1 || cost < bestCost) {
-                bestCost = cost;
-                k = split;
-            }
-        }
-        if (k == sides && hasUpper && hasLower) k = sides - 1;
-        if (!hasLower && hasUpper) k = sides;
+            lengths[static_cast<size_t>(i - 1)] = sideLength(w.insetSides[static_cast<size_t>(i)]);
+        const int32_t k = upperSideCount(lengths, wt, wb, hasUpper, hasLower);
 
         const RingRun run{placement, inverse, widthPct, heightPct, &target};
         w.workChars = w.upperChars;
@@ -192,7 +163,6 @@ void Renderer::circleit(uint8_t placement, bool inverse, int32_t widthPct, int32
         w.workChars = w.lowerChars;
         w.workCount = w.lowerCount;
         w.lowerTextPass = true;
-        if (!hasUpper) k = 0;
         if (hasLower) putlower(static_cast<uint16_t>(sides), static_cast<uint16_t>(k + 1), run);
     }
 
