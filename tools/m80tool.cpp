@@ -1,0 +1,105 @@
+// Developer tool for parameter files (.m80); not part of the program.
+//
+//   m80tool dump file.m80                 the file as JSON on standard output
+//   m80tool render file.m80 out.bmp|png [size]
+//                                         the seal rendered headless in final
+//                                         mode, size x size pixels (default 1000),
+//                                         16 bits per pixel
+//   m80tool write-default out.m80         the start-up design
+#include "model/param_file.h"
+#include "model/param_file_dump.h"
+#include "platform/bmp_io.h"
+#include "render/renderer.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTextStream>
+#include <cstdio>
+#include <memory>
+
+using namespace morvi;
+
+namespace {
+
+// The seal state and the renderer's stored values are large; keep them off the stack.
+struct Design {
+    SealState state;
+    RenderState render;
+};
+
+int fail(const QString& message) {
+    QTextStream(stderr) << message << '\n';
+    return 1;
+}
+
+int usage() {
+    return fail(QStringLiteral("usage: m80tool dump file.m80\n"
+                               "       m80tool render file.m80 out.bmp|out.png [size]\n"
+                               "       m80tool write-default out.m80"));
+}
+
+int dump(const QString& path) {
+    QString error;
+    const auto record = loadParameterFile(path, &error);
+    if (!record) return fail(error);
+    const QByteArray json = parameterRecordToJson(*record);
+    std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+    return 0;
+}
+
+int render(const QString& path, const QString& out, int size) {
+    QString error;
+    const auto record = loadParameterFile(path, &error);
+    if (!record) return fail(error);
+    auto design = std::make_unique<Design>();
+    applyRecordToState(*record, design->state, design->render);
+
+    QImage image(size, size, QImage::Format_RGB16);
+    image.fill(Qt::white);
+    Renderer(design->state).preview(image, true);
+
+    const bool bmp = out.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive);
+    bool written = false;
+    if (bmp) {
+        QFile file(out);
+        const QByteArray bytes = writeBmp16(image);
+        written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    } else {
+        written = image.save(out, "PNG");
+    }
+    if (!written) return fail(QStringLiteral("cannot write %1").arg(out));
+    return 0;
+}
+
+int writeDefault(const QString& out) {
+    auto design = std::make_unique<Design>();
+    QString error;
+    if (!saveParameterFile(out, recordFromState(design->state, design->render), &error))
+        return fail(error);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Fonts for the glyphs need a GUI application; the offscreen platform needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2) return usage();
+    const QString& command = args[1];
+    if (command == QLatin1String("dump") && args.size() == 3) return dump(args[2]);
+    if (command == QLatin1String("write-default") && args.size() == 3) return writeDefault(args[2]);
+    if (command == QLatin1String("render") && (args.size() == 4 || args.size() == 5)) {
+        int size = 1000;
+        if (args.size() == 5) {
+            bool ok = false;
+            size = args[4].toInt(&ok);
+            if (!ok || size < 1 || size > 20000)
+                return fail(QStringLiteral("size must be a whole number from 1 to 20000"));
+        }
+        return render(args[2], args[3], size);
+    }
+    return usage();
+}
