@@ -194,13 +194,19 @@ void checkRange(int64_t value, int64_t low, int64_t high, const QString& what) {
                           .arg(high)};
 }
 
+// A nested reader's message, in parentheses after what could not be read.
+QString cannotRead(const QString& what, QString reason) {
+    while (reason.endsWith(u'.')) reason.chop(1);
+    return QStringLiteral("%1 не читается (%2)").arg(what, reason);
+}
+
 QImage readPicture(ByteReader& r) {
     const QByteArray bytes = r.blob();
     QString error;
     QImage image = readBmp(bytes, &error);
     if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
         if (error.isEmpty()) error = QStringLiteral("рисунок пуст");
-        throw Refusal{QStringLiteral("%1 не читается: %2").arg(r.sectionName(), error)};
+        throw Refusal{cannotRead(r.sectionName(), error)};
     }
     return image;
 }
@@ -209,7 +215,7 @@ RichText readText(ByteReader& r) {
     const QByteArray bytes = r.blob();
     QString error;
     std::optional<RichText> text = readRtf(bytes, &error);
-    if (!text) throw Refusal{QStringLiteral("%1 не читается: %2").arg(r.sectionName(), error)};
+    if (!text) throw Refusal{cannotRead(r.sectionName(), error)};
     return std::move(*text);
 }
 

@@ -36,7 +36,8 @@ constexpr int32_t kMaxBlobBytes = 15000000;
 // The file for a record. Pictures in a one-bit format are written as one-bit
 // bitmaps, 16-bit ones (RGB16) as 16-bit, others as 24-bit; a null picture is
 // written as a white 1 x 1 one-bit bitmap so that the file stays readable.
-// outlineSides supplies N + 5 records (missing ones are written as zero).
+// outlineSides supplies N + 5 records (missing ones are written as zero); N must
+// be 0..996 for the file to be readable.
 // Control texts are written in CP1251 (a character outside it as "?").
 QByteArray writeParameterFile(const ParameterRecord& record);
 
