@@ -33,8 +33,10 @@ bool isKnownCodePage(int codePage);
 // stands for itself in every page.
 int encodeByte(int codePage, char16_t ch);
 
-// Reads runs of bytes. Bytes below 0x80 are ASCII in every page; an undefined byte
-// becomes U+FFFD. Keeps the ICU converters it opened, so make one per document.
+// Reads runs of bytes. A run of bytes below 0x80 is ASCII in every page; in the
+// built-in pages an undefined byte is the C1 control of the same number; a page Qt
+// cannot read gives U+FFFD for each byte above 0x7F. Keeps the ICU converters it
+// opened, so make one per document.
 class CodePageDecoder {
   public:
     CodePageDecoder();

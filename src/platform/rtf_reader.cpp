@@ -16,7 +16,8 @@
 // font-table entry is the \deff font too, or Arial in the default charset when that
 // is missing as well. No \fs, or \fs0, is 12 pt (\fs24); sizes are whole points,
 // half points dropped, within 1 to 1638 pt. Colour 0 (auto, or black) is the ink
-// colour. The typing format is the format in force where the document ends.
+// colour, as is text with no \cf (\cf0 is the first table entry, usually auto).
+// The typing format is the format in force where the document ends.
 #include "platform/code_pages.h"
 #include "platform/rtf.h"
 #include "platform/rtf_limits.h"
@@ -49,7 +50,7 @@ struct GroupState {
     bool italic = false;
     bool underline = false;
     bool strike = false;
-    int colour = 0; // colour-table index
+    int colour = -1; // colour-table index; -1: auto, the ink colour
     int uc = 1;     // how many characters after \uN stand in for it
 
     bool sameFormat(const GroupState& o) const {
@@ -295,8 +296,9 @@ class Reader {
         stack_.pop_back();
     }
 
-    // One plain byte of text, from the input itself or from \'xx.
-    void textByte(uint8_t c) {
+    // One byte of text, from the input itself or, `escaped`, from \'xx or \{ \} \\.
+    // Only a plain ";" ends an entry of the font or colour table.
+    void textByte(uint8_t c, bool escaped = false) {
         if (skip_ > 0) {
             --skip_;
             return;
@@ -306,7 +308,7 @@ class Reader {
             pending_.append(static_cast<char>(c));
             break;
         case Dest::FontTable:
-            if (c == ';') {
+            if (c == ';' && !escaped) {
                 flush();
                 commitFont();
             } else {
@@ -314,7 +316,7 @@ class Reader {
             }
             break;
         case Dest::ColourTable:
-            if (c == ';') commitColour();
+            if (c == ';' && !escaped) commitColour();
             break;
         case Dest::Skip:
             break;
@@ -353,13 +355,13 @@ class Reader {
                 ++digits;
             }
             if (digits == 2)
-                textByte(static_cast<uint8_t>(value));
+                textByte(static_cast<uint8_t>(value), true);
             else if (skip_ > 0)
                 --skip_; // a broken escape still stands in for one character
             return;
         }
         if (c == '\\' || c == '{' || c == '}') {
-            textByte(c);
+            textByte(c, true);
             return;
         }
         if (skip_ > 0) {
@@ -462,7 +464,7 @@ class Reader {
             s.font = -1;
             s.halfPoints = kRtfDefaultHalfPoints;
             s.bold = s.italic = s.underline = s.strike = false;
-            s.colour = 0;
+            s.colour = -1;
             break;
         case Word::F:
             s.font = hasParam ? param : -1;
