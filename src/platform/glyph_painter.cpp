@@ -84,8 +84,7 @@ const ResolvedGlyph* starGlyphSubstitute(const QByteArray& faceName, uint8_t cha
 struct GlyphPainter::FaceMetrics {
     QFont font; // at kRefEmPx
     double ascent = 0;
-    double cell = 0; // ascent + descent
-    double avgWidth = 0;
+    double cell = 0;         // ascent + descent
     double underlinePos = 0; // below the baseline
     double strikeOutPos = 0; // above the baseline
     double lineWidth = 0;
@@ -134,9 +133,6 @@ const GlyphPainter::FaceMetrics& GlyphPainter::face(const QString& family, bool 
     const QFontMetricsF metrics(m->font);
     m->ascent = metrics.ascent();
     m->cell = metrics.ascent() + metrics.descent();
-    m->avgWidth = metrics.averageCharWidth();
-    if (!(m->avgWidth > 0)) m->avgWidth = metrics.horizontalAdvance(QLatin1Char('x'));
-    if (!(m->avgWidth > 0)) m->avgWidth = m->cell / 2;
     m->underlinePos = metrics.underlinePos();
     m->strikeOutPos = metrics.strikeOutPos();
     m->lineWidth = metrics.lineWidth();
@@ -164,9 +160,8 @@ const GlyphPainter::GlyphShape& GlyphPainter::shape(const GlyphStyle& style, uin
 double GlyphPainter::widthUnits(const GlyphFont& font, const GlyphShape& glyph,
                                 const FaceMetrics& fm) const {
     if (font.heightPx <= 0 || !(fm.cell > 0)) return 0;
-    // A requested average width stretches the face in proportion to its own
-    // average width at that height, which is independent of the height itself.
-    if (font.avgWidthPx > 0) return glyph.advance * font.avgWidthPx / fm.avgWidth;
+    // The average advance of a one-character text is that character's advance.
+    if (font.avgWidthPx > 0) return glyph.advance > 0 ? font.avgWidthPx : 0;
     return glyph.advance * font.heightPx / fm.cell;
 }
 

@@ -10,10 +10,13 @@
 // Metrics are the face's design metrics scaled linearly (no hinting), so every
 // measurement is a pure function of face, character and size. A font here is a
 // face with a cell height in pixels (ascent + descent) and an optional average
-// character width; text drawn in it is the glyph outline scaled to exactly that
-// cell: its height, and its width as textWidth() reports it. Output has no
-// antialiasing and no background, and is rotated about the cell's top-left
-// corner. Needs a QGuiApplication (any platform plugin, "offscreen" included).
+// character width. Texts are single characters, so the average width is the
+// character's own advance: a font asked for an average width of W px draws its
+// character in a cell exactly W px wide, and one asked for none at the face's
+// natural width for that height. The glyph outline is scaled to exactly its cell.
+// Output has no antialiasing and no background, and is rotated about the cell's
+// top-left corner. Needs a QGuiApplication (any platform plugin, "offscreen"
+// included).
 #include "platform/code_pages.h"
 #include "platform/colour.h"
 
