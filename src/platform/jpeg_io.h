@@ -8,9 +8,13 @@
 namespace morvi {
 
 // Baseline JPEG of a 24-bit RGB copy of the image: libjpeg defaults, the float
-// DCT, quality 90 forced to baseline, not progressive.
+// DCT, quality 90 forced to baseline, not progressive. An empty array and
+// *error (error may be null) for a null image or one beyond 65500 pixels a side.
 QByteArray encodeJpeg(const QImage& image, QString* error);
-// Decodes a JPEG picture into a 32-bit image; null image and *error on failure.
+// Decodes a JPEG picture (baseline or progressive; colour, grey or CMYK) into a
+// Format_RGB32 image; null image and *error (Russian, for the user; error may
+// be null) on failure. A truncated file, damaged scan data, more than 64
+// megapixels or more than 100 scans are failures, not a partial picture.
 QImage decodeJpeg(const QByteArray& bytes, QString* error);
 
 } // namespace morvi

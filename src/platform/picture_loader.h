@@ -7,7 +7,10 @@ namespace morvi {
 
 // Loads BMP, JPEG (by libjpeg) and whatever else Qt reads (PNG, GIF, ...). A file
 // that cannot be read, or that holds no pixels (0 x 0), gives a null image and an
-// error message naming the file.
+// error message naming the file: "Не удалось открыть рисунок «name»: reason"
+// (error may be null). The format is told by the content; the extension only
+// helps Qt with formats it cannot recognise. A BMP keeps readBmp's format (a
+// 1-bit file stays Format_Mono); transparent parts of other formats become white.
 QImage loadPicture(const QString& fileName, QString* error);
 
 } // namespace morvi
