@@ -40,9 +40,11 @@ CharFormat fromTextCharFormat(const QTextCharFormat& format, const CharFormat& f
     if (format.hasProperty(QTextFormat::FontWeight))
         c.bold = format.fontWeight() >= QFont::DemiBold;
     if (format.hasProperty(QTextFormat::FontItalic)) c.italic = format.fontItalic();
-    if (format.hasProperty(QTextFormat::TextUnderlineStyle) ||
-        format.hasProperty(QTextFormat::FontUnderline))
-        c.underline = format.fontUnderline();
+    // Every underline style is an underline, as every \ul variant is in RTF.
+    if (format.hasProperty(QTextFormat::TextUnderlineStyle))
+        c.underline = format.underlineStyle() != QTextCharFormat::NoUnderline;
+    else if (format.hasProperty(QTextFormat::FontUnderline))
+        c.underline = format.boolProperty(QTextFormat::FontUnderline);
     if (format.hasProperty(QTextFormat::FontStrikeOut)) c.strikeOut = format.fontStrikeOut();
     if (format.hasProperty(QTextFormat::ForegroundBrush)) {
         const QBrush brush = format.foreground();

@@ -29,6 +29,7 @@ QTextCharFormat toTextCharFormat(const CharFormat& format);
 
 // What `format` does not set comes from `fallback`. The size becomes whole points
 // by dropping the fraction, within 1 to 1638; a weight from DemiBold up is bold;
+// any underline style is underline;
 // black, like no colour at all, is colour 0 (the ink colour).
 CharFormat fromTextCharFormat(const QTextCharFormat& format, const CharFormat& fallback = {});
 
