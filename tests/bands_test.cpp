@@ -1,0 +1,414 @@
+#include "render/bands.h"
+
+#include "model/builtin_pictures.h"
+#include "platform/raster.h"
+#include "render/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <string>
+#include <vector>
+
+using namespace morvi;
+
+namespace {
+
+constexpr TColor kBlack = 0;
+
+class FakeHost : public RenderHost {
+  public:
+    std::vector<QString> statuses;
+    bool previewVisible() const override { return true; }
+    void showStatus(const QString& text) override { statuses.push_back(text); }
+};
+
+TColor at(const QImage& image, int x, int y) {
+    return raster::pixel(image, x, y).value_or(-1);
+}
+
+QImage white(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    raster::fillWhite(image);
+    return image;
+}
+
+bool allWhite(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (at(image, x, y) != kWhite) return false;
+    return true;
+}
+
+void setRectangle(SealState& s, double halfW, double halfH) {
+    s.shapeKind = kShapeRectangle;
+    s.radiusX = halfW;
+    s.radiusY = halfH;
+    s.sideCount = 4;
+    s.outlineSides[1] = {-halfW, -halfH, halfW, -halfH};
+    s.outlineSides[2] = {halfW, -halfH, halfW, halfH};
+    s.outlineSides[3] = {halfW, halfH, -halfW, halfH};
+    s.outlineSides[4] = {-halfW, halfH, -halfW, -halfH};
+}
+
+// A pattern of w x h pixels whose only ink is column `inkColumn` (-1: none).
+QImage columnPattern(int w, int h, int inkColumn) {
+    QImage image = makeMonoImage(w, h);
+    if (inkColumn >= 0)
+        for (int y = 0; y < h; ++y) image.setPixel(inkColumn, y, 1);
+    return image;
+}
+
+QImage solidPattern(int w, int h) {
+    QImage image = makeMonoImage(w, h);
+    image.fill(1);
+    return image;
+}
+
+// A renderer set up as the pipeline leaves it before the frame.
+struct Bench {
+    SealState s;
+    FakeHost host;
+    Renderer r{s, &host};
+    explicit Bench(double limit = 19) { r.w.depthLimit = limit; }
+    QPoint px(const QImage& t, double x, double y) const {
+        const int span = 2 * std::min(t.width() / 2, t.height() / 2);
+        return {t.width() / 2 + s.mmtop(span, x), t.height() / 2 + s.mmtop(span, y)};
+    }
+    TColor atMm(const QImage& t, double x, double y) const {
+        const QPoint p = px(t, x, y);
+        return at(t, p.x(), p.y());
+    }
+};
+
+// Runs of ink pixels along a straight pixel path.
+int inkRuns(const QImage& image, QPoint from, QPoint step, int steps) {
+    int runs = 0;
+    bool inRun = false;
+    for (int i = 0; i < steps; ++i) {
+        const bool ink = at(image, from.x() + step.x() * i, from.y() + step.y() * i) != kWhite;
+        if (ink && !inRun) ++runs;
+        inRun = ink;
+    }
+    return runs;
+}
+
+// ---- Solid bands -------------------------------------------------------------
+
+TEST(Bands, DefaultFrameIsFourEllipses) {
+    Bench b;
+    QImage t = white(1000, 1000);
+    b.r.lineit(b.s.controls.framePattern, 40, 0.4, 0.2, 0, 0.4, t, 0, false, b.s.frameStyle, false);
+    EXPECT_DOUBLE_EQ(b.r.w.depth, 1.0);
+    // Ink from 19 to 18.6 mm (475..465 px), white to 18.2, ink to 18.0, white inside;
+    // the same along the row and the column through the centre, either side.
+    const std::vector<std::pair<int, TColor>> fromEdge{{24, kWhite}, {25, kBlack}, {34, kBlack},
+                                                       {35, kWhite}, {44, kWhite}, {45, kBlack},
+                                                       {49, kBlack}, {50, kWhite}, {499, kWhite}};
+    for (const auto& [d, c] : fromEdge) {
+        EXPECT_EQ(at(t, d, 500), c) << d;
+        EXPECT_EQ(at(t, 999 - d, 500), c) << d;
+        EXPECT_EQ(at(t, 500, d), c) << d;
+        EXPECT_EQ(at(t, 500, 999 - d), c) << d;
+    }
+    EXPECT_TRUE(b.host.statuses.empty());
+}
+
+struct GapOnlyCase {
+    uint8_t kind;
+    bool whitesInside;
+};
+
+class GapOnly : public testing::TestWithParam<GapOnlyCase> {};
+
+TEST_P(GapOnly, AdvancesByTheGap) {
+    Bench b;
+    if (GetParam().kind == kShapeRectangle) setRectangle(b.s, 15, 10);
+    QImage t(200, 200, QImage::Format_RGB32);
+    t.fill(Qt::black);
+    b.r.w.depth = 2;
+    b.r.lineit(QImage(), 0, 0, 0, 2, 0.5, t, 0, false, b.s.frameStyle, false);
+    EXPECT_DOUBLE_EQ(b.r.w.depth, 2.5);
+    // On an ellipse the white ellipse of the outer line's inner edge is still drawn.
+    EXPECT_EQ(at(t, 100, 100), GetParam().whitesInside ? kWhite : kBlack);
+    EXPECT_EQ(at(t, 100 + b.s.mmtop(200, 16.5) - 1, 100),
+              GetParam().whitesInside ? kWhite : kBlack);
+    EXPECT_EQ(at(t, 100 + b.s.mmtop(200, 17.5), 100), kBlack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, GapOnly,
+                         testing::Values(GapOnlyCase{kShapeRectangle, false},
+                                         GapOnlyCase{kShapeCircle, true}));
+
+TEST(Bands, SolidPolygonBandLiesBetweenInsetOutlines) {
+    Bench b;
+    setRectangle(b.s, 15, 10);
+    QImage t = white(1000, 1000);
+    b.r.w.depth = 1;
+    b.r.lineit(QImage(), 0, 0.4, 0.2, 1, 0.4, t, 0x0000FF, false, b.s.frameStyle, false);
+    EXPECT_DOUBLE_EQ(b.r.w.depth, 2.0);
+    // Down the middle column from the top: white to 1 mm, red to 1.4, white to
+    // 1.8, red to 2.0, white inside.
+    const std::vector<std::pair<double, TColor>> depths{
+        {0.9, kWhite},   {1.1, 0x0000FF}, {1.3, 0x0000FF}, {1.6, kWhite},
+        {1.9, 0x0000FF}, {2.2, kWhite},   {5, kWhite}};
+    for (const auto& [d, c] : depths) {
+        EXPECT_EQ(b.atMm(t, 0, -10 + d), c) << d;
+        EXPECT_EQ(b.atMm(t, 15 - d, 0), c) << d;
+    }
+    // The mitred corner is inked too.
+    EXPECT_EQ(b.atMm(t, -15 + 1.2, -10 + 1.2), 0x0000FF);
+}
+
+TEST(Bands, InkColourStandsInForColourZero) {
+    Bench b;
+    b.s.inkColour = 0x00FF00;
+    QImage t = white(200, 200);
+    b.r.lineit(QImage(), 0, 1, 0, 0, 0, t, 0, false, b.s.frameStyle, false);
+    EXPECT_EQ(at(t, 100 - b.s.mmtop(200, 18.5), 100), 0x00FF00);
+}
+
+TEST(Bands, FrameThickerThanTheLimitIsDrawnLaterBandsSkipped) {
+    Bench b(5); // a limit of 5 mm
+    QImage t = white(200, 200);
+    b.r.lineit(QImage(), 0, 6, 0, 0, 0, t, 0, false, b.s.frameStyle, false);
+    EXPECT_DOUBLE_EQ(b.r.w.depth, 6);
+    EXPECT_EQ(at(t, 100 - b.s.mmtop(200, 16), 100), kBlack);
+
+    const QImage before = t.copy();
+    b.r.lineit(QImage(), 0, 0.3, 0, 6, 0, t, 0x0000FF, false, b.s.frameStyle, false);
+    b.r.lineit(solidPattern(4, 4), 3, 0.3, 0, 6, 0, t, 0x0000FF, true, b.s.frameStyle, false);
+    EXPECT_DOUBLE_EQ(b.r.w.depth, 6);
+    EXPECT_EQ(t, before);
+}
+
+TEST(Bands, KeepDepthLeavesTheDepth) {
+    for (const uint8_t kind : {kShapeCircle, kShapeRectangle}) {
+        Bench b;
+        if (kind == kShapeRectangle) setRectangle(b.s, 15, 10);
+        QImage t = white(200, 200);
+        b.r.w.depth = 3;
+        b.r.lineit(QImage(), 0, 2, 0, 2.5, 0, t, 0x0000FF, false, b.s.frameStyle, true);
+        EXPECT_DOUBLE_EQ(b.r.w.depth, 3);
+        EXPECT_EQ(b.atMm(t, 0, (kind == kShapeRectangle ? -10 : -19) + 3.5), 0x0000FF);
+    }
+}
+
+TEST(Bands, EllipseEdgePastTheCentreDrawsNoWhiteDisc) {
+    // A solid band wider than the circle: its inner edge has passed the centre,
+    // so the band covers everything inside its outer edge.
+    Bench b;
+    QImage t = white(200, 200);
+    b.r.lineit(QImage(), 0, 25, 0, 0, 0, t, 0, false, b.s.frameStyle, false);
+    EXPECT_EQ(at(t, 100, 100), kBlack);
+    EXPECT_EQ(at(t, 100 + b.s.mmtop(200, 6) - 1, 100), kBlack);
+}
+
+// ---- Picture bands -----------------------------------------------------------
+
+struct NothingCase {
+    const char* name;
+    uint8_t kind;
+    double outer;
+    QImage pattern;
+    double radius;
+    double advance;
+};
+
+class PictureBandDrawsNothing : public testing::TestWithParam<NothingCase> {};
+
+TEST_P(PictureBandDrawsNothing, AndAdvancesOnlyItsThickness) {
+    const NothingCase& c = GetParam();
+    Bench b;
+    if (c.kind == kShapeRectangle) setRectangle(b.s, 15, 10);
+    b.s.radius = c.radius;
+    QImage t = white(300, 300);
+    b.r.lineit(c.pattern, 40, c.outer, 0, 0, 0, t, 0, true, b.s.frameStyle, false);
+    EXPECT_TRUE(allWhite(t));
+    EXPECT_DOUBLE_EQ(b.r.w.depth, c.advance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bands, PictureBandDrawsNothing,
+    testing::Values(
+        NothingCase{"ThicknessZeroCircle", kShapeCircle, 0, builtinBandPattern(), 19, 0},
+        NothingCase{"ThicknessZeroRectangle", kShapeRectangle, 0, builtinBandPattern(), 19, 0},
+        NothingCase{"NullPatternCircle", kShapeCircle, 1.5, QImage(), 19, 1.5},
+        NothingCase{"NullPatternRectangle", kShapeRectangle, 1.5, QImage(), 19, 1.5},
+        NothingCase{"ZeroWidePattern", kShapeCircle, 1.5, QImage(0, 5, QImage::Format_Mono), 19,
+                    1.5},
+        NothingCase{"BlankPattern", kShapeRectangle, 1.5, columnPattern(8, 4, -1), 19, 1.5},
+        NothingCase{"CircleOfNoSize", kShapeCircle, 1.5, builtinBandPattern(), 0, 1.5}),
+    [](const testing::TestParamInfo<NothingCase>& info) { return info.param.name; });
+
+struct RepeatCase {
+    const char* name;
+    bool perSide;
+    std::vector<int> runs; // top, right, bottom, left
+};
+
+class RectangleRepeats : public testing::TestWithParam<RepeatCase> {};
+
+TEST_P(RectangleRepeats, ShareOutOrRepeatPerSide) {
+    // Outer edge 30 x 20 mm, count 40: shared out by length, 12, 8, 12 and 8;
+    // per side, 40 on each. The pattern's ink is one middle column, so each
+    // repetition is one run of ink along a line 0.1 mm inside the outer edge.
+    Bench b;
+    setRectangle(b.s, 15, 10);
+    TBandStyle style = b.s.frameStyle;
+    style.perSide = GetParam().perSide;
+    QImage t = white(1000, 1000);
+    b.r.lineit(columnPattern(10, 4, 5), 40, 1, 0, 0, 0, t, 0, true, style, false);
+    EXPECT_DOUBLE_EQ(b.r.w.depth, 1);
+    const int d = b.s.mmtop(1000, 9.9), e = b.s.mmtop(1000, 14.9);
+    const std::vector<int> runs{
+        inkRuns(t, {0, 500 - d}, {1, 0}, 1000), inkRuns(t, {500 + e, 0}, {0, 1}, 1000),
+        inkRuns(t, {0, 500 + d}, {1, 0}, 1000), inkRuns(t, {500 - e, 0}, {0, 1}, 1000)};
+    EXPECT_EQ(runs, GetParam().runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, RectangleRepeats,
+                         testing::Values(RepeatCase{"SharedOut", false, {12, 8, 12, 8}},
+                                         RepeatCase{"PerSide", true, {40, 40, 40, 40}}),
+                         [](const testing::TestParamInfo<RepeatCase>& info) {
+                             return info.param.name;
+                         });
+
+TEST(Bands, OuterEdgeOfAnUnevenPictureBandIsNotMitred) {
+    for (const bool even : {true, false}) {
+        Bench b;
+        setRectangle(b.s, 15, 10);
+        TBandStyle style = b.s.frameStyle;
+        style.even = even;
+        QImage t = white(1000, 1000);
+        b.r.lineit(solidPattern(5, 5), 10, 1, 0, 0, 0, t, 0, true, style, false);
+        // The outer corner square is covered only when the outer edge is mitred;
+        // the inner edge is mitred either way.
+        EXPECT_EQ(b.atMm(t, -14.6, -9.6), even ? kBlack : kWhite);
+        EXPECT_EQ(b.atMm(t, -13.9, -9.5), kBlack);
+        EXPECT_EQ(b.atMm(t, -14.5, -8.9), kBlack);
+        EXPECT_EQ(b.atMm(t, -13.5, -8.5), kWhite);
+    }
+}
+
+TEST(Bands, PatternStandsWithItsTopOutwards) {
+    // The built-in triangle has its base at the bottom: the band is dense at its
+    // inner edge and sparse at its outer edge, on polygons and on circles alike.
+    for (const uint8_t kind : {kShapeRectangle, kShapeCircle}) {
+        Bench b;
+        if (kind == kShapeRectangle) setRectangle(b.s, 15, 10);
+        QImage t = white(1000, 1000);
+        b.r.lineit(builtinBandPattern(), 40, 2, 0, 0, 0, t, 0, true, b.s.frameStyle, false);
+        const double edge = kind == kShapeRectangle ? 10 : 19;
+        const int outerRow = 500 - b.s.mmtop(1000, edge - 0.1);
+        const int innerRow = 500 - b.s.mmtop(1000, edge - 1.9);
+        int outerInk = 0, innerInk = 0;
+        for (int x = 450; x < 550; ++x) {
+            outerInk += at(t, x, outerRow) == kBlack ? 1 : 0;
+            innerInk += at(t, x, innerRow) == kBlack ? 1 : 0;
+        }
+        EXPECT_GT(innerInk, 75) << int(kind);
+        EXPECT_LT(outerInk, 25) << int(kind);
+        EXPECT_GT(outerInk, 0) << int(kind);
+    }
+}
+
+TEST(Bands, PictureEllipseBandStaysInItsRing) {
+    Bench b;
+    QImage t = white(1000, 1000);
+    b.r.lineit(solidPattern(6, 6), 40, 1.5, 0, 0, 0, t, 0x0000FF, true, b.s.frameStyle, false);
+    EXPECT_DOUBLE_EQ(b.r.w.depth, 1.5);
+    // All ink between 17.5 and 19 mm (437.5 and 475 px), give or take a pixel.
+    for (int y = 0; y < 1000; ++y)
+        for (int x = 0; x < 1000; ++x) {
+            const double r = std::hypot(x - 500, y - 500);
+            const TColor c = at(t, x, y);
+            if (r > 477 || r < 435) {
+                ASSERT_EQ(c, kWhite) << x << "," << y;
+            }
+            if (r < 472 && r > 440) {
+                ASSERT_EQ(c, 0x0000FF) << x << "," << y;
+            }
+        }
+    // The path: one point per pixel around 19 mm, closed and wrapped.
+    EXPECT_GT(b.r.w.pathLast, 2300);
+    EXPECT_LE(b.r.w.pathLast, 2990);
+    EXPECT_EQ(b.r.w.path(b.r.w.pathLast).angle, 0);
+    EXPECT_EQ(b.r.w.path(-1).angle, b.r.w.path(b.r.w.pathLast - 1).angle);
+    EXPECT_EQ(b.r.w.path(b.r.w.pathLast + 1).angle, b.r.w.path(1).angle);
+}
+
+TEST(Bands, CountZeroStretchesTheFirstColumn) {
+    for (const uint8_t kind : {kShapeRectangle, kShapeCircle}) {
+        for (const int column : {0, 3}) {
+            Bench b;
+            if (kind == kShapeRectangle) setRectangle(b.s, 15, 10);
+            QImage t = white(400, 400);
+            b.r.lineit(columnPattern(8, 4, column), 0, 1, 0, 0, 0, t, 0, true, b.s.frameStyle,
+                       false);
+            const double edge = kind == kShapeRectangle ? 10 : 19;
+            // Along the top of the band: all ink when column 0 is ink, none otherwise.
+            const int row = 200 - b.s.mmtop(400, edge - 0.5);
+            int ink = 0;
+            for (int x = 180; x < 220; ++x) ink += at(t, x, row) == kBlack ? 1 : 0;
+            EXPECT_EQ(ink, column == 0 ? 40 : 0) << int(kind) << " " << column;
+        }
+    }
+}
+
+TEST(Bands, EllipticalBandLongerThanThePathTableStopsAtItsEnd) {
+    // A 200 mm circle in a 20 mm field on 2800 pixels: 1257 mm around, 140
+    // pixels per mm, so one path point for every 0.01 mm step, 125,700 of them.
+    Bench b;
+    b.s.sealSizeMm = 20;
+    b.s.radius = 200;
+    QImage t = white(2800, 2800);
+    b.r.lineit(builtinBandPattern(), 40, 0.01, 0, 0, 0, t, 0, true, b.s.frameStyle, false);
+    EXPECT_EQ(b.r.w.pathLast, kMaxPathIndex - 1);
+    EXPECT_EQ(b.r.w.path(b.r.w.pathLast).angle, 0);
+    EXPECT_DOUBLE_EQ(b.r.w.depth, 0.01);
+}
+
+TEST(Bands, FinalPictureBandReportsGrowingPercentages) {
+    Bench b;
+    b.r.w.finalRender = true;
+    b.r.w.progressPrefix = QStringLiteral("Наложение рамки: ");
+    QImage t = white(300, 300);
+    b.r.lineit(builtinBandPattern(), 40, 1.5, 0, 0, 0, t, 0, true, b.s.frameStyle, false);
+    ASSERT_FALSE(b.host.statuses.empty());
+    EXPECT_EQ(b.host.statuses.back(), QStringLiteral("Наложение рамки: 100%"));
+    EXPECT_EQ(b.r.w.progressDone, b.r.w.progressTotal);
+    EXPECT_EQ(b.r.w.progressTotal, b.r.w.pathLast * b.s.mmtop(300, 1.5));
+    for (size_t i = 1; i < b.host.statuses.size(); ++i)
+        EXPECT_NE(b.host.statuses[i], b.host.statuses[i - 1]);
+
+    // Off the target, the cells are counted without being drawn.
+    Bench off;
+    setRectangle(off.s, 100, 100); // far outside the 40 mm field
+    off.r.w.finalRender = true;
+    off.r.w.progressPrefix = QStringLiteral("Наложение рамки: ");
+    QImage small = white(20, 20);
+    off.r.lineit(builtinBandPattern(), 40, 1.5, 0, 0, 0, small, 0, true, off.s.frameStyle, false);
+    EXPECT_TRUE(allWhite(small));
+    EXPECT_EQ(off.r.w.progressDone, off.r.w.progressTotal);
+    EXPECT_EQ(off.host.statuses.back(), QStringLiteral("Наложение рамки: 100%"));
+}
+
+TEST(Bands, PolyAndPoly2FillQuadrilaterals) {
+    QImage t = white(10, 10);
+    poly2(1, 1, 4, 1, 4, 3, 1, 3, t, 0x0000FF);
+    EXPECT_EQ(at(t, 1, 1), 0x0000FF);
+    EXPECT_EQ(at(t, 4, 3), 0x0000FF);
+    EXPECT_EQ(at(t, 5, 3), kWhite);
+    EXPECT_EQ(at(t, 0, 0), kWhite);
+
+    SealState s;
+    QImage u = white(40, 40); // 1 mm per pixel
+    poly(u, kBlack, s, {-2, -2}, {2, -2}, {2, 2}, {-2, 2}, 20, 20);
+    EXPECT_EQ(at(u, 18, 18), kBlack);
+    EXPECT_EQ(at(u, 22, 22), kBlack);
+    EXPECT_EQ(at(u, 23, 22), kWhite);
+    EXPECT_EQ(bandPixel(s, {1e12, -1e12}, 20, 20), QPoint(INT32_MAX, INT32_MIN + 20));
+}
+
+} // namespace
