@@ -1,0 +1,785 @@
+#include "render/renderer.h"
+#include "render/text_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <cmath>
+#include <numbers>
+
+using namespace morvi;
+
+namespace {
+
+class QtApp : public testing::Environment {
+  public:
+    void SetUp() override {
+        if (QGuiApplication::instance()) return;
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "ring_layout_test";
+        static char* argv[] = {name, nullptr};
+        new QGuiApplication(argc, argv);
+    }
+};
+[[maybe_unused]] testing::Environment* const kQtApp = testing::AddGlobalTestEnvironment(new QtApp);
+
+constexpr double kPi = std::numbers::pi;
+constexpr QRgb kWhiteRgb = 0xFFFFFFFF;
+
+// Rich text of paragraphs separated by '\n', all in one format.
+RichText richText(const QString& text, const CharFormat& format = {}) {
+    RichText rt;
+    if (text.isEmpty()) return rt;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        RichParagraph p;
+        for (QChar c : line) p.chars.push_back({c.unicode(), format});
+        rt.paragraphs.push_back(p);
+    }
+    return rt;
+}
+
+// How far angle a is from b, whole turns left out.
+double turnsApart(double a, double b) {
+    return std::fabs(std::remainder(a - b, 2 * kPi));
+}
+
+class RecordingHost : public RenderHost {
+  public:
+    bool previewVisible() const override { return true; }
+    void showStatus(const QString& text) override { texts.push_back(text); }
+    std::vector<QString> texts;
+};
+
+struct Centroid {
+    double x = 0, y = 0;
+    int count = 0;
+};
+
+Centroid centroidOf(const QImage& img, QRgb colour) {
+    Centroid c;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) == colour) c.x += x, c.y += y, ++c.count;
+    if (c.count) c.x /= c.count, c.y /= c.count;
+    return c;
+}
+
+QRect inkBox(const QImage& img) {
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != kWhiteRgb) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+} // namespace
+
+// ---- Pure index arithmetic ---------------------------------------------------------
+
+struct WrapCase {
+    int64_t index;
+    int32_t last;
+    int32_t wrapped;
+};
+
+class WrapPathIndexTest : public testing::TestWithParam<WrapCase> {};
+
+TEST_P(WrapPathIndexTest, OntoThePath) {
+    EXPECT_EQ(wrapPathIndex(GetParam().index, GetParam().last), GetParam().wrapped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Indices, WrapPathIndexTest,
+                         testing::Values(WrapCase{-3, 1000, 997}, WrapCase{1000, 1000, 1000},
+                                         WrapCase{1001, 1000, 1}, WrapCase{0, 1000, 0},
+                                         WrapCase{2000, 1000, 0}, WrapCase{-1000, 1000, 0},
+                                         WrapCase{-2500, 1000, 500}, WrapCase{5, 1, 0},
+                                         WrapCase{INT64_C(30000000000), 7, 5}));
+
+struct RunCase {
+    const char* name;
+    std::vector<double> widths;
+    bool edgeStart;
+    int32_t from, to, last;
+    double length;
+    bool autoDistribute;
+    double spacing;
+    int32_t offsetPct;
+    std::vector<int32_t> indices;
+};
+
+class RunIndicesTest : public testing::TestWithParam<RunCase> {};
+
+TEST_P(RunIndicesTest, IndexOfEachCharacter) {
+    const RunCase& c = GetParam();
+    EXPECT_EQ(runIndices(c.widths, c.edgeStart, c.from, c.to, c.last, c.length, c.autoDistribute,
+                         c.spacing, c.offsetPct),
+              c.indices);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, RunIndicesTest,
+    testing::Values(
+        // Shares in proportion to the widths, edges on the ends.
+        RunCase{"ProportionalShares", {1, 3}, true, 0, 400, 1000, 100, true, 0, 0, {50, 250}},
+        RunCase{"OneCharEdgeStartCentred", {2}, true, 100, 200, 1000, 100, true, 0, 0, {150}},
+        RunCase{"OneCharNoEdgeStartOnFrom", {2}, false, 100, 200, 1000, 100, true, 0, 0, {100}},
+        RunCase{
+            "NoEdgeStartHalfFirstEarlier", {1, 1}, false, 0, 400, 1000, 100, true, 0, 0, {0, 200}},
+        RunCase{"BackwardsFirstAtHigherIndex",
+                {1, 1, 2},
+                true,
+                400,
+                0,
+                1000,
+                100,
+                true,
+                0,
+                0,
+                {350, 250, 100}},
+        RunCase{"NegativeIndicesWrap", {1, 1}, true, 100, -300, 1000, 100, true, 0, 0, {0, 800}},
+        // Natural length: 1 + 1 + 1 mm and two gaps of 0.2 mm at 10 points per mm
+        // around the middle 20, whatever the caller's span.
+        RunCase{
+            "NaturalLength10To30", {1, 1, 1}, true, 10, 30, 1000, 100, false, 0.2, 0, {9, 20, 31}},
+        RunCase{
+            "NaturalLength0To40", {1, 1, 1}, true, 0, 40, 1000, 100, false, 0.2, 0, {9, 20, 31}},
+        RunCase{"NaturalLengthEqualIndicesRunBackwards",
+                {1, 1, 1},
+                true,
+                20,
+                20,
+                1000,
+                100,
+                false,
+                0.2,
+                0,
+                {31, 20, 9}},
+        // The offset moves every glyph by offset% of the path, truncated toward zero.
+        RunCase{"Offset25Percent", {1}, true, 0, 200, 2000, 100, true, 0, 25, {600}},
+        RunCase{"OffsetMinus25Percent", {1}, true, 0, 200, 2000, 100, true, 0, -25, {1600}},
+        RunCase{"Offset33PercentTruncates", {1}, true, 0, 0, 1000, 100, true, 0, 33, {330}},
+        RunCase{"OffsetMinus33PercentTruncates", {1}, true, 0, 0, 1000, 100, true, 0, -33, {670}},
+        RunCase{"Empty", {}, true, 0, 100, 1000, 100, true, 0, 0, {}},
+        RunCase{"SinglePointPath", {1}, true, 0, 0, 0, 100, true, 0, 0, {}},
+        RunCase{"NoPath", {1}, true, 0, 0, -1, 0, true, 0, 0, {}},
+        RunCase{"PathOfNoLength", {1}, true, 0, 10, 1000, 0, true, 0, 0, {}},
+        RunCase{"NoWidthAtAll", {0, 0}, true, 0, 10, 1000, 100, true, 0, 0, {}}),
+    [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
+
+struct RingRunsCase {
+    const char* name;
+    bool ellipse;
+    int32_t last;
+    double length, wt, wb;
+    bool hasUpper, hasLower, autoDistribute;
+    RingRuns runs;
+};
+
+class RingRunsTest : public testing::TestWithParam<RingRunsCase> {};
+
+TEST_P(RingRunsTest, IndexTables) {
+    const RingRunsCase& c = GetParam();
+    const RingRuns runs = c.ellipse ? ellipseRuns(c.last, c.length, c.wt, c.wb, c.hasUpper,
+                                                  c.hasLower, c.autoDistribute)
+                                    : polygonRuns(c.last, c.wt, c.wb, c.hasUpper, c.hasLower);
+    EXPECT_EQ(runs, c.runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, RingRunsTest,
+    testing::Values(
+        // The ring shared in proportion; the lower run backwards through the bottom.
+        RingRunsCase{"EllipseAutoBoth",
+                     true,
+                     1000,
+                     100,
+                     30,
+                     10,
+                     true,
+                     true,
+                     true,
+                     {true, 125, -125, 125, 875}},
+        RingRunsCase{"EllipseAutoUpperAlone",
+                     true,
+                     1000,
+                     100,
+                     30,
+                     0,
+                     true,
+                     false,
+                     true,
+                     {false, 0, 0, 0, 1000}},
+        RingRunsCase{"EllipseAutoLowerAlone",
+                     true,
+                     1000,
+                     100,
+                     0,
+                     10,
+                     false,
+                     true,
+                     true,
+                     {false, 500, -500, 500, 500}},
+        // Without auto distribution only the middles count: bottom and top.
+        RingRunsCase{"EllipseNaturalBoth",
+                     true,
+                     1000,
+                     100,
+                     30,
+                     10,
+                     true,
+                     true,
+                     false,
+                     {true, 50, -50, 350, 650}},
+        RingRunsCase{"EllipseNaturalUpperAlone",
+                     true,
+                     1000,
+                     100,
+                     30,
+                     0,
+                     true,
+                     false,
+                     false,
+                     {false, 0, 0, 350, 650}},
+        RingRunsCase{
+            "PolygonBoth", false, 1000, 100, 30, 10, true, true, true, {true, 1000, 750, 0, 750}},
+        RingRunsCase{"PolygonUpperAlone",
+                     false,
+                     1000,
+                     100,
+                     30,
+                     0,
+                     true,
+                     false,
+                     true,
+                     {true, 1000, 1000, 0, 1000}},
+        RingRunsCase{"PolygonLowerAlone",
+                     false,
+                     1000,
+                     100,
+                     0,
+                     10,
+                     false,
+                     true,
+                     true,
+                     {true, 1000, 0, 0, 0}}),
+    [](const testing::TestParamInfo<RingRunsCase>& info) { return info.param.name; });
+
+struct SideCountCase {
+    const char* name;
+    std::vector<double> lengths;
+    double wt, wb;
+    bool hasUpper, hasLower;
+    int32_t k;
+};
+
+class UpperSideCountTest : public testing::TestWithParam<SideCountCase> {};
+
+TEST_P(UpperSideCountTest, SplitSide) {
+    const SideCountCase& c = GetParam();
+    EXPECT_EQ(upperSideCount(c.lengths, c.wt, c.wb, c.hasUpper, c.hasLower), c.k);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Splits, UpperSideCountTest,
+    testing::Values(
+        SideCountCase{"EqualTextsHalfTheRectangle", {20, 10, 20, 10}, 5, 5, true, true, 2},
+        SideCountCase{"LongUpperTakesMore", {10, 10, 10, 10, 10, 10}, 50, 10, true, true, 5},
+        SideCountCase{"FirstCheapestKept", {10, 10, 10, 10}, 1, 3, true, true, 1},
+        SideCountCase{"SingleSideGoesToLower", {30}, 5, 5, true, true, 0},
+        SideCountCase{"NoLowerTakesAll", {10, 10, 10}, 5, 0, true, false, 3},
+        SideCountCase{"NoUpperTakesNone", {10, 10, 10}, 0, 5, false, true, 0},
+        // A first side of no length is moved off zero, not divided by.
+        SideCountCase{"ZeroFirstSide", {0, 10, 10}, 5, 5, true, true, 2}),
+    [](const testing::TestParamInfo<SideCountCase>& info) { return info.param.name; });
+
+// ---- Ring layout in the renderer --------------------------------------------------
+
+class RingTest : public testing::Test {
+  protected:
+    SealState s;
+    RecordingHost host;
+    Renderer r{s, &host};
+    QImage img{1000, 1000, QImage::Format_RGB32};
+
+    void SetUp() override {
+        img.fill(kWhiteRgb);
+        r.w.canvasPx = 1000;
+        r.w.centreXPx = 500;
+        r.w.centreYPx = 500;
+        r.w.depth = 1.0;
+        r.w.depthLimit = 19.0;
+        r.w.layoutRing = 1;
+        r.w.calibratedFontName = QStringLiteral("noname");
+    }
+    // Fills the ring's two texts from plain strings (15 pt at 0.2 mm per point: 3 mm).
+    void texts(const QString& upper, const QString& lower, const CharFormat& format = {}) {
+        r.w.upperCount = r.readParagraph(richText(upper, format), 0, 1, 0.2, r.w.upperChars);
+        r.w.lowerCount = r.readParagraph(richText(lower, format), 0, 1, 0.2, r.w.lowerChars);
+        if (r.w.upperCount == 0 && r.w.lowerCount == 0) {
+            r.w.upperChars[1] = Renderer::placeholderChar();
+            r.w.upperCount = 1;
+        }
+    }
+    void rectangle(double half) {
+        s.shapeKind = kShapeRectangle;
+        s.sideCount = 4;
+        s.outlineSides[1] = {-half, -half, half, -half};
+        s.outlineSides[2] = {half, -half, half, half};
+        s.outlineSides[3] = {half, half, -half, half};
+        s.outlineSides[4] = {-half, half, -half, -half};
+    }
+    // A regular hexagon, clockwise on the screen from its top corner.
+    void hexagon(double radius) {
+        s.shapeKind = kShapeRegularPolygon;
+        s.sideCount = 6;
+        const auto corner = [&](int i) {
+            const double a = -kPi / 2 + i * kPi / 3;
+            return PointMm{radius * std::cos(a), radius * std::sin(a)};
+        };
+        for (int i = 1; i <= 6; ++i) {
+            const PointMm p = corner(i - 1), q = corner(i);
+            s.outlineSides[i] = {p.x, p.y, q.x, q.y};
+        }
+    }
+    // Seal with nothing but the rings: no frame, no outline line, no picture.
+    void ringsOnly() {
+        s.frameLine1 = s.frameLine2 = s.frameGap = 0;
+        s.outlineThickness = 0;
+        s.centrePicShown[1] = false;
+    }
+};
+
+TEST_F(RingTest, EllipsePathStartsAtTheBottomAndRunsClockwise) {
+    texts("", "");
+    r.circleit(kPlaceBottom, false, 100, 100, img);
+    const double b = 19 - 1.0 - 1e-5;
+    const int32_t last = r.w.pathLast;
+    const double step = kPi * 19 * 19 / 20000;
+    // A point is recorded once the arc since the last passes the step, which
+    // overshoots by half a sample (0.0001 rad) on average.
+    EXPECT_NEAR(last + 1, 2 * kPi * b / (step + 0.0001 * b / 2), 3);
+    EXPECT_NEAR(r.w.pathLength, 2 * kPi * b, 0.01);
+    EXPECT_NEAR(r.w.path(0).x, 0, 1e-9);
+    EXPECT_NEAR(r.w.path(0).y, b, 1e-9);
+    // A quarter on: the left point; half way: the top.
+    EXPECT_NEAR(r.w.path(last / 4).x, -b, 0.05);
+    EXPECT_NEAR(r.w.path(last / 2).y, -b, 0.05);
+    EXPECT_NEAR(r.w.path(3 * last / 4).x, b, 0.05);
+    for (int32_t i = 1; i <= last; i += 97)
+        EXPECT_NEAR(
+            std::hypot(r.w.path(i).x - r.w.path(i - 1).x, r.w.path(i).y - r.w.path(i - 1).y), step,
+            0.001);
+    // Upright at the top, a half turn at the bottom.
+    EXPECT_LT(turnsApart(r.w.path(last / 2).angle, 0), 0.01);
+    EXPECT_LT(turnsApart(r.w.path(0).angle, kPi), 0.01);
+}
+
+TEST_F(RingTest, EllipseStepFromTheOutlinesOwnAxes) {
+    s.shapeKind = kShapeEllipse;
+    s.radiusX = 19;
+    s.radiusY = 10;
+    r.w.depth = 5;
+    texts("", "");
+    r.circleit(kPlaceTop, false, 100, 100, img);
+    const double step = kPi * 19 * 10 / 20000;
+    EXPECT_NEAR(std::hypot(r.w.path(1).x - r.w.path(0).x, r.w.path(1).y - r.w.path(0).y), step,
+                0.001);
+    EXPECT_NEAR(r.w.path(0).y, 5, 1e-9);
+    EXPECT_LE(r.w.pathLast + 1, 62832);
+}
+
+TEST_F(RingTest, PolygonPathEveryHundredthMillimetre) {
+    rectangle(10);
+    r.w.depth = 0;
+    texts("", "");
+    r.circleit(kPlaceTop, false, 100, 100, img);
+    const int32_t last = r.w.pathLast;
+    EXPECT_NEAR(last + 1, 8000, 8);
+    EXPECT_NEAR(r.w.pathLength, 80, 1e-9);
+    // Side starts are never points: the first lies 0.01 mm along the first side.
+    EXPECT_NEAR(r.w.path(0).x, -10 + 0.01, 1e-9);
+    EXPECT_NEAR(r.w.path(0).y, -10, 1e-9);
+    EXPECT_NEAR(r.w.path(1).x - r.w.path(0).x, 0.01, 1e-9);
+    // Upright along the top, a half turn along the bottom (run right to left).
+    EXPECT_LT(turnsApart(r.w.path(100).angle, 0), 1e-9);
+    EXPECT_LT(turnsApart(r.w.path(last - 3000).angle, kPi), 1e-9);
+    EXPECT_NEAR(r.w.path(last - 3000).y, 10, 1e-9);
+}
+
+TEST_F(RingTest, PolygonPathStopsAtTheTableEnd) {
+    s.shapeKind = kShapePolyline;
+    s.sideCount = 1;
+    s.outlineSides[1] = {-1500, -5, 1500, -5};
+    r.w.depth = 0;
+    texts("", "");
+    r.circleit(kPlaceTop, false, 100, 100, img);
+    EXPECT_EQ(r.w.pathLast, kMaxPathIndex);
+    EXPECT_NEAR(r.w.pathLength, (kMaxPathIndex + 1) * 0.01, 1e-3);
+}
+
+TEST_F(RingTest, PolygonWithoutSidesIsANoOp) {
+    s.shapeKind = kShapeRegularPolygon;
+    s.sideCount = 0;
+    texts("АБВ", "");
+    r.circleit(kPlaceBottom, false, 100, 100, img);
+    EXPECT_EQ(r.w.depth, 1.0);
+    EXPECT_EQ(inkBox(img), QRect());
+}
+
+struct PlacementCase {
+    const char* name;
+    uint8_t placement;
+    double pathDepth; // mm below the ring top, for a ring 3 mm high
+};
+
+class PlacementTest : public RingTest, public testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(PlacementTest, PathDepthAndRingHeight) {
+    texts("ОБРАЗЕЦ", "");
+    r.circleit(GetParam().placement, false, 100, 100, img);
+    EXPECT_NEAR(r.w.path(0).y, 19 - 1.0 - GetParam().pathDepth, 1e-9);
+    EXPECT_NEAR(r.w.depth, 1.0 + 3.0, 1e-12);
+    EXPECT_NE(inkBox(img), QRect());
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, PlacementTest,
+                         testing::Values(PlacementCase{"Bottom", kPlaceBottom, 3.0},
+                                         PlacementCase{"Top", kPlaceTop, 0.0},
+                                         PlacementCase{"Middle", kPlaceMiddle, 1.5}),
+                         [](const testing::TestParamInfo<PlacementCase>& info) {
+                             return info.param.name;
+                         });
+
+TEST_F(RingTest, RingPastTheLimitKeepsItsFirstAdvanceAndDrawsNothing) {
+    r.w.depthLimit = 3.0;
+    r.w.pathLast = -7;
+    texts("ОБРАЗЕЦ", "");
+    r.circleit(kPlaceBottom, false, 100, 100, img);
+    EXPECT_NEAR(r.w.depth, 4.0, 1e-12);
+    EXPECT_EQ(r.w.pathLast, -7);
+    EXPECT_EQ(inkBox(img), QRect());
+}
+
+TEST_F(RingTest, MinimalMarginTakesTheSmallestCharacter) {
+    CharFormat big;
+    big.sizePt = 15; // 3 mm
+    CharFormat small;
+    small.sizePt = 5; // 1 mm
+    RichText upper = richText("AB", big);
+    upper.paragraphs[0].chars[1].format = small;
+    r.w.upperCount = r.readParagraph(upper, 0, 1, 0.2, r.w.upperChars);
+    r.w.lowerCount = r.readParagraph(richText("C", big), 0, 1, 0.2, r.w.lowerChars);
+    r.circleit(kPlaceBottom, false, 100, 50, img);
+    EXPECT_NEAR(r.w.depth, 1.0 + 1.5, 1e-12); // the largest, at 50 %
+    s.minimalMargin = true;
+    r.w.depth = 1.0;
+    r.circleit(kPlaceBottom, false, 100, 50, img);
+    EXPECT_NEAR(r.w.depth, 1.0 + 0.5, 1e-12);
+}
+
+TEST_F(RingTest, InverseRingBandInFirstColourGlyphsWhite) {
+    ringsOnly();
+    CharFormat blue;
+    blue.colour = makeTColor(0, 0, 255);
+    s.controls.upperText = richText("ЖЖЖЖЖЖЖЖЖЖЖЖ", blue);
+    s.textRings[1].inverse = true;
+    r.preview(img, false);
+    const QRgb band = qRgb(0, 0, 255);
+    // The band covers the ring and its margins: 0.2 + 3 + 0.1 mm from the edge.
+    EXPECT_EQ(img.pixel(500, 500 + 473), band);
+    EXPECT_EQ(img.pixel(500 - 473, 500), band);
+    EXPECT_EQ(img.pixel(500, 500 + 396), band);      // 15.84 mm
+    EXPECT_EQ(img.pixel(500, 500 + 389), kWhiteRgb); // 15.56 mm
+    // White glyph strokes inside the band.
+    int white = 0;
+    for (int x = 0; x < 1000; ++x)
+        for (int y = 0; y < 1000; ++y) {
+            const double rad = std::hypot(x - 500.0, y - 500.0);
+            if (rad > 475 - 0.2 * 25 - 70 && rad < 475 - 0.2 * 25 - 5)
+                white += img.pixel(x, y) == kWhiteRgb;
+        }
+    EXPECT_GT(white, 1000);
+}
+
+TEST_F(RingTest, UpperTextInkStaysInItsAnnulus) {
+    ringsOnly();
+    s.controls.upperText = richText("ОБРАЗЕЦ ПЕЧАТИ * ТЕКСТ ПО КРУГУ");
+    r.preview(img, false);
+    // Ring 1: top margin 0.2 mm, 3 mm high: radii 15.8 to 18.8 mm, 25 px per mm.
+    int ink = 0;
+    int outside = 0;
+    QPoint firstOutside;
+    for (int y = 0; y < 1000; ++y)
+        for (int x = 0; x < 1000; ++x) {
+            if (img.pixel(x, y) == kWhiteRgb) continue;
+            ++ink;
+            const double rad = std::hypot(x + 0.5 - 500, y + 0.5 - 500);
+            if (rad < 15.8 * 25 - 2 || rad > 18.8 * 25 + 2) {
+                if (outside++ == 0) firstOutside = {x, y};
+            }
+        }
+    EXPECT_GT(ink, 2000);
+    EXPECT_EQ(outside, 0) << "first at " << firstOutside.x() << "," << firstOutside.y();
+}
+
+TEST_F(RingTest, UpperTextStartsAtTheBottomClockwise) {
+    ringsOnly();
+    RichText upper = richText("ЖЖЖЖ");
+    upper.paragraphs[0].chars[0].format.colour = makeTColor(255, 0, 0);
+    upper.paragraphs[0].chars[1].format.colour = makeTColor(0, 255, 0);
+    s.controls.upperText = upper;
+    r.preview(img, false);
+    const Centroid first = centroidOf(img, qRgb(255, 0, 0));
+    const Centroid second = centroidOf(img, qRgb(0, 255, 0));
+    ASSERT_GT(first.count, 50);
+    ASSERT_GT(second.count, 50);
+    // Equal widths share the ring in quarters: bottom, then left.
+    EXPECT_NEAR(first.x, 500, 10);
+    EXPECT_GT(first.y, 500 + 15.8 * 25);
+    EXPECT_NEAR(second.y, 500, 10);
+    EXPECT_LT(second.x, 500 - 15.8 * 25);
+}
+
+TEST_F(RingTest, LowerTextIsUpsideDownRelativeToUpper) {
+    ringsOnly();
+    // "Т" alone: the upper one sits at the bottom point; the lower one starts at
+    // the top and is moved half the ring onwards to the same place.
+    const auto barFraction = [](const QImage& image) {
+        const QRect box = inkBox(image);
+        int best = 0, bestRow = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            int n = 0;
+            for (int x = box.left(); x <= box.right(); ++x) n += image.pixel(x, y) != kWhiteRgb;
+            if (n > best) best = n, bestRow = y;
+        }
+        return static_cast<double>(bestRow - box.top()) / std::max(1, box.height() - 1);
+    };
+    s.controls.upperText = richText("Т");
+    r.preview(img, false);
+    const QRect upperBox = inkBox(img);
+    const double upperBar = barFraction(img);
+
+    s.controls.upperText = {};
+    s.controls.lowerText = richText("Т");
+    s.textRings[1].offsetPct = 50;
+    QImage lower(1000, 1000, QImage::Format_RGB32);
+    r.preview(lower, false);
+    const QRect lowerBox = inkBox(lower);
+
+    EXPECT_NEAR(upperBox.center().x(), 500, 4);
+    EXPECT_NEAR(lowerBox.center().x(), 500, 4);
+    EXPECT_NEAR(upperBox.center().y(), lowerBox.center().y(), 4);
+    EXPECT_GT(upperBar, 0.7); // the bar outwards: upside down on the screen
+    EXPECT_LT(barFraction(lower), 0.3);
+}
+
+TEST_F(RingTest, FinalRenderReportsEachGlyph) {
+    ringsOnly();
+    s.controls.upperText = richText("ABCD");
+    r.preview(img, true);
+    const std::vector<QString> expected{"Наложение строки 1: 25%", "Наложение строки 1: 50%",
+                                        "Наложение строки 1: 75%", "Наложение строки 1: 100%", ""};
+    EXPECT_EQ(host.texts, expected);
+
+    host.texts.clear();
+    r.preview(img, false);
+    EXPECT_EQ(host.texts, std::vector<QString>{""});
+}
+
+TEST_F(RingTest, SplitLowerTextAloneFromTheLastSideBackwards) {
+    ringsOnly();
+    hexagon(19);
+    s.splitBySides = true;
+    s.controls.lowerText = richText("ААА БББ ВВВ");
+    r.preview(img, false);
+    // Three words over six sides: sides 6, 5 and 4 one word each, walked from
+    // their end points; the last side placed is side 4 with the third word.
+    EXPECT_TRUE(r.w.lowerTextPass);
+    EXPECT_EQ(r.w.workCount, 3);
+    EXPECT_EQ(r.w.workChars[1].character, 0xC2); // В
+    const TSide& side4 = r.w.insetSides[4];
+    const double len = std::hypot(side4.x2 - side4.x1, side4.y2 - side4.y1);
+    EXPECT_NEAR(r.w.path(0).x, side4.x2 - (side4.x2 - side4.x1) * 0.01 / len, 1e-9);
+    EXPECT_NEAR(r.w.path(0).y, side4.y2 - (side4.y2 - side4.y1) * 0.01 / len, 1e-9);
+    EXPECT_NEAR(r.w.pathLength, len, 1e-9);
+
+    // Ink only near sides 4, 5 and 6: the left half of the hexagon (x < 0).
+    const QRect box = inkBox(img);
+    EXPECT_LT(box.right(), 500);
+    EXPECT_GT(box.height(), 500);
+}
+
+TEST_F(RingTest, SplitUpperTextAloneOverAllSides) {
+    ringsOnly();
+    rectangle(15);
+    s.splitBySides = true;
+    s.controls.upperText = richText("ОДИН ДВА ТРИ ЧЕТЫРЕ");
+    r.preview(img, false);
+    // Four words, four sides, one each: the last path built is the last side's,
+    // from its start.
+    const TSide& side4 = r.w.insetSides[4];
+    const double len = std::hypot(side4.x2 - side4.x1, side4.y2 - side4.y1);
+    EXPECT_NEAR(r.w.path(0).x, side4.x1 + (side4.x2 - side4.x1) * 0.01 / len, 1e-9);
+    EXPECT_NEAR(r.w.path(0).y, side4.y1 + (side4.y2 - side4.y1) * 0.01 / len, 1e-9);
+    EXPECT_NEAR(r.w.pathLength, len, 1e-9);
+    // The ring ends having handed the (empty) lower text over.
+    EXPECT_TRUE(r.w.lowerTextPass);
+    EXPECT_EQ(r.w.workCount, 0);
+    const QRect box = inkBox(img);
+    EXPECT_LT(box.left(), 500 - 12 * 25);
+    EXPECT_GT(box.right(), 500 + 12 * 25);
+    EXPECT_LT(box.top(), 500 - 12 * 25);
+    EXPECT_GT(box.bottom(), 500 + 12 * 25);
+}
+
+TEST_F(RingTest, SplitSingleSideGoesToTheLowerText) {
+    s.shapeKind = kShapePolyline;
+    s.sideCount = 1;
+    s.outlineSides[1] = {-15, -10, 15, -10};
+    s.splitBySides = true;
+    texts("ВЕРХ", "НИЗ");
+    r.w.depth = 0;
+    r.w.depthLimit = 10;
+    r.circleit(kPlaceBottom, false, 100, 100, img);
+    EXPECT_TRUE(r.w.lowerTextPass);
+    EXPECT_EQ(r.w.workCount, 3);
+    EXPECT_EQ(r.w.workChars[1].character, 0xCD); // Н
+    EXPECT_NE(inkBox(img), QRect());
+}
+
+TEST_F(RingTest, BlankBetweenWordsOnOneSideIsDrawnAtCornersDropped) {
+    // Four words on a rectangle with two sides to the upper text: a side's run
+    // keeps the separating blank; the blank at the corner is not placed.
+    rectangle(15);
+    s.splitBySides = true;
+    texts("АА ББ ВВ ГГ", "ДД ЕЕ ЖЖ ЗЗ");
+    r.startProgress(r.w.upperCount + r.w.lowerCount);
+    r.circleit(kPlaceBottom, false, 100, 100, img);
+    // 22 characters; each text drops the one blank at its corner.
+    EXPECT_EQ(r.w.progressDone, 20);
+}
+
+// ---- Paragraphs to rings -----------------------------------------------------------
+
+class RingTextsTest : public RingTest {
+  protected:
+    void SetUp() override {
+        RingTest::SetUp();
+        r.w.depth = 0;
+        r.w.depthLimit = 18;
+    }
+};
+
+TEST_F(RingTextsTest, EmptyTextsGiveOnePlaceholderRing) {
+    r.putalllines(img);
+    EXPECT_EQ(r.w.layoutRing, 1);
+    EXPECT_EQ(r.w.upperCount, 1);
+    EXPECT_EQ(r.w.lowerCount, 0);
+    EXPECT_EQ(r.w.upperChars[1].character, ' ');
+    EXPECT_EQ(r.w.upperChars[1].fontName, QByteArray("Arial"));
+    EXPECT_EQ(r.w.upperChars[1].sizeMm, 1e-5);
+    EXPECT_NEAR(r.w.depth, 0.2 + 1e-5 + 0.1, 1e-12);
+    EXPECT_EQ(inkBox(img), QRect());
+}
+
+TEST_F(RingTextsTest, ThreeUpperParagraphsOneLower) {
+    s.controls.upperText = richText("ОДИН\nДВА\nТРИ");
+    s.controls.lowerText = richText("НИЗ");
+    r.putalllines(img);
+    EXPECT_EQ(r.w.layoutRing, 3);
+    EXPECT_EQ(r.w.upperCount, 3);
+    EXPECT_EQ(r.w.lowerCount, 0);
+    // Three rings of 3 mm, ring 1's 0.2 mm top margin and three bottom margins.
+    EXPECT_NEAR(r.w.depth, 0.2 + 3 * 3.0 + 3 * 0.1, 1e-9);
+}
+
+TEST_F(RingTextsTest, EmptyParagraphIsASpacer) {
+    s.controls.upperText = richText("А\n\nБ");
+    s.controls.lowerText = richText("В\n\nГ");
+    r.putalllines(img);
+    EXPECT_EQ(r.w.layoutRing, 3);
+    EXPECT_NEAR(r.w.depth, 0.2 + 3.0 + 1e-5 + 3.0 + 3 * 0.1, 1e-9);
+}
+
+TEST_F(RingTextsTest, LongParagraphLaidOutUpToItsThousandthCharacter) {
+    s.ringMmPerPoint = 0.01;
+    s.controls.upperText = richText(QString(1500, QLatin1Char('x')));
+    r.putalllines(img);
+    EXPECT_EQ(r.w.upperCount, kMaxChars);
+}
+
+TEST_F(RingTextsTest, ParagraphsBeyondTheFiftiethAreNotRings) {
+    CharFormat tiny;
+    tiny.sizePt = 1; // 0.2 mm
+    QStringList lines;
+    for (int i = 0; i < 60; ++i) lines << QStringLiteral("x%1").arg(i);
+    s.controls.upperText = richText(lines.join(QLatin1Char('\n')), tiny);
+    for (int n = 1; n <= kRingCount; ++n)
+        s.textRings[n].marginTop = s.textRings[n].marginBottom = 0;
+    r.putalllines(img);
+    EXPECT_EQ(r.w.layoutRing, kRingCount);
+    EXPECT_EQ(r.w.upperChars[2].character, '4'); // "x49"
+    EXPECT_NEAR(r.w.depth, kRingCount * 0.2, 1e-9);
+}
+
+TEST_F(RingTextsTest, StarBecomesTheRingsStarGlyph) {
+    CharFormat red;
+    red.colour = makeTColor(255, 0, 0);
+    red.sizePt = 12;
+    red.bold = true;
+    s.controls.upperText = richText("a\nb\nx*", red);
+    s.textRings[3].starKind = 2;
+    r.putalllines(img);
+    const TSealChar& star = r.w.upperChars[2];
+    EXPECT_EQ(star.fontName, QByteArray("Wingdings"));
+    EXPECT_EQ(star.character, 0xAB);
+    EXPECT_EQ(star.charset, 1);
+    EXPECT_TRUE(star.bold);
+    EXPECT_EQ(star.colour, makeTColor(255, 0, 0));
+    EXPECT_NEAR(star.sizeMm, 12 * 0.2, 1e-12);
+}
+
+TEST_F(RingTextsTest, RecordsKeepFormatAndCutLongFaceNames) {
+    CharFormat f;
+    f.faceName = QString(45, QLatin1Char('F'));
+    f.charset = 161;
+    f.italic = f.underline = f.strikeOut = true;
+    f.sizePt = 10;
+    s.controls.upperText = richText("Щ€", f);
+    s.controls.lowerText = richText("ю", f);
+    s.ringMmPerPoint = 0.05; // small enough to stay inside the limit
+    r.putalllines(img);
+    EXPECT_EQ(r.w.upperChars[1].fontName, QByteArray(40, 'F'));
+    EXPECT_EQ(r.w.upperChars[1].character, 0xD9);
+    EXPECT_EQ(r.w.upperChars[2].character, 0x88); // the euro sign in code page 1251
+    EXPECT_EQ(r.w.upperChars[1].charset, 161);
+    EXPECT_TRUE(r.w.upperChars[1].italic);
+    EXPECT_TRUE(r.w.upperChars[1].underline);
+    EXPECT_TRUE(r.w.upperChars[1].strikeOut);
+    EXPECT_EQ(r.w.lowerChars[1].character, 0xFE);
+}
+
+TEST_F(RingTextsTest, TopMarginPastTheLimitEndsBeforeReading) {
+    s.controls.upperText = richText("А\nБ");
+    s.textRings[2].marginTop = 30;
+    r.putalllines(img);
+    EXPECT_EQ(r.w.layoutRing, 2);
+    EXPECT_EQ(r.w.upperChars[1].character, 0xC0); // still ring 1's "А"
+    EXPECT_NEAR(r.w.depth, 0.2 + 3 + 0.1 + 30, 1e-9);
+}
+
+TEST_F(RingTextsTest, UnderlineAdvancesTheDepthOnlyWithThickness) {
+    s.controls.upperText = richText("А\nБ");
+    s.textRings[1].underline.thickness = 0.5;
+    r.putalllines(img);
+    EXPECT_NEAR(r.w.depth, 0.2 + 3 + 0.1 + 0.5 + 3 + 0.1, 1e-9);
+}
+
+TEST_F(RingTextsTest, BottomMarginPastTheLimitSkipsTheUnderline) {
+    s.controls.upperText = richText("А");
+    s.textRings[1].marginBottom = 20;
+    s.textRings[1].underline.thickness = 0.5;
+    r.putalllines(img);
+    EXPECT_NEAR(r.w.depth, 0.2 + 3 + 20, 1e-9);
+}
