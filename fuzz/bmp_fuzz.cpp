@@ -1,0 +1,29 @@
+// readBmp on arbitrary bytes: an image or an error, never a crash; and what it
+// reads survives our own writers unchanged.
+#include "platform/bmp_io.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    QString error;
+    const QImage image = morvi::readBmp(bytes, &error);
+    if (image.isNull()) {
+        if (error.isEmpty()) std::abort();
+        return 0;
+    }
+    if (image.width() <= 0 || image.height() <= 0) std::abort();
+
+    const QImage rgb = morvi::readBmp(morvi::writeBmp24(image), &error);
+    if (rgb != image.convertToFormat(QImage::Format_RGB32)) std::abort();
+    if (image.format() == QImage::Format_Mono) {
+        const QImage mono = morvi::readBmp(morvi::writeBmp1(image), &error);
+        if (mono.colorTable() != image.colorTable() || mono != image) std::abort();
+    }
+    if (image.format() == QImage::Format_RGB16) {
+        if (morvi::readBmp(morvi::writeBmp16(image), &error) != image) std::abort();
+    }
+    return 0;
+}
