@@ -1,0 +1,143 @@
+// The text layers: a reference design of three rings, each with an upper and a
+// lower text of about 30 characters in mixed faces and sizes (ring 2 inverse,
+// ring 3 with a picture underline), and three centre lines. On the default
+// circle and on a regular hexagon with "Разбиение по сторонам"; final renders
+// into the 16-bit bitmap at 1000 and 2800 pixels, previews at 400. Also the word
+// split alone: 40 words over 12 sides.
+#include "platform/raster.h"
+#include "render/renderer.h"
+#include "render/word_split.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <cmath>
+#include <numbers>
+
+using namespace morvi;
+
+namespace {
+
+void ensureApplication() {
+    if (QGuiApplication::instance() != nullptr) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "text_render_bench";
+    static char* argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv);
+}
+
+class CountingHost : public RenderHost {
+  public:
+    int64_t texts = 0;
+    bool previewVisible() const override { return true; }
+    void showStatus(const QString&) override { ++texts; }
+};
+
+// Appends one paragraph; the characters take the formats in turn, a run of
+// `run` characters each.
+void addParagraph(RichText& text, const QString& line, const std::vector<CharFormat>& formats,
+                  size_t run) {
+    RichParagraph p;
+    for (qsizetype i = 0; i < line.size(); ++i)
+        p.chars.push_back(
+            {line.at(i).unicode(), formats[(static_cast<size_t>(i) / run) % formats.size()]});
+    text.paragraphs.push_back(p);
+}
+
+SealState referenceSeal(bool hexagon) {
+    SealState s;
+    CharFormat arial;
+    arial.sizePt = 12;
+    CharFormat times = arial;
+    times.faceName = QStringLiteral("Times New Roman");
+    times.sizePt = 10;
+    times.bold = true;
+    CharFormat courier = arial;
+    courier.faceName = QStringLiteral("Courier New");
+    courier.sizePt = 9;
+    courier.italic = true;
+    const std::vector<CharFormat> mixed{arial, times, courier};
+
+    RichText& upper = s.controls.upperText;
+    addParagraph(upper, QStringLiteral("ОБЩЕСТВО С ОГРАНИЧЕННОЙ ОТВЕТСТВЕННОСТЬЮ"), {arial}, 1);
+    addParagraph(upper, QStringLiteral("* ТОРГОВО-ПРОМЫШЛЕННАЯ КОМПАНИЯ *"), mixed, 5);
+    addParagraph(upper, QStringLiteral("ОТДЕЛ КАДРОВ И ДЕЛОПРОИЗВОДСТВА"), {times}, 1);
+    RichText& lower = s.controls.lowerText;
+    addParagraph(lower, QStringLiteral("ОГРН 1027700132195 ИНН 7701234567"), {courier}, 1);
+    addParagraph(lower, QStringLiteral("* г. Москва, ул. Тверская, 7 *"), mixed, 4);
+    addParagraph(lower, QStringLiteral("ДЛЯ ДОКУМЕНТОВ И СПРАВОК №1"), {arial, times}, 3);
+    addParagraph(s.controls.centreText, QStringLiteral("ДЛЯ"), {arial}, 1);
+    addParagraph(s.controls.centreText, QStringLiteral("ДОКУМЕНТОВ"), {times}, 1);
+    addParagraph(s.controls.centreText, QStringLiteral("* 2024 *"), {arial, courier}, 2);
+    s.centreMmPerPoint = 0.25;
+    s.ringMmPerPoint = 0.15;
+
+    s.textRings[2].inverse = true;
+    s.textRings[2].starKind = 2;
+    s.textRings[3].underline.thickness = 0.8;
+    s.textRings[3].underlineFromPictures = true;
+    s.textRings[3].starKind = 13;
+
+    if (hexagon) {
+        s.shapeKind = kShapeRegularPolygon;
+        s.cornerCount = 6;
+        s.sideCount = 6;
+        s.splitBySides = true;
+        for (int i = 1; i <= 6; ++i) {
+            const double a0 = -std::numbers::pi / 2 + (i - 1) * std::numbers::pi / 3;
+            const double a1 = a0 + std::numbers::pi / 3;
+            s.outlineSides[i] = {19 * std::cos(a0), 19 * std::sin(a0), 19 * std::cos(a1),
+                                 19 * std::sin(a1)};
+        }
+    }
+    return s;
+}
+
+void render(benchmark::State& state, bool hexagon, bool final, QImage::Format format) {
+    ensureApplication();
+    SealState s = referenceSeal(hexagon);
+    CountingHost host;
+    Renderer r(s, &host);
+    const int n = static_cast<int>(state.range(0));
+    QImage target(n, n, format);
+    for (auto _ : state) {
+        r.preview(target, final);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    state.counters["statusTexts"] =
+        benchmark::Counter(static_cast<double>(host.texts), benchmark::Counter::kAvgIterations);
+}
+
+void BM_TextFinalCircle(benchmark::State& state) {
+    render(state, false, true, raster::kFinalBitmapFormat);
+}
+BENCHMARK(BM_TextFinalCircle)->Arg(1000)->Arg(2800)->Unit(benchmark::kMillisecond);
+
+void BM_TextFinalHexagonSplit(benchmark::State& state) {
+    render(state, true, true, raster::kFinalBitmapFormat);
+}
+BENCHMARK(BM_TextFinalHexagonSplit)->Arg(1000)->Arg(2800)->Unit(benchmark::kMillisecond);
+
+void BM_TextPreviewCircle(benchmark::State& state) {
+    render(state, false, false, QImage::Format_RGB32);
+}
+BENCHMARK(BM_TextPreviewCircle)->Arg(400)->Unit(benchmark::kMillisecond);
+
+void BM_TextPreviewHexagonSplit(benchmark::State& state) {
+    render(state, true, false, QImage::Format_RGB32);
+}
+BENCHMARK(BM_TextPreviewHexagonSplit)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// 40 words over 12 sides: 1,676,056,044 cuttings for an exhaustive search.
+void BM_WordSplit40Over12(benchmark::State& state) {
+    std::vector<double> widths;
+    for (int k = 0; k < 40; ++k) widths.push_back(1.0 + (k * 7 % 5) * 0.6);
+    std::vector<double> lengths;
+    for (int j = 0; j < 12; ++j) lengths.push_back(9.0 + (j % 3));
+    for (auto _ : state) benchmark::DoNotOptimize(trysides(widths, lengths));
+}
+BENCHMARK(BM_WordSplit40Over12)->Unit(benchmark::kMicrosecond);
+
+} // namespace
