@@ -346,6 +346,22 @@ TEST(GlyphPainterTest, NoSizeDrawsNothing) {
     EXPECT_EQ(painter.textWidth(font, 'W'), 0);
 }
 
+// Thai has no glyph in the faces the install scripts add: the missing-glyph box
+// keeps the character's cell, so the layout does not shift.
+TEST(GlyphPainterTest, CharacterWithoutAFaceKeepsItsCell) {
+    GlyphPainter painter;
+    EXPECT_EQ(painter.resolve("Arial", 222, 0xA1).text, QString(QChar(0x0E01)));
+    painter.setMeasuringStyle(style("Arial", 222));
+    EXPECT_GT(painter.measure(0xA1).width(), 0);
+    GlyphFont font;
+    font.style = style("Arial", 222);
+    font.heightPx = 60;
+    EXPECT_GT(painter.textWidth(font, 0xA1), 0);
+    QImage img = blank(120, 100);
+    painter.draw(img, font, 10, 10, 0xA1, 0);
+    EXPECT_NE(inkBox(img), QRect());
+}
+
 TEST(GlyphPainterTest, MeasuringSurfaceScalesWithPoints) {
     GlyphPainter painter;
     painter.setMeasuringStyle(style("Arial"));

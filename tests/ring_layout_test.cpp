@@ -427,6 +427,45 @@ TEST_F(RingTest, PolygonWithoutSidesIsANoOp) {
     EXPECT_EQ(inkBox(img), QRect());
 }
 
+TEST_F(RingTest, EllipseShrunkToAPointDrawsNothing) {
+    // Inset to 1e-5 mm no step of the path is ever crossed: no path to place on.
+    r.w.depth = 19 - 1e-5;
+    r.w.depthLimit = 19;
+    texts("АБВ", "ГДЕ");
+    r.startProgress(6);
+    r.circleit(kPlaceTop, false, 100, 100, img);
+    EXPECT_LT(r.w.pathLast, 1);
+    EXPECT_EQ(r.w.progressDone, 0);
+    EXPECT_EQ(inkBox(img), QRect());
+}
+
+TEST_F(RingTest, SplitSkipsASideOfNoLength) {
+    // A polyline square whose second corner is doubled: side 2 has no length.
+    s.shapeKind = kShapePolyline;
+    s.sideCount = 5;
+    s.outlineSides[1] = {-15, -15, 15, -15};
+    s.outlineSides[2] = {15, -15, 15, -15};
+    s.outlineSides[3] = {15, -15, 15, 15};
+    s.outlineSides[4] = {15, 15, -15, 15};
+    s.outlineSides[5] = {-15, 15, -15, -15};
+    s.splitBySides = true;
+    r.w.depth = 0;
+    r.w.depthLimit = 15;
+    texts("ОДИН ДВА ТРИ ЧЕТЫРЕ ПЯТЬ", "");
+    r.startProgress(r.w.upperCount);
+    // At depth 0 the inset keeps the doubled corner, so side 2 stays of no length.
+    r.circleit(kPlaceTop, false, 100, 100, img);
+    EXPECT_EQ(r.w.insetSides[2].x1, r.w.insetSides[2].x2);
+    EXPECT_EQ(r.w.insetSides[2].y1, r.w.insetSides[2].y2);
+    // Five words on the four sides of length: every character but the three
+    // blanks at corners is placed, and all of them on the target.
+    EXPECT_EQ(r.w.progressDone, 24 - 3);
+    const QRect box = inkBox(img);
+    EXPECT_TRUE(QRect(0, 0, 1000, 1000).contains(box));
+    EXPECT_GT(box.width(), 600);
+    EXPECT_GT(box.height(), 600);
+}
+
 struct PlacementCase {
     const char* name;
     uint8_t placement;
