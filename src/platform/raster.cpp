@@ -273,6 +273,63 @@ void lineValue(Access& a, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32
     }
 }
 
+// One destination pixel of a stretched copy and the source pixels it takes.
+struct Range {
+    int32_t dst, lo, hi; // hi exclusive
+};
+
+// Source pixels from..to - 1 of row y, as destination values.
+void convertRow(const Access& s, const Access& d, int32_t y, int32_t from, int32_t to,
+                uint32_t* out) {
+    const uchar* row = s.cbits + y * s.bpl;
+    const int32_t n = to - from;
+    if (s.kind == Kind::Rgb32 && (d.kind == Kind::Rgb32 || d.kind == Kind::Other)) {
+        const auto* p = reinterpret_cast<const uint32_t*>(row) + from;
+        for (int32_t i = 0; i < n; ++i) out[i] = p[i] & 0xFFFFFFu;
+    } else if (s.kind == Kind::Rgb32 && d.kind == Kind::Rgb16) {
+        const auto* p = reinterpret_cast<const uint32_t*>(row) + from;
+        for (int32_t i = 0; i < n; ++i)
+            out[i] = ((p[i] >> 8) & 0xF800u) | ((p[i] >> 5) & 0x07E0u) | ((p[i] >> 3) & 0x001Fu);
+    } else if (s.kind == Kind::Rgb16 && d.kind == Kind::Rgb16) {
+        const auto* p = reinterpret_cast<const uint16_t*>(row) + from;
+        for (int32_t i = 0; i < n; ++i) out[i] = p[i];
+    } else if (s.kind == Kind::Rgb16 && d.kind == Kind::Rgb32) {
+        const auto* p = reinterpret_cast<const uint16_t*>(row) + from;
+        for (int32_t i = 0; i < n; ++i) {
+            const uint32_t v = p[i], r = v >> 11, g = (v >> 5) & 0x3Fu, b = v & 0x1Fu;
+            out[i] = (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) |
+                     ((b << 3) | (b >> 2));
+        }
+    } else if (s.isMask()) {
+        const uint32_t values[2] = {convertValue(s, d, 0), convertValue(s, d, 1)};
+        for (int32_t i = 0; i < n; ++i) out[i] = values[s.read(from + i, y)];
+    } else {
+        for (int32_t i = 0; i < n; ++i) out[i] = convertValue(s, d, s.read(from + i, y));
+    }
+}
+
+// Combines the values into destination row y at the columns of `cols`.
+void applyRow(Access& d, int32_t y, const Range* cols, const uint32_t* values, size_t n, Rop rop,
+              uint32_t brush) {
+    uchar* row = d.bits + y * d.bpl;
+    if (d.kind == Kind::Rgb32) {
+        auto* p = reinterpret_cast<uint32_t*>(row);
+        for (size_t i = 0; i < n; ++i) {
+            uint32_t& px = p[cols[i].dst];
+            px = 0xFF000000u | applyRop(rop, px & 0xFFFFFFu, values[i], brush);
+        }
+    } else if (d.kind == Kind::Rgb16) {
+        auto* p = reinterpret_cast<uint16_t*>(row);
+        for (size_t i = 0; i < n; ++i) {
+            uint16_t& px = p[cols[i].dst];
+            px = static_cast<uint16_t>(applyRop(rop, px, values[i], brush));
+        }
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            d.write(cols[i].dst, y, applyRop(rop, d.read(cols[i].dst, y), values[i], brush));
+    }
+}
+
 } // namespace
 
 void fillWhite(QImage& image) {
@@ -306,9 +363,6 @@ void stretchBlt(QImage& dst, const RectPx& dstRect, const QImage& src, const Rec
 
     // For each visible destination column (row): the source columns (rows) it
     // takes, clipped to the source; an empty range leaves the pixel alone.
-    struct Range {
-        int32_t dst, lo, hi; // hi exclusive
-    };
     auto ranges = [](int64_t dStart, int64_t dLen, int64_t sStart, int64_t sLen, bool mirror,
                      int64_t dLimit, int64_t sLimit) {
         std::vector<Range> out;
@@ -332,20 +386,30 @@ void stretchBlt(QImage& dst, const RectPx& dstRect, const QImage& src, const Rec
     const std::vector<Range> rows = ranges(dTop, dH, sTop, sH, mirrorY, d.height, s.height);
     if (cols.empty() || rows.empty()) return;
 
-    const bool sameValues =
-        (s.kind == d.kind && s.kind != Kind::Indexed8) || (s.isMask() && d.isMask());
+    // Each source row the copy needs is converted once into destination values
+    // over the source columns any destination column reads, reduced by AND to
+    // one value per destination column, and kept while the next destination row
+    // reads the same source rows (always the case when enlarging).
+    int32_t srcFrom = INT32_MAX, srcTo = INT32_MIN;
+    for (const Range& c : cols) srcFrom = std::min(srcFrom, c.lo), srcTo = std::max(srcTo, c.hi);
+    std::vector<uint32_t> converted(static_cast<size_t>(srcTo - srcFrom));
+    std::vector<uint32_t> reduced(cols.size());
+    int32_t reducedLo = -1, reducedHi = -1;
     for (const Range& row : rows) {
-        for (const Range& col : cols) {
-            uint32_t v = ~0u;
-            for (int32_t y = row.lo; y < row.hi; ++y)
-                for (int32_t x = col.lo; x < col.hi; ++x) {
-                    const uint32_t sv = s.read(x, y);
-                    v &= sameValues ? sv : convertValue(s, d, sv);
+        if (row.lo != reducedLo || row.hi != reducedHi) {
+            std::fill(reduced.begin(), reduced.end(), ~0u);
+            for (int32_t y = row.lo; y < row.hi; ++y) {
+                convertRow(s, d, y, srcFrom, srcTo, converted.data());
+                for (size_t i = 0; i < cols.size(); ++i) {
+                    const uint32_t* from = converted.data() + (cols[i].lo - srcFrom);
+                    uint32_t v = from[0];
+                    for (int32_t k = 1; k < cols[i].hi - cols[i].lo; ++k) v &= from[k];
+                    reduced[i] &= v;
                 }
-            const uint32_t old =
-                (rop == Rop::SrcAnd || rop == Rop::SrcPaint) ? d.read(col.dst, row.dst) : 0u;
-            d.write(col.dst, row.dst, applyRop(rop, old, v, brushValue));
+            }
+            reducedLo = row.lo, reducedHi = row.hi;
         }
+        applyRow(d, row.dst, cols.data(), reduced.data(), cols.size(), rop, brushValue);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "render/uncolor.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace morvi {
 
@@ -65,11 +66,13 @@ void Renderer::putpicture(QImage& target) {
         // Colouring: C everywhere, ORed with the mask, leaves C on the ink and
         // white elsewhere.
         const TColor colour = s.centrePicColour[p] != 0 ? s.centrePicColour[p] : s.inkColour;
-        QImage timage = rimage.copy();
+        // (The fill covers every pixel, so timage need not start as a copy, and
+        // the result can take rimage's place instead of being copied back.)
+        QImage timage(vw, vh, QImage::Format_RGB32);
         const QPoint whole[] = {{0, 0}, {vw, 0}, {vw, vh}, {0, vh}};
         raster::fillPolygon(timage, whole, colour);
         raster::stretchBlt(timage, {0, 0, vw, vh}, rimage, {0, 0, vw, vh}, raster::Rop::SrcPaint);
-        raster::stretchBlt(rimage, {0, 0, vw, vh}, timage, {0, 0, vw, vh}, raster::Rop::SrcCopy);
+        rimage = std::move(timage);
 
         // White leaves the seal as it is; the colour is ANDed with what is there.
         raster::stretchBlt(target,

@@ -1,0 +1,70 @@
+// Rendering the default seal with a picture frame ("Рамка из рисунков", 40
+// pictures, 1.5 mm) and two shown centre pictures: final renders into the 16-bit
+// bitmap at 1000 and 2800 pixels, previews into 32-bit images of 140 and 400.
+#include "platform/raster.h"
+#include "render/renderer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+
+using namespace morvi;
+
+namespace {
+
+// The ring layout measures glyphs, which needs the application object.
+void ensureApplication() {
+    if (QGuiApplication::instance() != nullptr) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "render_bench";
+    static char* argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv);
+}
+
+// Counts the texts the status bar is handed.
+class CountingHost : public RenderHost {
+  public:
+    int64_t texts = 0;
+    bool previewVisible() const override { return true; }
+    void showStatus(const QString&) override { ++texts; }
+};
+
+SealState benchSeal() {
+    SealState s;
+    s.controls.pictureFrame = true;
+    s.frameStyle.pictureCount = 40;
+    s.frameStyle.thickness = 1.5;
+    s.centrePicShown[1] = true;
+    s.centrePicShown[2] = true;
+    s.centrePicOffsetY[2] = 3; // the second picture overlaps the first, lower down
+    return s;
+}
+
+void render(benchmark::State& state, bool final, QImage::Format format) {
+    ensureApplication();
+    SealState s = benchSeal();
+    CountingHost host;
+    Renderer r(s, &host);
+    const int n = static_cast<int>(state.range(0));
+    QImage target(n, n, format);
+    for (auto _ : state) {
+        r.preview(target, final);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    state.counters["statusTexts"] =
+        benchmark::Counter(static_cast<double>(host.texts), benchmark::Counter::kAvgIterations);
+}
+
+void BM_FinalRender(benchmark::State& state) {
+    render(state, true, raster::kFinalBitmapFormat);
+}
+BENCHMARK(BM_FinalRender)->Arg(1000)->Arg(2800)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewRender(benchmark::State& state) {
+    render(state, false, QImage::Format_RGB32);
+}
+BENCHMARK(BM_PreviewRender)->Arg(140)->Arg(400)->Unit(benchmark::kMillisecond);
+
+} // namespace
