@@ -108,6 +108,10 @@ void Renderer::preview(QImage& target, bool final) {
         // treated like one without sides.
         if (!isRound(s.shapeKind) && (s.sideCount <= 0 || s.sideCount > kMaxDrawnSides)) return;
 
+        // Whatever the status bar shows now, this render's first text is handed over.
+        lastStatus_.clear();
+        lastPercent_ = -1;
+
         w.centreXPx = target.width() / 2;
         w.centreYPx = target.height() / 2;
         w.canvasPx = std::min(target.width(), target.height());
