@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 using namespace morvi;
@@ -822,3 +823,104 @@ TEST_F(RingTextsTest, BottomMarginPastTheLimitSkipsTheUnderline) {
     r.putalllines(img);
     EXPECT_NEAR(r.w.depth, 0.2 + 3 + 20, 1e-9);
 }
+
+// ---- Values a damaged parameter file may hold -------------------------------------
+
+struct DamageCase {
+    const char* name;
+    void (*damage)(SealState&);
+};
+
+class DamagedDesignTest : public testing::TestWithParam<DamageCase> {};
+
+// Every text layer runs to its end, without a fault, on whatever values it gets.
+TEST_P(DamagedDesignTest, RendersWithoutFault) {
+    for (int shape = 0; shape < 3; ++shape) {
+        SealState s;
+        s.controls.upperText = richText("ОБРАЗЕЦ ПЕЧАТИ *\nВТОРАЯ СТРОКА");
+        s.controls.lowerText = richText("НИЖНИЙ ТЕКСТ");
+        s.controls.centreText = richText("ЦЕНТР\n*");
+        s.textRings[1].inverse = true;
+        if (shape == 1) {
+            s.shapeKind = kShapeRectangle;
+            s.sideCount = 4;
+            s.outlineSides[1] = {-19, -19, 19, -19};
+            s.outlineSides[2] = {19, -19, 19, 19};
+            s.outlineSides[3] = {19, 19, -19, 19};
+            s.outlineSides[4] = {-19, 19, -19, -19};
+            s.splitBySides = true;
+        } else if (shape == 2) {
+            s.shapeKind = kShapeEllipse;
+            s.radiusY = 11;
+        }
+        GetParam().damage(s);
+        Renderer r(s);
+        QImage img(120, 120, QImage::Format_RGB32);
+        r.preview(img, true);
+        SUCCEED();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, DamagedDesignTest,
+    testing::Values(DamageCase{"NaNMmPerPoint",
+                               [](SealState& s) {
+                                   s.ringMmPerPoint = std::numeric_limits<double>::quiet_NaN();
+                                   s.centreMmPerPoint = std::numeric_limits<double>::quiet_NaN();
+                               }},
+                    DamageCase{"InfiniteMmPerPoint",
+                               [](SealState& s) {
+                                   s.ringMmPerPoint = std::numeric_limits<double>::infinity();
+                                   s.centreMmPerPoint = std::numeric_limits<double>::infinity();
+                               }},
+                    DamageCase{"HugeAndNegativeSizes",
+                               [](SealState& s) {
+                                   s.ringMmPerPoint = 1e300;
+                                   s.centreMmPerPoint = -5;
+                               }},
+                    DamageCase{"ExtremePercentages",
+                               [](SealState& s) {
+                                   s.textRings[1].charWidthPct = INT32_MAX;
+                                   s.textRings[1].charHeightPct = INT32_MIN;
+                                   s.textRings[2].charWidthPct = 0;
+                                   s.textRings[2].charHeightPct = -100;
+                                   s.centreCharWidthPct = INT32_MIN;
+                                   s.centreCharHeightPct = INT32_MAX;
+                               }},
+                    DamageCase{"ExtremeOffsetsAndPlacement",
+                               [](SealState& s) {
+                                   s.textRings[1].offsetPct = INT32_MIN;
+                                   s.textRings[2].offsetPct = INT32_MAX;
+                                   s.textRings[1].placement = 77;
+                                   s.textRings[2].placement = -1;
+                                   s.textRings[1].starKind = 0;
+                                   s.textRings[2].starKind = 200;
+                               }},
+                    DamageCase{"NaturalLengthWithBadSpacing",
+                               [](SealState& s) {
+                                   s.autoDistribute = false;
+                                   s.ringLetterSpacing = std::numeric_limits<double>::quiet_NaN();
+                                   s.centreLetterSpacing = std::numeric_limits<double>::infinity();
+                                   s.centreLineSpacing = std::numeric_limits<double>::quiet_NaN();
+                               }},
+                    DamageCase{"NaNMargins",
+                               [](SealState& s) {
+                                   for (int n = 1; n <= kRingCount; ++n)
+                                       s.textRings[n].marginTop =
+                                           std::numeric_limits<double>::quiet_NaN();
+                               }},
+                    DamageCase{"FieldSizeZero", [](SealState& s) { s.sealSizeMm = 0; }},
+                    DamageCase{
+                        "HugePointSizesAndOddCharacters",
+                        [](SealState& s) {
+                            for (RichText* t : {&s.controls.upperText, &s.controls.centreText})
+                                for (RichParagraph& p : t->paragraphs)
+                                    for (RichChar& c : p.chars) {
+                                        c.format.sizePt = INT32_MAX;
+                                        c.format.charset = 128;
+                                    }
+                            s.controls.lowerText.paragraphs[0].chars[0].ch = 0xD83D; // half a pair
+                            s.controls.lowerText.paragraphs[0].chars[1].format.faceName.fill(
+                                QChar(0x1F), 300);
+                        }}),
+    [](const testing::TestParamInfo<DamageCase>& info) { return info.param.name; });

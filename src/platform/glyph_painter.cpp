@@ -19,6 +19,11 @@ namespace {
 // design metrics come through unrounded.
 constexpr int kRefEmPx = 1000;
 
+// Texts from a damaged file may name a new face for every character: the caches
+// start afresh beyond these sizes instead of growing without bound.
+constexpr qsizetype kMaxCachedFaces = 256;
+constexpr qsizetype kMaxCachedShapes = 8192;
+
 // A cell beyond this many pixels a side is not drawn: nothing of it could show
 // sensibly, and the rasteriser's fixed-point coordinates would overflow.
 constexpr double kMaxCellPx = 4194304.0;
@@ -123,6 +128,7 @@ const GlyphPainter::FaceMetrics& GlyphPainter::face(const QString& family, bool 
     auto it = faces_.find(key);
     if (it != faces_.end()) return **it;
 
+    if (faces_.size() >= kMaxCachedFaces) faces_.clear();
     auto m = std::make_shared<FaceMetrics>();
     m->font.setFamily(family);
     m->font.setPixelSize(kRefEmPx);
@@ -148,6 +154,7 @@ const GlyphPainter::GlyphShape& GlyphPainter::shape(const GlyphStyle& style, uin
     auto it = shapes_.find(key);
     if (it != shapes_.end()) return **it;
 
+    if (shapes_.size() >= kMaxCachedShapes) shapes_.clear();
     auto g = std::make_shared<GlyphShape>();
     // A character that no installed face has comes out as the face's missing-glyph
     // box, with that box's advance, so it keeps a cell of its own.
