@@ -21,7 +21,7 @@ bool isPolygonal(uint8_t shapeKind) {
 }
 
 double sideLength(const TSide& side) {
-    return std::hypot(side.x2 - side.x1, side.y2 - side.y1);
+    return distanceMm(side.x1, side.y1, side.x2, side.y2);
 }
 
 } // namespace
@@ -119,7 +119,7 @@ void Renderer::circleit(uint8_t placement, bool inverse, int32_t widthPct, int32
             const double prevX = curX, prevY = curY;
             curX = std::cos(kPi / 2 + t) * a;
             curY = std::sin(kPi / 2 + t) * b;
-            acc += std::hypot(curX - prevX, curY - prevY);
+            acc += distanceMm(prevX, prevY, curX, curY);
             if (acc >= step) {
                 w.pathLength += acc;
                 acc = 0;

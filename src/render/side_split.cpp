@@ -1,6 +1,7 @@
 // "Разбиение по сторонам": a ring text cut into words that never straddle a
 // corner, each side getting its words on a path of its own.
 #include "render/renderer.h"
+#include "render/text_layout.h"
 #include "render/word_split.h"
 
 #include <cmath>
@@ -20,7 +21,7 @@ void placeOnSides(Renderer& r, int32_t first, int32_t count, int32_t step,
     std::vector<double> lengths(static_cast<size_t>(count));
     for (int32_t j = 0; j < count; ++j) {
         const TSide& side = w.insetSides[static_cast<size_t>(first + j * step)];
-        lengths[static_cast<size_t>(j)] = std::hypot(side.x2 - side.x1, side.y2 - side.y1);
+        lengths[static_cast<size_t>(j)] = distanceMm(side.x1, side.y1, side.x2, side.y2);
     }
     std::vector<uint8_t> text(static_cast<size_t>(w.workCount));
     for (int32_t i = 1; i <= w.workCount; ++i)

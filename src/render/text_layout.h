@@ -7,11 +7,19 @@
 // "Rounded" is half to even; integer divisions truncate toward zero. Values from
 // a damaged parameter file may be anything: results saturate instead of overflowing.
 #include <QPoint>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 namespace morvi {
+
+// The distance between two points, mm.
+inline double distanceMm(double x1, double y1, double x2, double y2) {
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    return std::sqrt(dx * dx + dy * dy);
+}
 
 // Pixel sizes of one glyph: hpx its cell height at 100 %, wpx the character's
 // natural width at that height (tw and th: its width and cell height on the
