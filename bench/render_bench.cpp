@@ -4,9 +4,11 @@
 #include "platform/raster.h"
 #include "render/renderer.h"
 
+#include "support/gui_app.h"
+#include "support/recording_host.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 
 using namespace morvi;
@@ -14,23 +16,7 @@ using namespace morvi;
 namespace {
 
 // The ring layout measures glyphs, which needs the application object.
-void ensureApplication() {
-    if (QGuiApplication::instance() != nullptr) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "render_bench";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
-}
-
 // Counts the texts the status bar is handed.
-class CountingHost : public RenderHost {
-  public:
-    int64_t texts = 0;
-    bool previewVisible() const override { return true; }
-    void showStatus(const QString&) override { ++texts; }
-};
-
 SealState benchSeal() {
     SealState s;
     s.controls.pictureFrame = true;
@@ -43,9 +29,10 @@ SealState benchSeal() {
 }
 
 void render(benchmark::State& state, bool final, QImage::Format format) {
-    ensureApplication();
+    testing_support::ensureGuiApplication();
     SealState s = benchSeal();
-    CountingHost host;
+    testing_support::RecordingHost host;
+    host.keepTexts = false;
     Renderer r(s, &host);
     const int n = static_cast<int>(state.range(0));
     QImage target(n, n, format);
@@ -53,8 +40,8 @@ void render(benchmark::State& state, bool final, QImage::Format format) {
         r.preview(target, final);
         benchmark::DoNotOptimize(target.constBits());
     }
-    state.counters["statusTexts"] =
-        benchmark::Counter(static_cast<double>(host.texts), benchmark::Counter::kAvgIterations);
+    state.counters["statusTexts"] = benchmark::Counter(static_cast<double>(host.statusCount),
+                                                       benchmark::Counter::kAvgIterations);
 }
 
 void BM_FinalRender(benchmark::State& state) {

@@ -8,9 +8,11 @@
 #include "render/renderer.h"
 #include "render/word_split.h"
 
+#include "support/gui_app.h"
+#include "support/recording_host.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <cmath>
 #include <numbers>
@@ -18,22 +20,6 @@
 using namespace morvi;
 
 namespace {
-
-void ensureApplication() {
-    if (QGuiApplication::instance() != nullptr) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "text_render_bench";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
-}
-
-class CountingHost : public RenderHost {
-  public:
-    int64_t texts = 0;
-    bool previewVisible() const override { return true; }
-    void showStatus(const QString&) override { ++texts; }
-};
 
 // Appends one paragraph; the characters take the formats in turn, a run of
 // `run` characters each.
@@ -96,9 +82,10 @@ SealState referenceSeal(bool hexagon) {
 }
 
 void render(benchmark::State& state, bool hexagon, bool final, QImage::Format format) {
-    ensureApplication();
+    testing_support::ensureGuiApplication();
     SealState s = referenceSeal(hexagon);
-    CountingHost host;
+    testing_support::RecordingHost host;
+    host.keepTexts = false;
     Renderer r(s, &host);
     const int n = static_cast<int>(state.range(0));
     QImage target(n, n, format);
@@ -106,8 +93,8 @@ void render(benchmark::State& state, bool hexagon, bool final, QImage::Format fo
         r.preview(target, final);
         benchmark::DoNotOptimize(target.constBits());
     }
-    state.counters["statusTexts"] =
-        benchmark::Counter(static_cast<double>(host.texts), benchmark::Counter::kAvgIterations);
+    state.counters["statusTexts"] = benchmark::Counter(static_cast<double>(host.statusCount),
+                                                       benchmark::Counter::kAvgIterations);
 }
 
 void BM_TextFinalCircle(benchmark::State& state) {

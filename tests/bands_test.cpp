@@ -4,6 +4,8 @@
 #include "platform/raster.h"
 #include "render/renderer.h"
 
+#include "support/recording_host.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -11,17 +13,11 @@
 #include <vector>
 
 using namespace morvi;
+using testing_support::RecordingHost;
 
 namespace {
 
 constexpr TColor kBlack = 0;
-
-class FakeHost : public RenderHost {
-  public:
-    std::vector<QString> statuses;
-    bool previewVisible() const override { return true; }
-    void showStatus(const QString& text) override { statuses.push_back(text); }
-};
 
 TColor at(const QImage& image, int x, int y) {
     return raster::pixel(image, x, y).value_or(-1);
@@ -68,7 +64,7 @@ QImage solidPattern(int w, int h) {
 // A renderer set up as the pipeline leaves it before the frame.
 struct Bench {
     SealState s;
-    FakeHost host;
+    RecordingHost host;
     Renderer r{s, &host};
     explicit Bench(double limit = 19) { r.w.depthLimit = limit; }
     QPoint px(const QImage& t, double x, double y) const {

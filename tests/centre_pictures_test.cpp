@@ -4,12 +4,15 @@
 #include "platform/raster.h"
 #include "render/renderer.h"
 
+#include "support/recording_host.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <vector>
 
 using namespace morvi;
+using testing_support::RecordingHost;
 
 namespace {
 
@@ -17,13 +20,6 @@ constexpr TColor kBlack = 0;
 constexpr TColor kRed = 0x0000FF;
 constexpr TColor kGreen = 0x00FF00;
 constexpr TColor kBlue = 0xFF0000;
-
-class FakeHost : public RenderHost {
-  public:
-    std::vector<QString> statuses;
-    bool previewVisible() const override { return true; }
-    void showStatus(const QString& text) override { statuses.push_back(text); }
-};
 
 TColor at(const QImage& image, int x, int y) {
     return raster::pixel(image, x, y).value_or(-1);
@@ -59,7 +55,7 @@ raster::RectPx inkBox(const QImage& image) {
 // slot shown yet.
 struct Scene {
     SealState s;
-    FakeHost host;
+    RecordingHost host;
     Renderer r{s, &host};
     QImage target;
     Scene(int w, int h, QImage::Format f = QImage::Format_RGB32) : target(white(w, h, f)) {

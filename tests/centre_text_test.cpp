@@ -1,26 +1,13 @@
 #include "render/renderer.h"
 #include "render/text_layout.h"
 
-#include <gtest/gtest.h>
+#include "support/gui_test_environment.h"
 
-#include <QGuiApplication>
+#include <gtest/gtest.h>
 
 using namespace morvi;
 
 namespace {
-
-class QtApp : public testing::Environment {
-  public:
-    void SetUp() override {
-        if (QGuiApplication::instance()) return;
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "centre_text_test";
-        static char* argv[] = {name, nullptr};
-        new QGuiApplication(argc, argv);
-    }
-};
-[[maybe_unused]] testing::Environment* const kQtApp = testing::AddGlobalTestEnvironment(new QtApp);
 
 constexpr QRgb kWhiteRgb = 0xFFFFFFFF;
 

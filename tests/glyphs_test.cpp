@@ -2,29 +2,16 @@
 #include "render/renderer.h"
 #include "render/text_layout.h"
 
+#include "support/gui_test_environment.h"
+
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <cmath>
 #include <numbers>
 
 using namespace morvi;
 
 namespace {
-
-// Fonts need the application object; the offscreen platform finds them through fontconfig.
-class QtApp : public testing::Environment {
-  public:
-    void SetUp() override {
-        if (QGuiApplication::instance()) return;
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "glyphs_test";
-        static char* argv[] = {name, nullptr};
-        new QGuiApplication(argc, argv);
-    }
-};
-[[maybe_unused]] testing::Environment* const kQtApp = testing::AddGlobalTestEnvironment(new QtApp);
 
 constexpr double kPi = std::numbers::pi;
 constexpr QRgb kBlankRgb = 0xFFFFFFFF;

@@ -1,39 +1,21 @@
 #include "platform/raster.h"
 #include "render/renderer.h"
 
+#include "support/gui_test_environment.h"
+
+#include "support/recording_host.h"
+
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <vector>
 
 using namespace morvi;
+using testing_support::RecordingHost;
 
 namespace {
 
-// The text rings measure glyphs, which needs the application object.
-class QtApp : public testing::Environment {
-  public:
-    void SetUp() override {
-        if (QGuiApplication::instance() != nullptr) return;
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "pipeline_test";
-        static char* argv[] = {name, nullptr};
-        new QGuiApplication(argc, argv);
-    }
-};
-[[maybe_unused]] testing::Environment* const kQtApp = testing::AddGlobalTestEnvironment(new QtApp);
-
 constexpr TColor kBlack = 0;
-
-class FakeHost : public RenderHost {
-  public:
-    bool visible = true;
-    std::vector<QString> statuses;
-    bool previewVisible() const override { return visible; }
-    void showStatus(const QString& text) override { statuses.push_back(text); }
-};
 
 TColor at(const QImage& image, int x, int y) {
     return raster::pixel(image, x, y).value_or(-1);
@@ -88,7 +70,7 @@ class OutlineNotSet : public testing::TestWithParam<NotSetCase> {};
 TEST_P(OutlineNotSet, LeavesTargetAndStatusAlone) {
     SealState s;
     GetParam().setUp(s);
-    FakeHost host;
+    RecordingHost host;
     Renderer r(s, &host);
     QImage target = filled(60, 60, QImage::Format_RGB32, 0x123456);
     const QImage before = target.copy();
@@ -120,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Pipeline, PreviewIsSkippedWhileHiddenButFinalRendersAnyway) {
     SealState s;
-    FakeHost host;
+    RecordingHost host;
     host.visible = false;
     Renderer r(s, &host);
     QImage target = filled(100, 100, QImage::Format_RGB32, 0x123456);
@@ -153,7 +135,7 @@ TEST_P(NoSides, TargetTurnsWhiteAndNothingElse) {
     s.shapeReady = true;
     s.sideCount = c.sides;
     s.polyOpenSide = c.openSide;
-    FakeHost host;
+    RecordingHost host;
     Renderer r(s, &host);
     QImage target = filled(80, 80, QImage::Format_RGB16, kBlack);
     r.preview(target, true);
@@ -258,7 +240,7 @@ TEST(Pipeline, OddTargetBandsUseTheEvenSpan) {
 
 TEST(Pipeline, DefaultSealAtOneThousandPixels) {
     SealState s;
-    FakeHost host;
+    RecordingHost host;
     Renderer r(s, &host);
     QImage target(1000, 1000, raster::kFinalBitmapFormat);
     r.preview(target, true);
@@ -326,7 +308,7 @@ TEST(Pipeline, DrawnOutlineLineLeavesTheDepthWhereItWas) {
 TEST(Pipeline, FinalRenderReportsPictureFrameProgressOnlyOnChange) {
     SealState s;
     s.controls.pictureFrame = true;
-    FakeHost host;
+    RecordingHost host;
     Renderer r(s, &host);
     QImage target(400, 400, raster::kFinalBitmapFormat);
     r.preview(target, true);
@@ -357,7 +339,7 @@ TEST(Pipeline, FinalRenderReportsPictureFrameProgressOnlyOnChange) {
 TEST(Pipeline, PreviewOnlyClearsTheStatus) {
     SealState s;
     s.controls.pictureFrame = true;
-    FakeHost host;
+    RecordingHost host;
     Renderer r(s, &host);
     QImage target(140, 140, QImage::Format_RGB32);
     r.preview(target, false);
@@ -369,7 +351,7 @@ TEST(Pipeline, PreviewOnlyClearsTheStatus) {
 TEST(Pipeline, ThreeCentrePicturesReportThirds) {
     SealState s;
     s.centrePicShown = {false, true, false, true, false, true};
-    FakeHost host;
+    RecordingHost host;
     Renderer r(s, &host);
     QImage target(200, 200, QImage::Format_RGB32);
     r.preview(target, true);
@@ -488,7 +470,7 @@ TEST(Pipeline, ExtremeValuesFinish) {
     for (size_t i = 0; i < damage.size(); ++i) {
         SealState s;
         damage[i](s);
-        FakeHost host;
+        RecordingHost host;
         Renderer r(s, &host);
         QImage target(300, 300, raster::kFinalBitmapFormat);
         r.preview(target, true);

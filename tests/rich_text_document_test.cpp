@@ -1,35 +1,18 @@
 #include "platform/rich_text_document.h"
+#include "support/gui_test_environment.h"
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace morvi {
 namespace {
-
-// Fonts need the application object.
-class GuiEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "rich_text_document_test";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-  private:
-    std::unique_ptr<QGuiApplication> app_;
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
 
 CharFormat font(const char* face, int charset, int sizePt, TColor colour = 0, bool bold = false,
                 bool italic = false, bool underline = false, bool strike = false) {

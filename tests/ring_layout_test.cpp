@@ -1,29 +1,20 @@
 #include "render/renderer.h"
 #include "render/text_layout.h"
 
+#include "support/gui_test_environment.h"
+
+#include "support/recording_host.h"
+
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <cmath>
 #include <limits>
 #include <numbers>
 
 using namespace morvi;
+using testing_support::RecordingHost;
 
 namespace {
-
-class QtApp : public testing::Environment {
-  public:
-    void SetUp() override {
-        if (QGuiApplication::instance()) return;
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "ring_layout_test";
-        static char* argv[] = {name, nullptr};
-        new QGuiApplication(argc, argv);
-    }
-};
-[[maybe_unused]] testing::Environment* const kQtApp = testing::AddGlobalTestEnvironment(new QtApp);
 
 constexpr double kPi = std::numbers::pi;
 constexpr QRgb kWhiteRgb = 0xFFFFFFFF;
@@ -44,13 +35,6 @@ RichText richText(const QString& text, const CharFormat& format = {}) {
 double turnsApart(double a, double b) {
     return std::fabs(std::remainder(a - b, 2 * kPi));
 }
-
-class RecordingHost : public RenderHost {
-  public:
-    bool previewVisible() const override { return true; }
-    void showStatus(const QString& text) override { texts.push_back(text); }
-    std::vector<QString> texts;
-};
 
 struct Centroid {
     double x = 0, y = 0;
@@ -620,11 +604,11 @@ TEST_F(RingTest, FinalRenderReportsEachGlyph) {
     r.preview(img, true);
     const std::vector<QString> expected{"Наложение строки 1: 25%", "Наложение строки 1: 50%",
                                         "Наложение строки 1: 75%", "Наложение строки 1: 100%", ""};
-    EXPECT_EQ(host.texts, expected);
+    EXPECT_EQ(host.statuses, expected);
 
-    host.texts.clear();
+    host.statuses.clear();
     r.preview(img, false);
-    EXPECT_EQ(host.texts, std::vector<QString>{""});
+    EXPECT_EQ(host.statuses, std::vector<QString>{""});
 }
 
 TEST_F(RingTest, SplitLowerTextAloneFromTheLastSideBackwards) {
