@@ -13,7 +13,7 @@ namespace {
 
 struct Design {
     morvi::SealState state;
-    morvi::RenderState render;
+    morvi::StoredRenderValues render;
 };
 
 } // namespace

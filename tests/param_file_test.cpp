@@ -83,7 +83,7 @@ qsizetype valueAt(const Layout& l, int i) {
 
 struct StateAndRender {
     SealState state;
-    RenderState render;
+    StoredRenderValues render;
 };
 
 const ParameterRecord& defaultRecord() {

@@ -25,7 +25,7 @@ namespace {
 // The seal state and the renderer's stored values are large; keep them off the stack.
 struct Design {
     SealState state;
-    RenderState render;
+    StoredRenderValues render;
 };
 
 int fail(const QString& message) {

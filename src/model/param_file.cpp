@@ -494,7 +494,7 @@ bool saveParameterFile(const QString& path, const ParameterRecord& record, QStri
     return true;
 }
 
-ParameterRecord recordFromState(const SealState& s, const RenderState& render) {
+ParameterRecord recordFromState(const SealState& s, const StoredRenderValues& render) {
     ParameterRecord rec;
     const ControlSettings& c = s.controls;
 
@@ -715,7 +715,7 @@ ParameterRecord recordFromState(const SealState& s, const RenderState& render) {
     return rec;
 }
 
-void applyRecordToState(const ParameterRecord& rec, SealState& s, RenderState& render) {
+void applyRecordToState(const ParameterRecord& rec, SealState& s, StoredRenderValues& render) {
     ControlSettings& c = s.controls;
 
     s.sideCount = rec.sideCount;

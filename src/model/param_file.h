@@ -23,7 +23,7 @@
 // out of range.
 #include "model/param_record.h"
 #include "model/seal_state.h"
-#include "render/render_state.h"
+#include "model/stored_render_values.h"
 
 #include <QByteArray>
 #include <QString>
@@ -58,7 +58,7 @@ bool saveParameterFile(const QString& path, const ParameterRecord& record, QStri
 // the 0.1 steppers, the outline tool buttons and the container panels' colours
 // have no home in the model; they get their start-up values. The editor, which
 // knows its controls, may overwrite any control field before writing.
-ParameterRecord recordFromState(const SealState& state, const RenderState& render);
+ParameterRecord recordFromState(const SealState& state, const StoredRenderValues& render);
 
 // Applies a record that readParameterFile accepted: every model row (outline,
 // pictures, rings, values, flags, slots, frameStyle; outline elements beyond
@@ -78,6 +78,7 @@ ParameterRecord recordFromState(const SealState& state, const RenderState& rende
 // frame sample, the outline editor and the shape page (keeping the file's
 // polyline fields and corner count), Edit12, and enable Edit6/Edit7 unless the
 // outline is a polyline; then arm the redraw delay.
-void applyRecordToState(const ParameterRecord& record, SealState& state, RenderState& render);
+void applyRecordToState(const ParameterRecord& record, SealState& state,
+                        StoredRenderValues& render);
 
 } // namespace morvi

@@ -3,6 +3,7 @@
 // Everything is zero at start-up and set again by every rendering; the parameter
 // file stores finalRender, layoutRing, lowerTextPass and pathLength as last values.
 #include "model/seal_state.h"
+#include "model/stored_render_values.h"
 #include "render/geometry.h"
 
 #include <QString>
@@ -21,22 +22,23 @@ struct TSealChar {
     bool strikeOut = false;
     bool bold = false;
     bool italic = false;
-    double sizeMm = 0;     // cell height, mm
-    TColor colour = 0;     // 0 draws in the ink colour
+    double sizeMm = 0; // cell height, mm
+    TColor colour = 0; // 0 draws in the ink colour
 };
 
 // One point of a layout path.
 struct TPathPoint {
-    double angle = 0; // radians
+    double angle = 0;    // radians
     double x = 0, y = 0; // mm
 };
 
 constexpr int kMaxChars = 1000;       // characters per paragraph run, tables 1..1000
 constexpr int kMaxPathIndex = 100000; // pathPoints -1..100000
 
-struct RenderState {
-    double depth = 0;       // mm from the outline towards the centre
-    double depthLimit = 0;  // mm
+// finalRender, layoutRing, lowerTextPass and pathLength come from the base.
+struct RenderState : StoredRenderValues {
+    double depth = 0;      // mm from the outline towards the centre
+    double depthLimit = 0; // mm
     int32_t centreXPx = 0;
     int32_t centreYPx = 0;
     int32_t canvasPx = 0;
@@ -47,7 +49,6 @@ struct RenderState {
     TPathPoint& path(int32_t i) { return pathStorage[static_cast<size_t>(i + 1)]; }
     const TPathPoint& path(int32_t i) const { return pathStorage[static_cast<size_t>(i + 1)]; }
     int32_t pathLast = 0;
-    double pathLength = 0; // mm
 
     SideArray insetSides{};
     SideArray scratchSides{};
@@ -56,11 +57,8 @@ struct RenderState {
     int32_t progressDone = 0;
     QString progressPrefix;
 
-    bool finalRender = false;
     bool sealCreated = false;
     TColor inverseBandColour = 0;
-    uint8_t layoutRing = 0;
-    bool lowerTextPass = false;
     QString calibratedFontName;
     double rotatedTextShift = 0;
     int32_t scratchInt1 = 0, scratchInt2 = 0;
