@@ -115,11 +115,7 @@ void format(JsonWriter& j, const char* key, const CharFormat& f) {
 void richText(JsonWriter& j, const char* key, const RichText& text) {
     j.beginObject(key);
     j.beginArray("plain");
-    for (const RichParagraph& p : text.paragraphs) {
-        QString plain;
-        for (const RichChar& c : p.chars) plain.append(QChar(c.ch));
-        j.value(nullptr, plain);
-    }
+    for (const RichParagraph& p : text.paragraphs) j.value(nullptr, p.text());
     j.endArray();
     format(j, "typingFormat", text.typingFormat);
     // Each paragraph as runs of characters that share one format.
