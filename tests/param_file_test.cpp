@@ -12,7 +12,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <bit>
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -414,6 +419,143 @@ TEST(ParamFileModelRows, DoublesAndSlotsInOrder) {
     EXPECT_EQ(getI32(f, l.row[13]), 7);  // layoutRing
 }
 
+// The order of rows 9 to 23, written down here from the layout rather than taken
+// from the codec's own field lists, so that two fields swapped there are caught.
+
+// Row 9 and row 10 states and row 14 flags, one set at a time: only its byte is 1.
+TEST(ParamFileOrder, OneByteStatesEachAtItsPlace) {
+    struct Row {
+        int row;
+        int count;
+        std::function<bool&(ParameterRecord&, int)> state;
+    };
+    using R = ParameterRecord;
+    static bool R::*const flags[] = {&R::finalRender,   &R::syncingControls, &R::autoDistribute,
+                                     &R::minimalMargin, &R::lowerTextPass,   &R::reservedFlag,
+                                     &R::polyOpenSide,  &R::polyDrawing,     &R::shapeReady,
+                                     &R::splitBySides,  &R::correctionBlur};
+    const Row rows[] = {
+        {9, 14, [](R& r, int i) -> bool& { return r.checkBox[size_t(i + 1)]; }},
+        {10, 37,
+         [](R& r, int i) -> bool& {
+             return i == 0 ? r.boldButton : i == 1 ? r.italicButton : r.speedButton[size_t(i - 1)];
+         }},
+        {14, 11, [](R& r, int i) -> bool& { return r.*flags[i]; }},
+        {22, 5, [](R& r, int i) -> bool& { return r.centrePicShown[size_t(i + 1)]; }},
+        {23, 5, [](R& r, int i) -> bool& { return r.centrePicAutoSize[size_t(i + 1)]; }},
+    };
+    for (const Row& row : rows) {
+        for (int i = 0; i < row.count; ++i) {
+            SCOPED_TRACE(testing::Message() << "row " << row.row << " byte " << i);
+            ParameterRecord rec = defaultRecord();
+            for (int k = 0; k < row.count; ++k) row.state(rec, k) = false;
+            row.state(rec, i) = true;
+            const QByteArray f = writeParameterFile(rec);
+            QByteArray expected(row.count, '\0');
+            expected[i] = 1;
+            EXPECT_EQ(f.mid(layoutOf(f).row[size_t(row.row)], row.count).toHex(' '),
+                      expected.toHex(' '));
+        }
+    }
+}
+
+TEST(ParamFileOrder, ControlValuesRow11) {
+    ParameterRecord rec = defaultRecord();
+    ControlValues& v = rec.values;
+    v.spinEdit1 = 101;
+    v.spinedit2 = 102;
+    for (int p = 1; p <= 7; ++p) {
+        v.panelColour[size_t(p)] = 200 + p;
+        v.panelCaptionColour[size_t(p)] = 300 + p;
+    }
+    for (int t = 1; t <= 4; ++t) v.trackBar[size_t(t)] = 400 + t;
+    for (int u = 1; u <= 43; ++u) v.upDown[size_t(u)] = 500 + u;
+
+    std::vector<int32_t> expected{101, 102};
+    for (int p = 1; p <= 7; ++p) expected.insert(expected.end(), {200 + p, 300 + p});
+    for (int t = 1; t <= 4; ++t) expected.push_back(400 + t);
+    for (int u = 2; u <= 9; ++u) expected.push_back(500 + u);
+    expected.push_back(509);
+    for (int u = 10; u <= 41; ++u) expected.push_back(500 + u);
+    ASSERT_EQ(expected.size(), 61u);
+
+    const QByteArray f = writeParameterFile(rec);
+    const Layout l = layoutOf(f);
+    std::vector<int32_t> stored;
+    for (int i = 0; i < 61; ++i) stored.push_back(getI32(f, valueAt(l, i)));
+    EXPECT_EQ(stored, expected);
+}
+
+TEST(ParamFileOrder, ModelIntsAndDoublesRows13And15) {
+    using R = ParameterRecord;
+    static uint8_t R::*const bytes[] = {&R::layoutRing, &R::selectedRing, &R::shapeKind,
+                                        &R::activeRingEditor};
+    static int32_t R::*const ints[] = {
+        &R::inkColour,         &R::centreCharHeightPct, &R::centreCharWidthPct, &R::reservedInt,
+        &R::defaultFrameCount, &R::frameColour,         &R::cornerCount,        &R::editorRadiusXPx,
+        &R::editorRadiusYPx,   &R::editorRadiusPx,      &R::sealSizeMm,         &R::selectedPicture,
+        &R::editorMouseX,      &R::editorMouseY};
+    static double R::*const doubles[] = {&R::sealPosXCm,
+                                         &R::sealPosYCm,
+                                         &R::sheetWidthCm,
+                                         &R::sheetHeightCm,
+                                         &R::centreLetterSpacing,
+                                         &R::centreLineSpacing,
+                                         &R::outlineThickness,
+                                         &R::inscribedRadius,
+                                         &R::centreMmPerPoint,
+                                         &R::ringMmPerPoint,
+                                         &R::pathLength,
+                                         &R::ringLetterSpacing,
+                                         &R::defaultFrameThickness,
+                                         &R::stepperResult,
+                                         &R::frameLine1,
+                                         &R::frameLine2,
+                                         &R::frameGap,
+                                         &R::radius,
+                                         &R::radiusX,
+                                         &R::radiusY};
+    static_assert(std::size(bytes) + std::size(ints) == 18 && std::size(doubles) == 20);
+
+    ParameterRecord rec = defaultRecord();
+    for (size_t i = 0; i < std::size(bytes); ++i) rec.*bytes[i] = uint8_t(0xF0 + i);
+    for (size_t i = 0; i < std::size(ints); ++i) rec.*ints[i] = int32_t(0x01020300 + i);
+    for (size_t i = 0; i < std::size(doubles); ++i) rec.*doubles[i] = 1000.25 + double(i);
+    const QByteArray f = writeParameterFile(rec);
+    const Layout l = layoutOf(f);
+    for (size_t i = 0; i < std::size(bytes); ++i)
+        EXPECT_EQ(getI32(f, l.row[13] + 4 * qsizetype(i)), int32_t(0xF0 + i)) << i;
+    for (size_t i = 0; i < std::size(ints); ++i)
+        EXPECT_EQ(getI32(f, l.row[13] + 4 * qsizetype(i + 4)), int32_t(0x01020300 + i)) << i;
+    for (size_t i = 0; i < std::size(doubles); ++i)
+        EXPECT_EQ(getF64(f, l.row[15] + 8 * qsizetype(i)), 1000.25 + double(i)) << i;
+}
+
+TEST(ParamFileOrder, CentrePictureSlotsRows16To21) {
+    ParameterRecord rec = defaultRecord();
+    for (int p = 1; p <= 5; ++p) {
+        const size_t i = size_t(p);
+        rec.centrePicOffsetX[i] = p + 0.5;
+        rec.centrePicOffsetY[i] = -p - 0.25;
+        rec.centrePicColour[i] = 0x100 + p;
+        rec.centrePicColourAtLoad[i] = 0x200 + p;
+        rec.centrePicWidthPct[i] = 300 + p;
+        rec.centrePicHeightPct[i] = 400 + p;
+    }
+    const QByteArray f = writeParameterFile(rec);
+    const Layout l = layoutOf(f);
+    for (int p = 1; p <= 5; ++p) {
+        SCOPED_TRACE(p);
+        const qsizetype k = p - 1;
+        EXPECT_EQ(getF64(f, l.row[16] + 8 * k), p + 0.5);
+        EXPECT_EQ(getF64(f, l.row[17] + 8 * k), -p - 0.25);
+        EXPECT_EQ(getI32(f, l.row[18] + 4 * k), 0x100 + p);
+        EXPECT_EQ(getI32(f, l.row[19] + 4 * k), 0x200 + p);
+        EXPECT_EQ(getI32(f, l.row[20] + 4 * k), 300 + p);
+        EXPECT_EQ(getI32(f, l.row[21] + 4 * k), 400 + p);
+    }
+}
+
 TEST(ParamFileRoundTrip, WriteReadWriteIsByteIdentical) {
     for (const ParameterRecord& rec : {defaultRecord(), richRecord()}) {
         const QByteArray first = writeParameterFile(rec);
@@ -683,6 +825,30 @@ TEST(ParamFileState, ControlSettingsAreBroughtIntoTheirControlsRanges) {
     EXPECT_EQ(c.smearTolerance, 20);
 }
 
+TEST(ParamFileState, MinimalMarginFollowsItsCheckBox) {
+    // The ring layout reads "Минимальный отступ" from CheckBox3 at every ring, so
+    // where row 9 and row 14 disagree the box decides what is drawn.
+    for (const bool box : {false, true}) {
+        SCOPED_TRACE(box);
+        ParameterRecord rec = defaultRecord();
+        rec.checkBox[3] = box;
+        rec.minimalMargin = !box;
+        auto sr = std::make_unique<StateAndRender>();
+        applyRecordToState(rec, sr->state, sr->render);
+        EXPECT_EQ(sr->state.minimalMargin, box);
+    }
+}
+
+TEST(ParamFileState, PathLengthBeyondTheDoubleRangeKeepsTheFileReadable) {
+    for (const double length : {HUGE_VAL, std::nan("")}) {
+        auto sr = std::make_unique<StateAndRender>();
+        sr->render.pathLength = length;
+        const auto back = readOk(writeParameterFile(recordFromState(sr->state, sr->render)));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->pathLength, 0.0);
+    }
+}
+
 TEST(ParamFileState, StartUpControlsAsTheEditorShowsThem) {
     const ParameterRecord& rec = defaultRecord();
     const ControlTexts& t = rec.texts;
@@ -793,6 +959,69 @@ TEST(ParamFileDisk, SaveLoadAndErrorsNameTheFile) {
     EXPECT_FALSE(
         saveParameterFile(dir.filePath(QStringLiteral("no/such/dir.m80")), richRecord(), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("dir.m80")));
+}
+
+TEST(ParamFileDisk, SavingRefusesAFileNoReaderTakesBackAndKeepsTheOldOne) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("печать.m80"));
+    QString error;
+    ASSERT_TRUE(saveParameterFile(path, defaultRecord(), &error)) << error.toStdString();
+
+    ParameterRecord tooManySides = defaultRecord();
+    tooManySides.sideCount = kMaxStoredSides + 1;
+    tooManySides.outlineSides.resize(size_t(kMaxStoredSides + 1 + kExtraStoredSides));
+    // 11000 x 11000 pixels at one bit: rows of 1376 bytes, 15,136,000 bytes of pixels.
+    ParameterRecord hugePicture = defaultRecord();
+    hugePicture.centrePicBitmap[2] = makeMonoImage(11000, 11000);
+    struct Case {
+        const ParameterRecord* rec;
+        const char* named;
+    };
+    for (const Case c : {Case{&tooManySides, "число сторон контура 997"},
+                         Case{&hugePicture, "рисунок в центре 2"}}) {
+        SCOPED_TRACE(c.named);
+        EXPECT_FALSE(saveParameterFile(path, *c.rec, &error));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Не удалось записать файл «%1»").arg(path)))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.named))) << error.toStdString();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), defaultFile());
+    }
+}
+
+// In a forked child: limits the address space to 256 MB more than the process
+// already has, loads the file and exits with 0 when it loaded.
+[[noreturn]] void loadWithAddressSpaceLimit(const QString& path) {
+    long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+        std::fclose(statm);
+    }
+    const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t{256} << 20);
+    const rlimit lim{limit, limit};
+    if (pages == 0 || setrlimit(RLIMIT_AS, &lim) != 0) std::_Exit(2);
+    QString error;
+    std::_Exit(loadParameterFile(path, &error) ? 0 : 1);
+}
+
+TEST(ParamFileDisk, LoadingTakesMemoryForTheFileNotForTheLargestPossibleFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#endif
+#endif
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("s.m80"));
+    QString error;
+    ASSERT_TRUE(saveParameterFile(path, defaultRecord(), &error)) << error.toStdString();
+    // The largest file the layout describes is over 800 MB; a 26 kB file must
+    // load within a few hundred MB.
+    EXPECT_EXIT(loadWithAddressSpaceLimit(path), testing::ExitedWithCode(0), "");
 }
 
 TEST(ParamFileDump, WrittenFileAsJsonWithFieldNames) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <type_traits>
+
 using namespace morvi;
 
 TEST(SealStateDefaults, RingsMarginsAndUnderlines) {
@@ -131,4 +134,122 @@ TEST(BuiltinPictures, CoatOfArmsIsOneBitBlackOnWhite) {
 TEST(TempFiles, FolderEndsWithSeparator) {
     EXPECT_TRUE(tempDir().endsWith('/'));
     EXPECT_EQ(undoFileName(3), "morviundo3.bmp");
+}
+
+// Types of the stored fields decide their width in the parameter file.
+static_assert(std::is_same_v<decltype(SealState::shapeKind), uint8_t>);
+static_assert(std::is_same_v<decltype(SealState::selectedRing), uint8_t>);
+static_assert(std::is_same_v<decltype(SealState::activeRingEditor), uint8_t>);
+static_assert(std::is_same_v<decltype(SealState::selectedPicture), int32_t>);
+static_assert(std::is_same_v<decltype(SealState::sealSizeMm), int32_t>);
+static_assert(std::is_same_v<decltype(SealState::inkColour), int32_t>);
+static_assert(std::is_same_v<decltype(TTextRing::starKind), uint8_t>);
+static_assert(std::is_same_v<decltype(TTextRing::placement), int32_t>);
+static_assert(std::is_same_v<decltype(TBandStyle::pictureCount), int32_t>);
+static_assert(std::tuple_size_v<decltype(SealState::outlineSides)> == 1001);
+
+TEST(SealStateDefaults, EveryStartUpValue) {
+    const auto s = std::make_unique<SealState>();
+
+    // Outline.
+    EXPECT_FALSE(s->polyDrawing);
+    EXPECT_FALSE(s->polyOpenSide);
+    EXPECT_EQ(s->sideCount, 0);
+    for (const TSide& side : s->outlineSides) EXPECT_EQ(side, TSide{});
+    EXPECT_EQ(s->cornerCount, 3);
+    EXPECT_DOUBLE_EQ(s->radiusX, 19.0);
+    EXPECT_DOUBLE_EQ(s->radiusY, 19.0);
+    EXPECT_EQ(s->editorRadiusPx, 71);
+    EXPECT_EQ(s->editorRadiusXPx, 71);
+    EXPECT_EQ(s->editorRadiusYPx, 71);
+    EXPECT_EQ(s->editorMouseX, 0);
+    EXPECT_EQ(s->editorMouseY, 0);
+    EXPECT_DOUBLE_EQ(s->inscribedRadius, 0.0);
+
+    // Frame and outline line.
+    EXPECT_EQ(s->frameColour, 0);
+    EXPECT_DOUBLE_EQ(s->defaultFrameThickness, 1.5);
+    EXPECT_EQ(s->defaultFrameCount, 40);
+    EXPECT_DOUBLE_EQ(s->outlineThickness, 0.3);
+
+    // Text rings: every field of every ring.
+    for (int n = 1; n <= kRingCount; ++n) {
+        SCOPED_TRACE(n);
+        const TTextRing& r = s->textRings[n];
+        EXPECT_EQ(r.starKind, 1);
+        EXPECT_EQ(r.underline, (TBandStyle{0.0, 40, true, false}));
+        EXPECT_EQ(r.charWidthPct, 100);
+        EXPECT_EQ(r.charHeightPct, 100);
+        EXPECT_EQ(r.placement, kPlaceBottom);
+        EXPECT_FALSE(r.underlineFromPictures);
+        EXPECT_FALSE(r.inverse);
+        EXPECT_EQ(r.offsetPct, 0);
+        EXPECT_EQ(r.underlineColour, 0);
+        EXPECT_EQ(s->underlinePictures[n], builtinBandPattern());
+    }
+    EXPECT_DOUBLE_EQ(s->ringMmPerPoint, 0.2);
+    EXPECT_DOUBLE_EQ(s->ringLetterSpacing, 0.2);
+    EXPECT_TRUE(s->autoDistribute);
+    EXPECT_FALSE(s->minimalMargin);
+    EXPECT_FALSE(s->splitBySides);
+    EXPECT_EQ(s->selectedRing, 1);
+    EXPECT_EQ(s->activeRingEditor, 1);
+
+    // Centre text and pictures.
+    EXPECT_DOUBLE_EQ(s->centreMmPerPoint, 0.5);
+    EXPECT_EQ(s->centreCharWidthPct, 100);
+    EXPECT_EQ(s->centreCharHeightPct, 100);
+    EXPECT_DOUBLE_EQ(s->centreLetterSpacing, 0.1);
+    EXPECT_DOUBLE_EQ(s->centreLineSpacing, 0.1);
+    EXPECT_EQ(s->selectedPicture, 1);
+    for (int p = 1; p <= kCentrePicCount; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(s->centrePicColour[p], 0);
+        EXPECT_EQ(s->centrePicColourAtLoad[p], 0);
+        EXPECT_DOUBLE_EQ(s->centrePicOffsetX[p], 0.0);
+        EXPECT_DOUBLE_EQ(s->centrePicOffsetY[p], 0.0);
+    }
+    EXPECT_DOUBLE_EQ(s->subPictureOffsetX, 0.0);
+    EXPECT_DOUBLE_EQ(s->subPictureOffsetY, 0.0);
+
+    // Ink, correction mode and the editor's values.
+    EXPECT_EQ(s->inkColour, 0);
+    EXPECT_TRUE(s->correctionBlur);
+    EXPECT_FALSE(s->syncingControls);
+    EXPECT_DOUBLE_EQ(s->stepperResult, 0.0);
+    EXPECT_EQ(s->reservedInt, 0);
+    EXPECT_FALSE(s->reservedFlag);
+    EXPECT_FALSE(s->autoPreview);
+    EXPECT_FALSE(s->notOnTextPage);
+    EXPECT_FALSE(s->loadingParameters);
+
+    // Settings held only by controls.
+    const ControlSettings& c = s->controls;
+    EXPECT_FALSE(c.pictureFrame);
+    EXPECT_EQ(c.framePattern, builtinBandPattern());
+    EXPECT_EQ(c.brightness, 127);
+    EXPECT_EQ(c.inkRed, 0);
+    EXPECT_EQ(c.inkGreen, 0);
+    EXPECT_EQ(c.inkBlue, 0);
+    for (const RichText* text : {&c.upperText, &c.lowerText, &c.centreText}) {
+        EXPECT_TRUE(text->paragraphs.empty());
+        EXPECT_EQ(text->typingFormat.faceName, QStringLiteral("Arial"));
+        EXPECT_EQ(text->typingFormat.sizePt, 15);
+    }
+    EXPECT_FALSE(c.angleQuotes);
+    EXPECT_EQ(c.resolutionPx, 1000);
+    EXPECT_FALSE(c.viewerOneToOne);
+    EXPECT_FALSE(c.previewButtonDown);
+    EXPECT_EQ(c.rotationDeg, 0);
+    EXPECT_FALSE(c.rotationSmear);
+    EXPECT_EQ(c.correctionLines, 1000);
+    EXPECT_EQ(c.smearTolerance, 3);
+    EXPECT_EQ(c.clickAction, 0);
+    EXPECT_FALSE(c.exPrinting);
+    EXPECT_FALSE(c.useSubPicture);
+    EXPECT_EQ(c.subPictureWidthPct, 100);
+    EXPECT_EQ(c.subPictureHeightPct, 100);
+    EXPECT_TRUE(c.subPicture.isNull());
+    EXPECT_FALSE(c.cornerStars);
+    EXPECT_FALSE(c.demo);
 }

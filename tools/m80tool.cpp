@@ -64,7 +64,8 @@ int render(const QString& path, const QString& out, int size) {
     if (bmp) {
         QFile file(out);
         const QByteArray bytes = writeBmp16(image);
-        written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        written =
+            file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
     } else {
         written = image.save(out, "PNG");
     }

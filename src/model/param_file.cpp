@@ -42,14 +42,38 @@ class ByteWriter {
     void zeros(int n) { out_.append(n, '\0'); }
     void flag(bool v) { u8(v ? 1 : 0); }
     void blob(const QByteArray& bytes) {
+        if (bytes.size() > kMaxBlobBytes && oversized_ < 0) oversized_ = blobs_;
+        ++blobs_;
         i32(static_cast<int32_t>(bytes.size()));
         out_.append(bytes);
     }
+    // The first blob (0-based, in file order) longer than a reader takes, or -1.
+    int oversizedBlob() const { return oversized_; }
     QByteArray take() { return std::move(out_); }
 
   private:
     QByteArray out_;
+    int blobs_ = 0;
+    int oversized_ = -1;
 };
+
+// What blob `index` (0-based, in file order: 5 centre pictures, 50 underline
+// patterns, 3 texts) holds, for messages.
+QString blobName(int index) {
+    if (index < kCentrePicCount) return QStringLiteral("рисунок в центре %1").arg(index + 1);
+    index -= kCentrePicCount;
+    if (index < kRingCount)
+        return QStringLiteral("рисунок линии подчёркивания строки %1").arg(index + 1);
+    index -= kRingCount;
+    switch (index) {
+    case 0:
+        return QStringLiteral("текст верхних строк");
+    case 1:
+        return QStringLiteral("текст нижних строк");
+    default:
+        return QStringLiteral("текст строк в центре");
+    }
+}
 
 QByteArray pictureBytes(const QImage& image) {
     if (image.isNull()) return writeBmp1(makeMonoImage(1, 1));
@@ -263,10 +287,6 @@ QString readShortText(ByteReader& r) {
     return fromCp1251(r.bytes(length));
 }
 
-template <class T> T clampTo(int32_t v, T low, T high) {
-    return static_cast<T>(std::clamp<int32_t>(v, low, high));
-}
-
 ParameterRecord parse(const QByteArray& bytes) {
     ParameterRecord rec;
     ByteReader r(bytes);
@@ -280,20 +300,19 @@ ParameterRecord parse(const QByteArray& bytes) {
     r.need(qsizetype{kSideBytes} * static_cast<qsizetype>(rec.outlineSides.size()));
     for (TSide& side : rec.outlineSides) side = readSide(r);
 
+    int blob = 0;
     for (int p = 1; p <= kCentrePicCount; ++p) {
-        r.section(QStringLiteral("рисунок в центре %1").arg(p));
+        r.section(blobName(blob++));
         rec.centrePicBitmap[p] = readPicture(r);
     }
     for (int n = 1; n <= kRingCount; ++n) {
-        r.section(QStringLiteral("рисунок линии подчёркивания строки %1").arg(n));
+        r.section(blobName(blob++));
         rec.underlinePictures[n] = readPicture(r);
     }
-    r.section(QStringLiteral("текст верхних строк"));
-    rec.upperText = readText(r);
-    r.section(QStringLiteral("текст нижних строк"));
-    rec.lowerText = readText(r);
-    r.section(QStringLiteral("текст строк в центре"));
-    rec.centreText = readText(r);
+    for (RichText* text : {&rec.upperText, &rec.lowerText, &rec.centreText}) {
+        r.section(blobName(blob++));
+        *text = readText(r);
+    }
 
     forEachControlText(rec.texts, [&](const char* name, QString& text) {
         r.section(QStringLiteral("текст поля %1").arg(QLatin1String(name)));
@@ -400,10 +419,7 @@ QString starText(uint8_t kind) {
     return fromCp1251(QByteArray(1, static_cast<char>(starChar[kind])));
 }
 
-} // namespace
-
-QByteArray writeParameterFile(const ParameterRecord& rec) {
-    ByteWriter w;
+void writeRecord(ByteWriter& w, const ParameterRecord& rec) {
     const int32_t n = rec.sideCount;
     w.i32(n);
     const int64_t stored = std::max<int64_t>(0, int64_t{n} + kExtraStoredSides);
@@ -443,6 +459,13 @@ QByteArray writeParameterFile(const ParameterRecord& rec) {
     for (int p = 1; p <= kCentrePicCount; ++p) w.flag(rec.centrePicAutoSize[p]);
 
     writeBandStyle(w, rec.frameStyle);
+}
+
+} // namespace
+
+QByteArray writeParameterFile(const ParameterRecord& rec) {
+    ByteWriter w;
+    writeRecord(w, rec);
     return w.take();
 }
 
@@ -464,33 +487,50 @@ std::optional<ParameterRecord> loadParameterFile(const QString& path, QString* e
                 QStringLiteral("Не удалось открыть файл «%1»: %2.").arg(path, file.errorString());
         return std::nullopt;
     }
-    const QByteArray bytes = file.read(kMaxFileBytes);
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error =
-                QStringLiteral("Не удалось прочитать файл «%1»: %2.").arg(path, file.errorString());
-        return std::nullopt;
+    // In pieces: asking the device for the largest possible file at once would
+    // reserve that much memory whatever the file's size.
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(std::clamp<qint64>(file.size(), 0, kMaxFileBytes)));
+    QByteArray chunk(qsizetype{1} << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 want = std::min<qint64>(chunk.size(), kMaxFileBytes - bytes.size());
+        const qint64 got = want > 0 ? file.read(chunk.data(), want) : 0;
+        if (got < 0) {
+            if (error)
+                *error = QStringLiteral("Не удалось прочитать файл «%1»: %2.")
+                             .arg(path, file.errorString());
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        bytes.append(chunk.constData(), static_cast<qsizetype>(got));
     }
     return readParameterFile(bytes, path, error);
 }
 
 bool saveParameterFile(const QString& path, const ParameterRecord& record, QString* error) {
-    const QByteArray bytes = writeParameterFile(record);
+    const auto fail = [&](const QString& why) {
+        if (error) *error = QStringLiteral("Не удалось записать файл «%1»: %2.").arg(path, why);
+        return false;
+    };
+    // A file that no reader could take back is not written; the old file stays.
+    if (record.sideCount < 0 || record.sideCount > kMaxStoredSides)
+        return fail(QStringLiteral("число сторон контура %1, допустимо от 0 до %2")
+                        .arg(record.sideCount)
+                        .arg(kMaxStoredSides));
+    ByteWriter w;
+    writeRecord(w, record);
+    if (w.oversizedBlob() >= 0)
+        return fail(QStringLiteral("%1 занимает больше %2 байт")
+                        .arg(blobName(w.oversizedBlob()))
+                        .arg(kMaxBlobBytes));
+    const QByteArray bytes = w.take();
+
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(bytes) != bytes.size() || !file.flush()) {
-        if (error)
-            *error =
-                QStringLiteral("Не удалось записать файл «%1»: %2.").arg(path, file.errorString());
-        return false;
-    }
+        file.write(bytes) != bytes.size() || !file.flush())
+        return fail(file.errorString());
     file.close();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error =
-                QStringLiteral("Не удалось записать файл «%1»: %2.").arg(path, file.errorString());
-        return false;
-    }
+    if (file.error() != QFileDevice::NoError) return fail(file.errorString());
     return true;
 }
 
@@ -692,7 +732,9 @@ ParameterRecord recordFromState(const SealState& s, const StoredRenderValues& re
     rec.inscribedRadius = s.inscribedRadius;
     rec.centreMmPerPoint = s.centreMmPerPoint;
     rec.ringMmPerPoint = s.ringMmPerPoint;
-    rec.pathLength = render.pathLength;
+    // A path grown beyond the double range would make the file unreadable; the
+    // value has no effect when read.
+    rec.pathLength = std::isfinite(render.pathLength) ? render.pathLength : 0.0;
     rec.ringLetterSpacing = s.ringLetterSpacing;
     rec.defaultFrameThickness = s.defaultFrameThickness;
     rec.stepperResult = s.stepperResult;
@@ -766,7 +808,9 @@ void applyRecordToState(const ParameterRecord& rec, SealState& s, StoredRenderVa
     render.finalRender = rec.finalRender;
     s.syncingControls = rec.syncingControls;
     s.autoDistribute = rec.autoDistribute;
-    s.minimalMargin = rec.minimalMargin;
+    // The ring layout takes "Минимальный отступ" from its check box at every
+    // ring, so the box's state decides, not the variable's last stored value.
+    s.minimalMargin = rec.checkBox[3];
     render.lowerTextPass = rec.lowerTextPass;
     s.reservedFlag = rec.reservedFlag;
     s.polyOpenSide = rec.polyOpenSide;

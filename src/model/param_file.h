@@ -49,6 +49,8 @@ std::optional<ParameterRecord> readParameterFile(const QByteArray& bytes, const 
 // The same for files on disk. Reading takes at most as many bytes as the largest
 // file can hold, so a huge file is not loaded whole. Errors name the file.
 std::optional<ParameterRecord> loadParameterFile(const QString& path, QString* error);
+// Refuses, before touching the file, a record that would make a file no reader
+// takes back: N outside 0..996, or a picture or text longer than kMaxBlobBytes.
 bool saveParameterFile(const QString& path, const ParameterRecord& record, QString* error);
 
 // The record of a design: the model rows from `state` and `render`, the control
@@ -56,13 +58,15 @@ bool saveParameterFile(const QString& path, const ParameterRecord& record, QStri
 // from it (the selected ring's and picture slot's values, the typing formats of
 // the texts, canonical number texts in the user's locale). Click counters of
 // the 0.1 steppers, the outline tool buttons and the container panels' colours
-// have no home in the model; they get their start-up values. The editor, which
+// have no home in the model; they get their start-up values. A pathLength beyond
+// the double range is stored as 0 (it has no effect when read). The editor, which
 // knows its controls, may overwrite any control field before writing.
 ParameterRecord recordFromState(const SealState& state, const StoredRenderValues& render);
 
 // Applies a record that readParameterFile accepted: every model row (outline,
 // pictures, rings, values, flags, slots, frameStyle; outline elements beyond
-// N + 4 keep what they held), the renderer's four stored values, and the
+// N + 4 keep what they held) except minimalMargin, which follows its check box
+// (CheckBox3) as the ring layout does, the renderer's four stored values, and the
 // control-held settings of SealState::controls that the file stores (the three
 // texts, the picture frame and corner-star boxes, angle quotes, brightness, ink
 // bars, resolution, zoom and preview buttons, rotation, correction lines and
