@@ -190,15 +190,78 @@ TEST(Bands, KeepDepthLeavesTheDepth) {
     }
 }
 
-TEST(Bands, EllipseEdgePastTheCentreDrawsNoWhiteDisc) {
-    // A solid band wider than the circle: its inner edge has passed the centre,
-    // so the band covers everything inside its outer edge.
+struct PastCentreCase {
+    const char* name;
+    uint8_t kind;
+    double radiusX, radiusY, outer;
+    raster::RectPx white; // the white ellipse's box, put right
+};
+
+class EllipseEdgePastTheCentre : public testing::TestWithParam<PastCentreCase> {};
+
+TEST_P(EllipseEdgePastTheCentre, DrawsItsBoxTheRightWayRound) {
+    // A frame wider than the outline: its inner edge has passed the centre, so
+    // the white ellipse's box comes the wrong way round and the ellipse is drawn
+    // in the box put right, as the platform draws it.
+    const PastCentreCase& c = GetParam();
     Bench b;
+    b.s.shapeKind = c.kind;
+    b.s.radius = c.radiusX;
+    b.s.radiusX = c.radiusX;
+    b.s.radiusY = c.radiusY;
     QImage t = white(200, 200);
-    b.r.lineit(QImage(), 0, 25, 0, 0, 0, t, 0, false, b.s.frameStyle, false);
-    EXPECT_EQ(at(t, 100, 100), kBlack);
-    EXPECT_EQ(at(t, 100 + b.s.mmtop(200, 6) - 1, 100), kBlack);
+    b.r.lineit(QImage(), 0, c.outer, 0, 0, 0, t, 0, false, b.s.frameStyle, false);
+    EXPECT_DOUBLE_EQ(b.r.w.depth, c.outer);
+    const raster::RectPx& e = c.white;
+    EXPECT_EQ(at(t, 100, 100), kWhite);
+    EXPECT_EQ(at(t, e.left, 100), kWhite);
+    EXPECT_EQ(at(t, e.left - 1, 100), kBlack);
+    EXPECT_EQ(at(t, e.right - 1, 100), kWhite);
+    EXPECT_EQ(at(t, e.right, 100), kBlack);
+    EXPECT_EQ(at(t, 100, e.top), kWhite);
+    EXPECT_EQ(at(t, 100, e.top - 1), kBlack);
+    EXPECT_EQ(at(t, 100, e.bottom - 1), kWhite);
+    EXPECT_EQ(at(t, 100, e.bottom), kBlack);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Bands, EllipseEdgePastTheCentre,
+    testing::Values(
+        // 19 - 25 = -6 mm: the box (130, 130, 70, 70), a disc of 30 px.
+        PastCentreCase{"Circle", kShapeCircle, 19, 19, 25, {70, 70, 130, 130}},
+        // 19 - 12 = 7 mm across, 10 - 12 = -2 mm down: (65, 110, 135, 90).
+        PastCentreCase{"EllipseOneAxis", kShapeEllipse, 19, 10, 12, {65, 90, 135, 110}}),
+    [](const testing::TestParamInfo<PastCentreCase>& info) { return info.param.name; });
+
+struct UnknownKindCase {
+    const char* name;
+    uint8_t kind;
+};
+
+class UnknownOutlineKind : public testing::TestWithParam<UnknownKindCase> {};
+
+TEST_P(UnknownOutlineKind, PictureBandDrawsNothingSolidBandFollowsTheSides) {
+    // A kind no editor sets (a damaged file): a picture band has no way to be
+    // drawn and only advances the depth; a solid band takes the sides.
+    Bench b;
+    setRectangle(b.s, 15, 10);
+    b.s.shapeKind = GetParam().kind;
+    QImage t = white(1000, 1000);
+    b.r.lineit(solidPattern(4, 4), 40, 1, 0, 0, 0, t, 0, true, b.s.frameStyle, false);
+    EXPECT_TRUE(allWhite(t));
+    EXPECT_DOUBLE_EQ(b.r.w.depth, 1);
+    b.r.lineit(QImage(), 0, 0.4, 0, 1, 0, t, 0, false, b.s.frameStyle, false);
+    EXPECT_DOUBLE_EQ(b.r.w.depth, 1.4);
+    EXPECT_EQ(b.atMm(t, 0, -10 + 1.2), kBlack);
+    EXPECT_EQ(b.atMm(t, 0, -10 + 0.5), kWhite);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, UnknownOutlineKind,
+                         testing::Values(UnknownKindCase{"None", kShapeNone},
+                                         UnknownKindCase{"Six", 6}, UnknownKindCase{"Max", 255}),
+                         [](const testing::TestParamInfo<UnknownKindCase>& info) {
+                             return info.param.name;
+                         });
 
 // ---- Picture bands -----------------------------------------------------------
 
@@ -389,6 +452,103 @@ TEST(Bands, FinalPictureBandReportsGrowingPercentages) {
     EXPECT_EQ(off.r.w.progressDone, off.r.w.progressTotal);
     EXPECT_EQ(off.host.statuses.back(), QStringLiteral("Наложение рамки: 100%"));
 }
+
+TEST(Bands, PolygonPictureBandCountsUnitsByTheWholeOutlineAndBySides) {
+    // Outer edge 30.016 x 20 mm at 25 px/mm: the total counts
+    // mmtop(1.5 x 100.032 mm) = 3751 columns, the sides draw 1126 + 750 + 1126 +
+    // 750 = 3752; 25 rows each.
+    Bench b;
+    setRectangle(b.s, 15.008, 10);
+    b.r.w.finalRender = true;
+    b.r.w.progressPrefix = QStringLiteral("Наложение рамки: ");
+    QImage t = white(1000, 1000);
+    b.r.lineit(builtinBandPattern(), 40, 1, 0, 0, 0, t, 0, true, b.s.frameStyle, false);
+    EXPECT_EQ(b.r.w.progressTotal, 3751 * 25);
+    EXPECT_EQ(b.r.w.progressDone, 3752 * 25);
+    EXPECT_EQ(b.host.statuses.back(), QStringLiteral("Наложение рамки: 100%"));
+}
+
+// ---- Cells off the target ----------------------------------------------------
+
+struct CropCase {
+    const char* name;
+    void (*setUp)(SealState&);
+    bool tall; // the larger target is 400 x 1000 instead of 1000 x 400
+};
+
+class CroppedTarget : public testing::TestWithParam<CropCase> {};
+
+TEST_P(CroppedTarget, ShowsThePixelsOfTheWholeBand) {
+    // Both targets have a span of 400 pixels, so the 400 x 400 one shows the
+    // middle of the larger one, shifted by 300 pixels. The outline reaches past
+    // the small target but lies inside the large one: the cells the small one
+    // leaves out must be exactly those it cannot show.
+    const CropCase& c = GetParam();
+    struct Run {
+        QImage image;
+        int32_t total, done;
+    };
+    const auto draw = [&](int w, int h, bool even) {
+        Bench b;
+        c.setUp(b.s);
+        b.r.w.finalRender = true;
+        TBandStyle style = b.s.frameStyle;
+        style.even = even;
+        QImage t = white(w, h);
+        b.r.lineit(builtinBandPattern(), 7, 2.5, 0, 0, 0, t, 0x0000FF, true, style, false);
+        return Run{t, b.r.w.progressTotal, b.r.w.progressDone};
+    };
+    for (const bool even : {true, false}) {
+        const Run large = c.tall ? draw(400, 1000, even) : draw(1000, 400, even);
+        const Run small = draw(400, 400, even);
+        const QImage middle =
+            c.tall ? large.image.copy(0, 300, 400, 400) : large.image.copy(300, 0, 400, 400);
+        EXPECT_FALSE(allWhite(small.image));
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 400; ++x)
+                ASSERT_EQ(at(small.image, x, y), at(middle, x, y)) << x << "," << y << " " << even;
+        EXPECT_EQ(small.total, large.total);
+        EXPECT_EQ(small.done, large.done);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bands, CroppedTarget,
+    testing::Values(CropCase{"WideRectangle", [](SealState& s) { setRectangle(s, 30, 15); }, false},
+                    CropCase{"TallRectangle", [](SealState& s) { setRectangle(s, 15, 30); }, true},
+                    CropCase{"WideTriangle",
+                             [](SealState& s) {
+                                 s.shapeKind = kShapePolyline;
+                                 s.sideCount = 3;
+                                 s.outlineSides[1] = {-30, -15, 30, -12};
+                                 s.outlineSides[2] = {30, -12, -5, 19};
+                                 s.outlineSides[3] = {-5, 19, -30, -15};
+                             },
+                             false},
+                    CropCase{"TallTriangle",
+                             [](SealState& s) {
+                                 s.shapeKind = kShapePolyline;
+                                 s.sideCount = 3;
+                                 s.outlineSides[1] = {-15, -30, -12, 30};
+                                 s.outlineSides[2] = {-12, 30, 19, -5};
+                                 s.outlineSides[3] = {19, -5, -15, -30};
+                             },
+                             true},
+                    CropCase{"WideEllipse",
+                             [](SealState& s) {
+                                 s.shapeKind = kShapeEllipse;
+                                 s.radiusX = 30;
+                                 s.radiusY = 17;
+                             },
+                             false},
+                    CropCase{"TallEllipse",
+                             [](SealState& s) {
+                                 s.shapeKind = kShapeEllipse;
+                                 s.radiusX = 17;
+                                 s.radiusY = 30;
+                             },
+                             true}),
+    [](const testing::TestParamInfo<CropCase>& info) { return info.param.name; });
 
 TEST(Bands, PolyAndPoly2FillQuadrilaterals) {
     QImage t = white(10, 10);

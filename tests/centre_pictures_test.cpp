@@ -403,8 +403,10 @@ TEST(CentrePictures, UncolorKeepsShapeAndTakesTheCallersFormat) {
     EXPECT_EQ(at(coloured, 1, 0), kGreen);
     EXPECT_EQ(at(coloured, 0, 0), kWhite);
 
-    // In a one-bit mask every colour but white is ink.
+    // In a one-bit mask the colour becomes the nearer of white and black.
     EXPECT_EQ(at(uncolor(source, 128, kGreen), 1, 0), kBlack);
+    EXPECT_EQ(at(uncolor(source, 128, 0x00FFFF), 1, 0), kWhite); // yellow
+    EXPECT_EQ(at(uncolor(source, 128, 0x00FFFF, QImage::Format_RGB32), 1, 0), 0x00FFFF);
 }
 
 TEST(CentrePictures, UncolorOfNothingIsEmpty) {

@@ -20,6 +20,7 @@ QImage blank(int w, int h, QImage::Format f) {
     QImage image(w, h, f);
     if (f == QImage::Format_Mono || f == QImage::Format_MonoLSB)
         image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    if (f == QImage::Format_Indexed8) image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
     fillWhite(image);
     return image;
 }
@@ -47,15 +48,16 @@ QImage fromPicture(const std::vector<std::string>& rows, QImage::Format f) {
     return image;
 }
 
-const QImage::Format kAllFormats[] = {QImage::Format_RGB32, QImage::Format_ARGB32,
-                                      QImage::Format_RGB16, QImage::Format_Mono,
-                                      QImage::Format_MonoLSB};
+const QImage::Format kAllFormats[] = {
+    QImage::Format_RGB32,   QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied,
+    QImage::Format_RGB16,   QImage::Format_Mono,   QImage::Format_MonoLSB,
+    QImage::Format_Indexed8};
 
 class EveryFormat : public testing::TestWithParam<QImage::Format> {};
 
 TEST_P(EveryFormat, FillWhiteAndPixelsRoundTrip) {
     QImage image(7, 3, GetParam());
-    if (image.colorCount() == 0 && image.depth() == 1)
+    if (image.colorCount() == 0 && image.depth() <= 8)
         image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)}); // GDI's order
     image.fill(0);
     fillWhite(image);

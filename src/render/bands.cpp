@@ -258,14 +258,15 @@ void pictureEllipseBand(Renderer& r, const QImage& pattern, int32_t count, doubl
     w.path(0).angle = 0;
     w.pathLast = 0;
     {
-        const double pxPerMm = static_cast<double>(span) / s.effectiveSealSizeMm();
+        const int32_t fieldMm = s.effectiveSealSizeMm();
         double acc = 0, px = a, py = 0;
         int64_t steps = 0;
         for (double t = 0; t < kTwoPi + step && steps < kMaxEllipseSteps; t += step, ++steps) {
             const double x = a * std::cos(t), y = b * std::sin(t);
             acc += std::hypot(x - px, y - py);
             px = x, py = y;
-            if (pxPerMm * acc >= 1) {
+            // One pixel of arc: span * acc / field, multiplied before dividing.
+            if (span * acc / fieldMm >= 1) {
                 acc = 0;
                 // The table ends at kMaxPathIndex; keep room for the closing point
                 // and the wrap guard after it.
@@ -342,25 +343,29 @@ void Renderer::lineit(const QImage& pattern, int32_t count, double outer, double
     const int32_t halfH = target.height() / 2;
     const int32_t span = 2 * std::min(halfW, halfH);
     const bool round = s.shapeKind == kShapeEllipse || s.shapeKind == kShapeCircle;
+    const bool polygonal = s.shapeKind == kShapePolyline || s.shapeKind == kShapeRegularPolygon ||
+                           s.shapeKind == kShapeRectangle;
     const bool sidesUsable = s.sideCount >= 1 && s.sideCount <= kMaxBandSides;
     const double radiusX = s.shapeKind == kShapeEllipse ? s.radiusX : s.radius;
     const double radiusY = s.shapeKind == kShapeEllipse ? s.radiusY : s.radius;
+    // An edge that has passed the centre gives a box the wrong way round, which
+    // the filled ellipse puts right, as the platform's does.
     const auto ellipse = [&](double a, double b, TColor c) {
         const int32_t ra = s.mmtop(span, a), rb = s.mmtop(span, b);
-        // An edge that has passed the centre has no ellipse left to draw.
-        if (ra < 0 || rb < 0) return;
         raster::fillEllipse(target,
                             {saturate(int64_t{halfW} - ra), saturate(int64_t{halfH} - rb),
                              saturate(int64_t{halfW} + ra), saturate(int64_t{halfH} + rb)},
                             c);
     };
 
-    if (fromPictures && !round) {
-        if (sidesUsable)
+    // A picture band on an outline of no known kind draws nothing; a solid one
+    // takes it for a polygon.
+    if (fromPictures) {
+        if (polygonal && sidesUsable)
             pictureSidesBand(*this, pattern, count, outer, depthMm, target, colour, style);
-    } else if (fromPictures) {
-        pictureEllipseBand(*this, pattern, count, outer, target, colour, radiusX - depthMm,
-                           radiusY - depthMm);
+        else if (round)
+            pictureEllipseBand(*this, pattern, count, outer, target, colour, radiusX - depthMm,
+                               radiusY - depthMm);
     } else if (round) {
         double a = radiusX - depthMm, b = radiusY - depthMm;
         if (outer > 0) ellipse(a, b, colour);

@@ -90,8 +90,6 @@ QImage uncolor(const QImage& source, uint8_t threshold, TColor colour, QImage::F
                            : QImage(width, height, format);
     if (target.isNull()) return QImage(); // allocation refused
     raster::fillWhite(target);
-    // In a one-bit mask anything but white is ink, as in a colour-to-mask copy.
-    const TColor ink = oneBit && colour != kWhite ? TColor{0} : colour;
 
     // Straight colour channels, whatever the source's format.
     const QImage rgb = source.convertToFormat(QImage::Format_ARGB32);
@@ -101,7 +99,7 @@ QImage uncolor(const QImage& source, uint8_t threshold, TColor colour, QImage::F
         for (int32_t x = 0; x < width; ++x) {
             const QRgb c = line[x];
             if (qRed(c) <= threshold || qGreen(c) <= threshold || qBlue(c) <= threshold)
-                raster::setPixel(target, x, y, ink);
+                raster::setPixel(target, x, y, colour);
         }
     }
     return target;

@@ -13,8 +13,8 @@ namespace morvi {
 // has a red, green or blue channel at or below `threshold` (alpha is ignored).
 // With 128, pure red, pure blue and yellow are ink and light grey (200, 200, 200)
 // is not; with 255 every pixel is ink. The result has `format`; a one-bit
-// result gets the palette (white, black), so a colour other than white becomes
-// black in it. A null or empty source gives a null (0 x 0) image.
+// result gets the palette (white, black), and `colour` becomes the nearer of the
+// two in it. A null or empty source gives a null (0 x 0) image.
 QImage uncolor(const QImage& source, uint8_t threshold, TColor colour,
                QImage::Format format = QImage::Format_Mono);
 
