@@ -89,6 +89,59 @@ INSTANTIATE_TEST_SUITE_P(Heights, CentreBlockHeightTest,
                              return info.param.name;
                          });
 
+struct BitCase {
+    const char* name;
+    std::vector<std::vector<double>> advances;
+    std::vector<double> heights;
+    double letterSpacing, lineSpacing;
+    int32_t heightPct;
+};
+
+void PrintTo(const BitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CentreBlockBitsTest : public testing::TestWithParam<BitCase> {};
+
+// Positions to the last bit: every running sum takes one term at a time, left to
+// right (total + height + spacing, x + adv / 2 + spacing), and the line width
+// adds each (adv + spacing) whole. Sums grouped otherwise differ in the last bit
+// for these values, which can move a rounded pixel.
+TEST_P(CentreBlockBitsTest, RunningSumsLeftToRight) {
+    const BitCase& c = GetParam();
+    double total = 0;
+    for (double h : c.heights) total = total + h + c.lineSpacing;
+    total = total - c.lineSpacing;
+    total = c.heightPct * total / 100;
+    const auto places =
+        centreBlock(c.advances, c.heights, c.letterSpacing, c.lineSpacing, c.heightPct);
+    ASSERT_EQ(places.size(), c.advances.size());
+    double y = 0;
+    for (size_t k = 0; k < c.advances.size(); ++k) {
+        y = y + c.heightPct * c.heights[k] / 100;
+        double width = 0;
+        for (double adv : c.advances[k]) width = width + (adv + c.letterSpacing);
+        width = width - c.letterSpacing;
+        double x = 0;
+        for (size_t i = 0; i < c.advances[k].size(); ++i) {
+            const double adv = c.advances[k][i];
+            x = x + adv / 2;
+            EXPECT_EQ(places[k][i].x, x - width / 2) << "line " << k << " char " << i;
+            EXPECT_EQ(places[k][i].y, y - total / 2) << "line " << k;
+            x = x + adv / 2 + c.letterSpacing;
+        }
+        y = y + c.lineSpacing;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sums, CentreBlockBitsTest,
+    testing::Values(BitCase{"FourCharacters", {{2.4, 1.1, 3.3, 0.7}}, {2}, 0.2, 0.1, 100},
+                    BitCase{"FourOthers", {{1.7, 2.3, 0.9, 3.1}}, {2}, 0.15, 0.1, 100},
+                    BitCase{"ThreeLines", {{1}, {2}, {3}}, {7.5, 3.3, 1e-5}, 0.1, 0.1, 100},
+                    BitCase{"ThreeLinesWide", {{1}, {2}, {3}}, {7.5, 3.3, 1e-5}, 0.1, 0.3, 70}),
+    [](const testing::TestParamInfo<BitCase>& info) { return info.param.name; });
+
 TEST(CentreBlockTest, EmptyLineAddsAPlaceholderHeight) {
     const auto places = centreBlock({{1}, {0}, {1}}, {4, 1e-5, 4}, 0.1, 0.1, 100);
     const double gap = (places[2][0].y - 4) - places[0][0].y;

@@ -88,7 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
                     // Halves of odd sizes round to even.
                     AnchorCase{"OddSizesBottom", 0, 0, 7, 9, {-4, -7}},
                     AnchorCase{"OddSizesTop", 1, 0, 7, 9, {-4, 0}},
-                    AnchorCase{"OddSizesCentre", 2, 0, 7, 9, {-4, -4}}),
+                    AnchorCase{"OddSizesCentre", 2, 0, 7, 9, {-4, -4}},
+                    // A cell of a damaged size: the offsets saturate, nothing overflows.
+                    AnchorCase{"LowestHeightBottom", 0, 0, INT32_MIN, 10, {-5, INT32_MAX}},
+                    AnchorCase{"LowestHeightCentre", 2, 0, INT32_MIN, 10, {-5, 1073741824}},
+                    AnchorCase{"LowestWidthTop", 1, 0, 10, INT32_MIN, {1073741824, 0}},
+                    AnchorCase{
+                        "LowestHeightQuarterTurn", 0, kPi / 2, INT32_MIN, 10, {INT32_MAX, 5}}),
     [](const testing::TestParamInfo<AnchorCase>& info) { return info.param.name; });
 
 struct EscapementCase {
@@ -470,6 +476,9 @@ TEST_F(GlyphRendererTest, CellOfNoPixelsDrawsNothing) {
     EXPECT_EQ(inkBox(draw('W', 0, 0, false, false, 0, kBlankRgb, 1e-5)), QRect());
     EXPECT_EQ(inkBox(draw('W', 0, 0, false, false, 0, kBlankRgb, 3.0, "Arial", 0, 100)), QRect());
     EXPECT_EQ(inkBox(draw('W', 0, 0, false, false, 0, kBlankRgb, -3.0)), QRect());
+    // A huge size at a negative height percentage: a cell of INT32_MIN pixels.
+    EXPECT_EQ(inkBox(draw('W', 0, 0.7, false, false, 0, kBlankRgb, 1e12, "Arial", 100, -200)),
+              QRect());
 }
 
 TEST_F(GlyphRendererTest, CalibrationKeepsTheTwoWidths) {

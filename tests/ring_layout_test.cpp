@@ -392,6 +392,52 @@ TEST_F(RingTest, PolygonPathEveryHundredthMillimetre) {
     EXPECT_NEAR(r.w.path(last - 3000).y, 10, 1e-9);
 }
 
+struct SidePathCase {
+    const char* name;
+    TSide side;
+    bool fromEnd;
+};
+
+void PrintTo(const SidePathCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SidePathTest : public RingTest, public testing::WithParamInterface<SidePathCase> {};
+
+// Each point lies pos mm along the side, pos growing by 0.01 mm and accumulating:
+// x1 + (x2 - x1) x pos / len to the last bit (from the end: len - pos), since a
+// point one bit off can round to another pixel.
+TEST_P(SidePathTest, PointsEveryHundredthToTheLastBit) {
+    const TSide& side = GetParam().side;
+    const bool fromEnd = GetParam().fromEnd;
+    r.w.pathLast = -1;
+    r.w.pathLength = 0;
+    ASSERT_TRUE(r.appendSidePath(side, fromEnd));
+    const double len = std::sqrt((side.x2 - side.x1) * (side.x2 - side.x1) +
+                                 (side.y2 - side.y1) * (side.y2 - side.y1));
+    EXPECT_EQ(r.w.pathLength, len);
+    double pos = 0;
+    int32_t i = -1;
+    do {
+        pos += 0.01;
+        ++i;
+        ASSERT_LE(i, r.w.pathLast);
+        const double along = fromEnd ? len - pos : pos;
+        EXPECT_EQ(r.w.path(i).x, side.x1 + (side.x2 - side.x1) * along / len) << "point " << i;
+        EXPECT_EQ(r.w.path(i).y, side.y1 + (side.y2 - side.y1) * along / len) << "point " << i;
+    } while (!(pos + 0.01 >= len));
+    EXPECT_EQ(r.w.pathLast, i);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, SidePathTest,
+                         testing::Values(SidePathCase{"Forward", {-13.7, -9.1, 17.3, -9.1}, false},
+                                         SidePathCase{"Backward", {-13.7, -9.1, 17.3, -9.1}, true},
+                                         SidePathCase{"Slanted", {3.3, -17.9, 16.1, 5.7}, false},
+                                         SidePathCase{"ShorterThanAStep", {1, 1, 1.004, 1}, false}),
+                         [](const testing::TestParamInfo<SidePathCase>& info) {
+                             return info.param.name;
+                         });
+
 TEST_F(RingTest, PolygonPathStopsAtTheTableEnd) {
     s.shapeKind = kShapePolyline;
     s.sideCount = 1;
@@ -670,6 +716,41 @@ TEST_F(RingTest, SplitSingleSideGoesToTheLowerText) {
     EXPECT_EQ(r.w.workCount, 3);
     EXPECT_EQ(r.w.workChars[1].character, 0xCD); // Н
     EXPECT_NE(inkBox(img), QRect());
+}
+
+TEST_F(RingTest, LeadingBlankLeadsTheFirstSidesRun) {
+    // Two equal sides, " АА ББ": the empty first word shares side 1 with "АА", so
+    // that side's run starts with the blank; the blank at the corner is dropped.
+    s.shapeKind = kShapePolyline;
+    s.sideCount = 2;
+    s.outlineSides[1] = {-10, -10, 10, -10};
+    s.outlineSides[2] = {10, -10, 10, 10};
+    s.splitBySides = true;
+    r.w.depth = 0;
+    r.w.depthLimit = 10;
+    texts(" АА ББ", "");
+    r.startProgress(r.w.upperCount);
+    r.circleit(kPlaceTop, false, 100, 100, img);
+    EXPECT_EQ(r.w.progressDone, 5);
+    EXPECT_EQ(r.w.lowerTextPass, true);
+    EXPECT_NE(inkBox(img), QRect());
+}
+
+TEST_F(RingTest, LayoutRingBeyondTheTableReadsRingFifty) {
+    // The inverse band covers ring 50's margins around a ring 3 mm high at depth 4 mm.
+    s.textRings[kRingCount].marginTop = 2;
+    s.textRings[kRingCount].marginBottom = 1;
+    r.w.layoutRing = 200;
+    r.w.depth = 4;
+    CharFormat blue;
+    blue.colour = makeTColor(0, 0, 255);
+    texts("Ж", "", blue);
+    r.circleit(kPlaceBottom, true, 100, 100, img);
+    // Band from depth 2 to 8 mm: radii 17 to 11 mm, 25 px per mm.
+    EXPECT_EQ(img.pixel(500, 500 + 16 * 25), qRgb(0, 0, 255));
+    EXPECT_EQ(img.pixel(500, 500 + 12 * 25), qRgb(0, 0, 255));
+    EXPECT_EQ(img.pixel(500, 500 + 18 * 25), kWhiteRgb);
+    EXPECT_EQ(img.pixel(500, 500 + 10 * 25), kWhiteRgb);
 }
 
 TEST_F(RingTest, BlankBetweenWordsOnOneSideIsDrawnAtCornersDropped) {

@@ -8,14 +8,6 @@
 
 namespace morvi {
 
-namespace {
-
-int32_t addClamped(int32_t a, int32_t b) {
-    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
-}
-
-} // namespace
-
 void Renderer::putcenlines(QImage& target) {
     const RichText& text = s.controls.centreText;
     const int32_t lines = static_cast<int32_t>(std::max<size_t>(text.paragraphs.size(), 1));
@@ -59,10 +51,10 @@ void Renderer::putcenlines(QImage& target) {
             const TSealChar& c = w.upperChars[static_cast<size_t>(i)];
             const CentreGlyphPlace& at = line[static_cast<size_t>(i - 1)];
             putchar(c.character, 0, 0, widthPct, heightPct,
-                    addClamped(s.mmtop(w.canvasPx, at.x), w.centreXPx),
-                    addClamped(s.mmtop(w.canvasPx, at.y), w.centreYPx), false, false, w.canvasPx,
-                    c.sizeMm, c.colour, c.fontName, c.bold, c.italic, c.underline, c.strikeOut,
-                    c.charset, target);
+                    saturateInt32(int64_t{s.mmtop(w.canvasPx, at.x)} + w.centreXPx),
+                    saturateInt32(int64_t{s.mmtop(w.canvasPx, at.y)} + w.centreYPx), false, false,
+                    w.canvasPx, c.sizeMm, c.colour, c.fontName, c.bold, c.italic, c.underline,
+                    c.strikeOut, c.charset, target);
         }
     }
 }

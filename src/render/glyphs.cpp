@@ -5,7 +5,6 @@
 #include "render/renderer.h"
 #include "render/text_layout.h"
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -25,11 +24,6 @@ GlyphStyle styleOf(const QByteArray& fontName, uint8_t charset, bool bold, bool 
     style.underline = underline;
     style.strikeOut = strikeOut;
     return style;
-}
-
-// Keeps pixel products of untrusted sizes inside int32.
-int32_t clampToInt32(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 } // namespace
@@ -68,18 +62,19 @@ void Renderer::putchar(uint8_t text, int32_t anchorMode, double angle, int32_t w
     const QSize extent = glyphPainter.measure(text);
     const GlyphCell cell =
         glyphCell(span, s.sealSizeMm, sizeMm, extent.width(), extent.height(), widthPct, heightPct);
-    const int32_t a = cell.a;
-    const QPoint offset = anchorOffset(anchorMode, angle, a, cell.b);
+    const QPoint offset = anchorOffset(anchorMode, angle, cell.a, cell.b);
     if (inverse) colour = kWhite;
 
-    // Moves the glyph by A x rotatedTextShift pixels toward its own top.
+    // Moves the glyph by A x rotatedTextShift pixels toward its own top (A as a
+    // double: a damaged size may make it INT32_MIN).
+    const double a = cell.a;
     const int64_t outX =
         int64_t{x} + offset.x() + roundHalfEvenClamped(-a * w.rotatedTextShift * std::sin(angle));
     const int64_t outY =
         int64_t{y} + offset.y() - roundHalfEvenClamped(a * w.rotatedTextShift * std::cos(angle));
     const int32_t escapement = escapementOf(angle);
-    putglyph(target, clampToInt32(outX), clampToInt32(outY), text, escapement, true, colour,
-             cell.hpx, a, cell.b);
+    putglyph(target, saturateInt32(outX), saturateInt32(outY), text, escapement, true, colour,
+             cell.hpx, cell.a, cell.b);
 }
 
 void Renderer::putglyph(QImage& target, int32_t x, int32_t y, uint8_t text, int32_t escapement,
@@ -106,7 +101,7 @@ void Renderer::putglyph(QImage& target, int32_t x, int32_t y, uint8_t text, int3
     // back to some default size.
     if (height <= 0 || width <= 0) return;
     font.heightPx = height;
-    font.avgWidthPx = clampToInt32(int64_t{width} * w1 / w2);
+    font.avgWidthPx = saturateInt32(int64_t{width} * w1 / w2);
     if (font.avgWidthPx <= 0) return;
     glyphPainter.draw(target, font, x, y, text, colour);
 }

@@ -2,7 +2,6 @@
 #include "render/renderer.h"
 #include "render/text_layout.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace morvi {
@@ -26,8 +25,7 @@ void Renderer::putline(int32_t span, bool edgeStart, uint8_t placement, bool inv
     if (indices.empty()) return;
 
     const auto pixel = [&](double mm, int32_t centre) {
-        return static_cast<int32_t>(
-            std::clamp<int64_t>(int64_t{s.mmtop(span, mm)} + centre, INT32_MIN, INT32_MAX));
+        return saturateInt32(int64_t{s.mmtop(span, mm)} + centre);
     };
     for (int32_t i = 1; i <= n; ++i) {
         stepProgress();

@@ -3,6 +3,7 @@
 #include "render/renderer.h"
 #include "render/text_layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -41,11 +42,13 @@ bool Renderer::appendSidePath(const TSide& side, bool fromEnd) {
             return false;
         }
         pos += kSideStepMm;
-        const double t = (fromEnd ? len - pos : pos) / len;
+        // (x2 - x1) x pos / len in this order: a last-bit difference in a point
+        // can move the pixel it rounds to.
+        const double along = fromEnd ? len - pos : pos;
         TPathPoint& p = w.path(++w.pathLast);
         p.angle = angle;
-        p.x = side.x1 + (side.x2 - side.x1) * t;
-        p.y = side.y1 + (side.y2 - side.y1) * t;
+        p.x = side.x1 + (side.x2 - side.x1) * along / len;
+        p.y = side.y1 + (side.y2 - side.y1) * along / len;
     } while (!(pos + kSideStepMm >= len));
     w.pathLength += len;
     return true;
@@ -69,7 +72,8 @@ void Renderer::circleit(uint8_t placement, bool inverse, int32_t widthPct, int32
     h = h * heightPct / 100;
 
     w.inverseBandColour = w.upperCount > 0 ? w.upperChars[1].colour : w.lowerChars[1].colour;
-    const TTextRing& ring = s.textRings[w.layoutRing];
+    // The ring table ends at ring 50 whatever layoutRing holds.
+    const TTextRing& ring = s.textRings[std::min<size_t>(w.layoutRing, kRingCount)];
     if (inverse)
         lineit(s.controls.framePattern, 0, h + ring.marginTop + ring.marginBottom, 0,
                w.depth - ring.marginTop, 0, target, w.inverseBandColour, false, s.frameStyle, true);

@@ -14,10 +14,6 @@ int32_t rnd(double v) {
     return roundHalfEvenClamped(v);
 }
 
-int32_t saturate(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 } // namespace
 
 GlyphCell glyphCell(int32_t spanPx, int32_t sealSizeMm, double sizeMm, double tw, double th,
@@ -26,8 +22,8 @@ GlyphCell glyphCell(int32_t spanPx, int32_t sealSizeMm, double sizeMm, double tw
     const double height = static_cast<double>(spanPx) / (sealSizeMm > 0 ? sealSizeMm : 1) * sizeMm;
     c.hpx = rnd(height);
     c.wpx = th > 0 ? rnd(tw * height / th) : 0;
-    c.b = saturate(int64_t{c.wpx} * widthPct / 100);
-    c.a = saturate(int64_t{c.hpx} * heightPct / 100);
+    c.b = saturateInt32(int64_t{c.wpx} * widthPct / 100);
+    c.a = saturateInt32(int64_t{c.hpx} * heightPct / 100);
     return c;
 }
 
@@ -36,13 +32,16 @@ QPoint anchorOffset(int32_t mode, double angle, int32_t a, int32_t b) {
     const double c = std::cos(angle);
     const double halfA = a / 2.0;
     const double halfB = b / 2.0;
+    // A cell of a damaged size may be INT32_MIN px: negate before rounding, which
+    // is the same for halves to even, so that nothing overflows.
+    const double da = a;
     switch (mode) {
     case 0:
-        return {rnd(-a * s - halfB * c), -rnd(a * c - halfB * s)};
+        return {rnd(-da * s - halfB * c), rnd(-(da * c - halfB * s))};
     case 1:
-        return {-rnd(halfB * c), rnd(halfB * s)};
+        return {rnd(-(halfB * c)), rnd(halfB * s)};
     case 2:
-        return {rnd(-halfA * s - halfB * c), -rnd(halfA * c - halfB * s)};
+        return {rnd(-halfA * s - halfB * c), rnd(-(halfA * c - halfB * s))};
     default:
         return {0, 0};
     }
@@ -72,7 +71,7 @@ RingRuns ellipseRuns(int32_t pathLast, double pathLength, double upperWidth, dou
         r.lowerFrom = half;
         r.lowerTo = w != 0 ? rnd(-l * wb / w / 2) : 0;
         r.upperFrom = half;
-        r.upperTo = saturate(int64_t{pathLast} - half);
+        r.upperTo = saturateInt32(int64_t{pathLast} - half);
     } else {
         r.lowerFrom = rnd(l / p * wb / 2);
         r.lowerTo = rnd(-l / p * wb / 2);
@@ -165,8 +164,10 @@ centreBlock(const std::vector<std::vector<double>>& advances,
             int32_t heightPct) {
     // The height pass scales the line spacing with the lines, the drawing pass
     // does not: a block at another height than 100 % is not quite centred.
+    // Running sums add their terms one at a time, left to right: a last-bit
+    // difference in a position can move the pixel it rounds to.
     double total = 0;
-    for (double h : lineHeights) total += h + lineSpacing;
+    for (double h : lineHeights) total = total + h + lineSpacing;
     total -= lineSpacing;
     total = heightPct * total / 100;
 
@@ -175,13 +176,13 @@ centreBlock(const std::vector<std::vector<double>>& advances,
     for (size_t k = 0; k < advances.size(); ++k) {
         y += heightPct * lineHeights[k] / 100;
         double width = 0;
-        for (double adv : advances[k]) width += adv + letterSpacing;
+        for (double adv : advances[k]) width = width + (adv + letterSpacing);
         width -= letterSpacing;
         double x = 0;
         for (double adv : advances[k]) {
             x += adv / 2;
             places[k].push_back({x - width / 2, y - total / 2});
-            x += adv / 2 + letterSpacing;
+            x = x + adv / 2 + letterSpacing;
         }
         y += lineSpacing;
     }
