@@ -974,12 +974,17 @@ TEST(ParamFileDisk, SavingRefusesAFileNoReaderTakesBackAndKeepsTheOldOne) {
     // 11000 x 11000 pixels at one bit: rows of 1376 bytes, 15,136,000 bytes of pixels.
     ParameterRecord hugePicture = defaultRecord();
     hugePicture.centrePicBitmap[2] = makeMonoImage(11000, 11000);
+    // 8400 x 8400 at one bit fits the blob (8.8 MB) but has more pixels than a
+    // bitmap is decoded with.
+    ParameterRecord manyPixels = defaultRecord();
+    manyPixels.underlinePictures[3] = makeMonoImage(8400, 8400);
     struct Case {
         const ParameterRecord* rec;
         const char* named;
     };
-    for (const Case c : {Case{&tooManySides, "число сторон контура 997"},
-                         Case{&hugePicture, "рисунок в центре 2"}}) {
+    for (const Case c :
+         {Case{&tooManySides, "число сторон контура"}, Case{&hugePicture, "рисунок в центре 2"},
+          Case{&manyPixels, "рисунок линии подчёркивания строки 3"}}) {
         SCOPED_TRACE(c.named);
         EXPECT_FALSE(saveParameterFile(path, *c.rec, &error));
         EXPECT_TRUE(error.startsWith(QStringLiteral("Не удалось записать файл «%1»").arg(path)))

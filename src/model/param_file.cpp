@@ -42,19 +42,13 @@ class ByteWriter {
     void zeros(int n) { out_.append(n, '\0'); }
     void flag(bool v) { u8(v ? 1 : 0); }
     void blob(const QByteArray& bytes) {
-        if (bytes.size() > kMaxBlobBytes && oversized_ < 0) oversized_ = blobs_;
-        ++blobs_;
         i32(static_cast<int32_t>(bytes.size()));
         out_.append(bytes);
     }
-    // The first blob (0-based, in file order) longer than a reader takes, or -1.
-    int oversizedBlob() const { return oversized_; }
     QByteArray take() { return std::move(out_); }
 
   private:
     QByteArray out_;
-    int blobs_ = 0;
-    int oversized_ = -1;
 };
 
 // What blob `index` (0-based, in file order: 5 centre pictures, 50 underline
@@ -419,7 +413,10 @@ QString starText(uint8_t kind) {
     return fromCp1251(QByteArray(1, static_cast<char>(starChar[kind])));
 }
 
-void writeRecord(ByteWriter& w, const ParameterRecord& rec) {
+} // namespace
+
+QByteArray writeParameterFile(const ParameterRecord& rec) {
+    ByteWriter w;
     const int32_t n = rec.sideCount;
     w.i32(n);
     const int64_t stored = std::max<int64_t>(0, int64_t{n} + kExtraStoredSides);
@@ -459,13 +456,6 @@ void writeRecord(ByteWriter& w, const ParameterRecord& rec) {
     for (int p = 1; p <= kCentrePicCount; ++p) w.flag(rec.centrePicAutoSize[p]);
 
     writeBandStyle(w, rec.frameStyle);
-}
-
-} // namespace
-
-QByteArray writeParameterFile(const ParameterRecord& rec) {
-    ByteWriter w;
-    writeRecord(w, rec);
     return w.take();
 }
 
@@ -512,18 +502,15 @@ bool saveParameterFile(const QString& path, const ParameterRecord& record, QStri
         if (error) *error = QStringLiteral("Не удалось записать файл «%1»: %2.").arg(path, why);
         return false;
     };
-    // A file that no reader could take back is not written; the old file stays.
-    if (record.sideCount < 0 || record.sideCount > kMaxStoredSides)
-        return fail(QStringLiteral("число сторон контура %1, допустимо от 0 до %2")
-                        .arg(record.sideCount)
-                        .arg(kMaxStoredSides));
-    ByteWriter w;
-    writeRecord(w, record);
-    if (w.oversizedBlob() >= 0)
-        return fail(QStringLiteral("%1 занимает больше %2 байт")
-                        .arg(blobName(w.oversizedBlob()))
-                        .arg(kMaxBlobBytes));
-    const QByteArray bytes = w.take();
+    const QByteArray bytes = writeParameterFile(record);
+    // A file that the reader would refuse (more sides than the table stores, a
+    // blob beyond the transfer buffer, a picture too large to decode, ...) is not
+    // written: the old file stays and the message says what is wrong.
+    try {
+        parse(bytes);
+    } catch (const Refusal& refusal) {
+        return fail(refusal.what);
+    }
 
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||

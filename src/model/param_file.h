@@ -49,8 +49,9 @@ std::optional<ParameterRecord> readParameterFile(const QByteArray& bytes, const 
 // The same for files on disk. Reading takes at most as many bytes as the largest
 // file can hold, so a huge file is not loaded whole. Errors name the file.
 std::optional<ParameterRecord> loadParameterFile(const QString& path, QString* error);
-// Refuses, before touching the file, a record that would make a file no reader
-// takes back: N outside 0..996, or a picture or text longer than kMaxBlobBytes.
+// Refuses, before touching the file, a record whose file readParameterFile would
+// refuse (N outside 0..996, a blob longer than kMaxBlobBytes, a picture too large
+// to decode, ...); the message names the file and what is wrong.
 bool saveParameterFile(const QString& path, const ParameterRecord& record, QString* error);
 
 // The record of a design: the model rows from `state` and `render`, the control
