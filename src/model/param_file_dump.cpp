@@ -2,7 +2,6 @@
 
 #include <QLocale>
 #include <QSet>
-#include <type_traits>
 #include <vector>
 
 namespace morvi {
