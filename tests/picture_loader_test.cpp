@@ -137,6 +137,24 @@ TEST_F(PictureFiles, GifThroughQt) {
     EXPECT_EQ(loaded.pixel(1, 0), qRgb(255, 0, 0));
 }
 
+// A one-bit PNG packs 64 megapixels into a small file; a picture the BMP
+// reader would refuse must not get into a design that is then saved.
+TEST_F(PictureFiles, PictureOverSixtyFourMegapixelsIsRefused) {
+    QImage huge(8193, 8193, QImage::Format_Mono);
+    huge.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    huge.fill(0);
+    QString error;
+    EXPECT_TRUE(loadPicture(write("huge.png", png(huge)), &error).isNull());
+    EXPECT_TRUE(error.contains(QStringLiteral("huge.png"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("64"))) << error.toStdString();
+
+    QImage limit(8192, 8192, QImage::Format_Mono);
+    limit.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    limit.fill(0);
+    EXPECT_FALSE(loadPicture(write("limit.png", png(limit)), &error).isNull())
+        << error.toStdString();
+}
+
 struct Unreadable {
     const char* name;
     std::function<QByteArray()> bytes; // nullptr: no file is written

@@ -16,6 +16,13 @@ namespace {
 // 32-bit BMP is 256 MiB).
 constexpr qint64 kMaxFileBytes = qint64(300) * 1024 * 1024;
 constexpr int kQtAllocationLimitMiB = 256;
+// The BMP reader's limit, for every format: a larger picture could be loaded
+// but not saved in a parameter file that reads back.
+constexpr qint64 kMaxPicturePixels = qint64(64) * 1024 * 1024;
+
+bool tooManyPixels(QSize size) {
+    return qint64(size.width()) * size.height() > kMaxPicturePixels;
+}
 
 QString msg(const char* utf8) {
     return QString::fromUtf8(utf8);
@@ -41,6 +48,10 @@ QtResult readWithQt(const QByteArray& bytes, const QByteArray& formatHint) {
     QImageReader reader(&buffer, formatHint);
     reader.setAllocationLimit(kQtAllocationLimitMiB);
     QtResult result;
+    if (tooManyPixels(reader.size())) {
+        result.reason = msg("рисунок больше 64 мегапикселей");
+        return result;
+    }
     result.image = reader.read();
     if (result.image.isNull()) {
         result.formatKnown = reader.error() != QImageReader::UnsupportedFormatError;
@@ -107,6 +118,7 @@ QImage loadPicture(const QString& fileName, QString* error) {
     if (image.isNull() && !reason.isEmpty()) return fail(reason);
     if (image.width() <= 0 || image.height() <= 0)
         return fail(msg("рисунок не содержит ни одной точки (0 x 0)"));
+    if (tooManyPixels(image.size())) return fail(msg("рисунок больше 64 мегапикселей"));
     return onWhite(image);
 }
 
