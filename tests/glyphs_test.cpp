@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
+#include <QRawFont>
+
 #include <cmath>
 #include <numbers>
 
@@ -216,6 +219,11 @@ TEST_P(StarGlyphTest, ResolvesAndDraws) {
     const ResolvedGlyph glyph = painter.resolve(starFontName[c.k], 1, starChar[c.k]);
     EXPECT_EQ(glyph.text, QString::fromUcs4(&c.unicode, 1));
     EXPECT_EQ(glyph.family, QString::fromLatin1(c.family));
+    // The face drawn has the character itself: no missing-glyph box.
+    QFont face(glyph.family);
+    face.setPixelSize(60);
+    EXPECT_TRUE(QRawFont::fromFont(face).supportsCharacter(c.unicode))
+        << "star " << c.k << " in " << QFontInfo(face).family().toStdString();
 
     GlyphFont font;
     font.style = style(starFontName[c.k]);
