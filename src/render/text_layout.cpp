@@ -2,7 +2,6 @@
 
 #include "platform/rounding.h"
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 
