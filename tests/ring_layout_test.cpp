@@ -974,6 +974,14 @@ INSTANTIATE_TEST_SUITE_P(
                                        s.textRings[n].marginTop =
                                            std::numeric_limits<double>::quiet_NaN();
                                }},
+                    DamageCase{"HugeSizesAtNegativeHeight",
+                               [](SealState& s) {
+                                   // Cells of INT32_MIN pixels.
+                                   s.ringMmPerPoint = 1e300;
+                                   s.centreMmPerPoint = 1e300;
+                                   s.textRings[1].charHeightPct = -200;
+                                   s.centreCharHeightPct = -200;
+                               }},
                     DamageCase{"FieldSizeZero", [](SealState& s) { s.sealSizeMm = 0; }},
                     DamageCase{
                         "HugePointSizesAndOddCharacters",
