@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target morvi
-exec build/morvi "$@"
+# The program alone, in its own build folder, so that the test libraries are not needed.
+cmake -S . -B build-app -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVI_BUILD_TESTS=OFF \
+  -DMORVI_BUILD_BENCH=OFF -DMORVI_BUILD_TOOLS=OFF >/dev/null
+cmake --build build-app --target morvi
+exec build-app/morvi "$@"

@@ -9,7 +9,8 @@ export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
 echo "== unit tests"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVI_BUILD_APP=ON \
+  -DMORVI_BUILD_TESTS=ON -DMORVI_BUILD_BENCH=ON -DMORVI_BUILD_TOOLS=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
