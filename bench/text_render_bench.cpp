@@ -8,8 +8,7 @@
 #include "render/renderer.h"
 #include "render/word_split.h"
 
-#include "support/gui_app.h"
-#include "support/recording_host.h"
+#include "render_loop.h"
 
 #include <benchmark/benchmark.h>
 
@@ -82,19 +81,8 @@ SealState referenceSeal(bool hexagon) {
 }
 
 void render(benchmark::State& state, bool hexagon, bool final, QImage::Format format) {
-    testing_support::ensureGuiApplication();
     SealState s = referenceSeal(hexagon);
-    testing_support::RecordingHost host;
-    host.keepTexts = false;
-    Renderer r(s, &host);
-    const int n = static_cast<int>(state.range(0));
-    QImage target(n, n, format);
-    for (auto _ : state) {
-        r.preview(target, final);
-        benchmark::DoNotOptimize(target.constBits());
-    }
-    state.counters["statusTexts"] = benchmark::Counter(static_cast<double>(host.statusCount),
-                                                       benchmark::Counter::kAvgIterations);
+    renderLoop(state, s, final, format);
 }
 
 void BM_TextFinalCircle(benchmark::State& state) {
