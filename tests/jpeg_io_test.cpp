@@ -90,7 +90,7 @@ struct LibjpegFile {
     bool oneScanPerCoefficient = false; // a valid progression of 190 scans
 };
 
-QByteArray makeWithLibjpeg(const LibjpegFile& spec, int width, int height,
+QByteArray makeWithLibjpeg(const LibjpegFile& made, int width, int height,
                            const std::function<void(int x, int y, JSAMPLE* px)>& pixel) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr err;
@@ -101,23 +101,23 @@ QByteArray makeWithLibjpeg(const LibjpegFile& spec, int width, int height,
     jpeg_mem_dest(&cinfo, &buffer, &size);
     cinfo.image_width = JDIMENSION(width);
     cinfo.image_height = JDIMENSION(height);
-    cinfo.input_components = spec.components;
-    cinfo.in_color_space = spec.space;
+    cinfo.input_components = made.components;
+    cinfo.in_color_space = made.space;
     jpeg_set_defaults(&cinfo);
-    if (spec.progressive) jpeg_simple_progression(&cinfo);
+    if (made.progressive) jpeg_simple_progression(&cinfo);
     std::vector<jpeg_scan_info> scans;
-    if (spec.oneScanPerCoefficient) {
-        scans.push_back({spec.components, {0, 1, 2, 3}, 0, 0, 0, 0});
-        for (int c = 0; c < spec.components; ++c)
+    if (made.oneScanPerCoefficient) {
+        scans.push_back({made.components, {0, 1, 2, 3}, 0, 0, 0, 0});
+        for (int c = 0; c < made.components; ++c)
             for (int k = 1; k < 64; ++k) scans.push_back({1, {c, 0, 0, 0}, k, k, 0, 0});
         cinfo.scan_info = scans.data();
         cinfo.num_scans = int(scans.size());
     }
     jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(size_t(width) * size_t(spec.components));
+    std::vector<JSAMPLE> row(size_t(width) * size_t(made.components));
     while (cinfo.next_scanline < cinfo.image_height) {
         const int y = int(cinfo.next_scanline);
-        for (int x = 0; x < width; ++x) pixel(x, y, &row[size_t(x) * size_t(spec.components)]);
+        for (int x = 0; x < width; ++x) pixel(x, y, &row[size_t(x) * size_t(made.components)]);
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&cinfo, rows, 1);
     }
@@ -270,9 +270,9 @@ TEST(JpegDecode, AdobeCmyk) {
 
 TEST(JpegDecode, Progressive) {
     const QImage source = gradient(40, 30);
-    LibjpegFile spec;
-    spec.progressive = true;
-    const QByteArray jpeg = makeWithLibjpeg(spec, 40, 30, [&](int x, int y, JSAMPLE* p) {
+    LibjpegFile made;
+    made.progressive = true;
+    const QByteArray jpeg = makeWithLibjpeg(made, 40, 30, [&](int x, int y, JSAMPLE* p) {
         const QRgb c = source.pixel(x, y);
         p[0] = JSAMPLE(qRed(c)), p[1] = JSAMPLE(qGreen(c)), p[2] = JSAMPLE(qBlue(c));
     });
@@ -340,10 +340,10 @@ const Bad kBad[] = {
      "цветовое пространство"},
     {"hundreds_of_scans",
      [] {
-         LibjpegFile spec;
-         spec.progressive = true;
-         spec.oneScanPerCoefficient = true;
-         return makeWithLibjpeg(spec, 16, 16, [](int x, int y, JSAMPLE* p) {
+         LibjpegFile made;
+         made.progressive = true;
+         made.oneScanPerCoefficient = true;
+         return makeWithLibjpeg(made, 16, 16, [](int x, int y, JSAMPLE* p) {
              p[0] = JSAMPLE(x * 16), p[1] = JSAMPLE(y * 16), p[2] = 77;
          });
      },
