@@ -6,6 +6,8 @@
 
 #include "support/recording_host.h"
 
+#include "support/seal_images.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -13,38 +15,20 @@
 #include <vector>
 
 using namespace morvi;
+using testing_support::at;
 using testing_support::RecordingHost;
+using testing_support::setRectangle;
+using testing_support::white;
 
 namespace {
 
 constexpr TColor kBlack = 0;
-
-TColor at(const QImage& image, int x, int y) {
-    return raster::pixel(image, x, y).value_or(-1);
-}
-
-QImage white(int w, int h) {
-    QImage image(w, h, QImage::Format_RGB32);
-    raster::fillWhite(image);
-    return image;
-}
 
 bool allWhite(const QImage& image) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (at(image, x, y) != kWhite) return false;
     return true;
-}
-
-void setRectangle(SealState& s, double halfW, double halfH) {
-    s.shapeKind = kShapeRectangle;
-    s.radiusX = halfW;
-    s.radiusY = halfH;
-    s.sideCount = 4;
-    s.outlineSides[1] = {-halfW, -halfH, halfW, -halfH};
-    s.outlineSides[2] = {halfW, -halfH, halfW, halfH};
-    s.outlineSides[3] = {halfW, halfH, -halfW, halfH};
-    s.outlineSides[4] = {-halfW, halfH, -halfW, -halfH};
 }
 
 // A pattern of w x h pixels whose only ink is column `inkColumn` (-1: none).

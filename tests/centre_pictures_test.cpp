@@ -6,13 +6,17 @@
 
 #include "support/recording_host.h"
 
+#include "support/seal_images.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <vector>
 
 using namespace morvi;
+using testing_support::at;
 using testing_support::RecordingHost;
+using testing_support::white;
 
 namespace {
 
@@ -20,16 +24,6 @@ constexpr TColor kBlack = 0;
 constexpr TColor kRed = 0x0000FF;
 constexpr TColor kGreen = 0x00FF00;
 constexpr TColor kBlue = 0xFF0000;
-
-TColor at(const QImage& image, int x, int y) {
-    return raster::pixel(image, x, y).value_or(-1);
-}
-
-QImage white(int w, int h, QImage::Format f = QImage::Format_RGB32) {
-    QImage image(w, h, f);
-    raster::fillWhite(image);
-    return image;
-}
 
 QImage blackMask(int w, int h) {
     QImage image = makeMonoImage(w, h);

@@ -3,9 +3,12 @@
 
 #include "support/gui_test_environment.h"
 
+#include "support/seal_images.h"
+
 #include <gtest/gtest.h>
 
 using namespace morvi;
+using testing_support::inkBox;
 
 namespace {
 
@@ -26,14 +29,6 @@ QRect boxOf(const QImage& img, QRgb colour) {
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
             if (img.pixel(x, y) == colour) box |= QRect(x, y, 1, 1);
-    return box;
-}
-
-QRect inkBox(const QImage& img) {
-    QRect box;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (img.pixel(x, y) != kWhiteRgb) box |= QRect(x, y, 1, 1);
     return box;
 }
 

@@ -4,6 +4,8 @@
 
 #include "support/gui_test_environment.h"
 
+#include "support/seal_images.h"
+
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
@@ -13,6 +15,7 @@
 #include <numbers>
 
 using namespace morvi;
+using testing_support::inkBox;
 
 namespace {
 
@@ -26,13 +29,6 @@ QImage blank(int w, int h, QRgb fill = kBlankRgb) {
 }
 
 // Pixels that differ from `background`.
-QRect inkBox(const QImage& img, QRgb background = kBlankRgb) {
-    QRect box;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (img.pixel(x, y) != background) box |= QRect(x, y, 1, 1);
-    return box;
-}
 
 int inkCount(const QImage& img, QRgb colour) {
     int n = 0;

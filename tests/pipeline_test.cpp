@@ -5,38 +5,26 @@
 
 #include "support/recording_host.h"
 
+#include "support/seal_images.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <vector>
 
 using namespace morvi;
+using testing_support::at;
 using testing_support::RecordingHost;
+using testing_support::setRectangle;
 
 namespace {
 
 constexpr TColor kBlack = 0;
 
-TColor at(const QImage& image, int x, int y) {
-    return raster::pixel(image, x, y).value_or(-1);
-}
-
 QImage filled(int w, int h, QImage::Format f, TColor c) {
     QImage image(w, h, f);
     for (int y = 0; y < h; ++y) raster::drawLine(image, {0, y}, {w, y}, c);
     return image;
-}
-
-void setRectangle(SealState& s, double halfW, double halfH) {
-    s.shapeKind = kShapeRectangle;
-    s.shapeReady = true;
-    s.radiusX = halfW;
-    s.radiusY = halfH;
-    s.sideCount = 4;
-    s.outlineSides[1] = {-halfW, -halfH, halfW, -halfH};
-    s.outlineSides[2] = {halfW, -halfH, halfW, halfH};
-    s.outlineSides[3] = {halfW, halfH, -halfW, halfH};
-    s.outlineSides[4] = {-halfW, halfH, -halfW, -halfH};
 }
 
 // A triangle drawn as a polyline, clockwise on the screen.

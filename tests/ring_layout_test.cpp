@@ -5,6 +5,8 @@
 
 #include "support/recording_host.h"
 
+#include "support/seal_images.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +14,7 @@
 #include <numbers>
 
 using namespace morvi;
+using testing_support::inkBox;
 using testing_support::RecordingHost;
 
 namespace {
@@ -48,14 +51,6 @@ Centroid centroidOf(const QImage& img, QRgb colour) {
             if (img.pixel(x, y) == colour) c.x += x, c.y += y, ++c.count;
     if (c.count) c.x /= c.count, c.y /= c.count;
     return c;
-}
-
-QRect inkBox(const QImage& img) {
-    QRect box;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (img.pixel(x, y) != kWhiteRgb) box |= QRect(x, y, 1, 1);
-    return box;
 }
 
 } // namespace
