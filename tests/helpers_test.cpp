@@ -88,40 +88,40 @@ class RandomTest : public testing::TestWithParam<uint32_t> {};
 
 TEST_P(RandomTest, FollowsTheSeedSequence) {
     ReferenceGenerator ref{GetParam()};
-    setRandSeed(GetParam());
+    RandomGenerator random(GetParam());
     const int32_t ranges[] = {1, 2, 3, 10, 100, 360, 1000, 2800, 65536, INT32_MAX};
     for (int round = 0; round < 5; ++round) {
         for (int32_t n : ranges) {
-            const int32_t r = Random(n);
+            const int32_t r = random.next(n);
             EXPECT_EQ(r, ref.next(n)) << "n " << n << " round " << round;
             EXPECT_GE(r, 0);
             EXPECT_LT(r, n);
-            EXPECT_EQ(randSeed(), ref.seed);
+            EXPECT_EQ(random.seed(), ref.seed);
         }
     }
 }
 
 TEST_P(RandomTest, ZeroRangeGivesZeroAndStillAdvances) {
     ReferenceGenerator ref{GetParam()};
-    setRandSeed(GetParam());
-    EXPECT_EQ(Random(0), 0);
+    RandomGenerator random(GetParam());
+    EXPECT_EQ(random.next(0), 0);
     ref.next(0);
-    EXPECT_EQ(randSeed(), ref.seed);
-    EXPECT_EQ(Random(1000), ref.next(1000));
+    EXPECT_EQ(random.seed(), ref.seed);
+    EXPECT_EQ(random.next(1000), ref.next(1000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomTest,
                          testing::Values(0u, 1u, 12345u, 0x80000000u, 0xFFFFFFFFu));
 
 TEST(RandomTest, KnownValues) {
-    setRandSeed(0);
-    EXPECT_EQ(Random(100), 0); // new seed 1
-    EXPECT_EQ(randSeed(), 1u);
-    EXPECT_EQ(Random(100), 3); // new seed 134775814: 13477581400 div 2^32
-    EXPECT_EQ(randSeed(), 134775814u);
-    setRandSeed(0xFFFFFFFFu);
-    Random(10); // 0xFFFFFFFF * 134775813 + 1 wraps to 0xF7F77BFC
-    EXPECT_EQ(randSeed(), 0xF7F77BFCu);
+    RandomGenerator random(0);
+    EXPECT_EQ(random.next(100), 0); // new seed 1
+    EXPECT_EQ(random.seed(), 1u);
+    EXPECT_EQ(random.next(100), 3); // new seed 134775814: 13477581400 div 2^32
+    EXPECT_EQ(random.seed(), 134775814u);
+    random.setSeed(0xFFFFFFFFu);
+    random.next(10); // 0xFFFFFFFF * 134775813 + 1 wraps to 0xF7F77BFC
+    EXPECT_EQ(random.seed(), 0xF7F77BFCu);
 }
 
 // ---- colours ----

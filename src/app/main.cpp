@@ -2,12 +2,9 @@
 #include <QApplication>
 #include <QMainWindow>
 
-#include "platform/random.h"
-
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvi 0.84"));
-    morvi::randomize();
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Morvi 0.84"));
     window.resize(800, 600);

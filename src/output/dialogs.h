@@ -1,0 +1,49 @@
+#pragma once
+// Every message box and standard dialog of the program goes through this
+// interface. The windows are given one: the program uses QtDialogs, tests a
+// recording implementation that answers queued choices, so no test ever
+// blocks on a modal dialog.
+#include "platform/colour.h"
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QPrinter;
+
+namespace morvi {
+
+// A file chosen in an open or save dialog, with the filter that was selected
+// (0-based, in the order of the filter text).
+struct ChosenFile {
+    QString path;
+    int filterIndex = 0;
+};
+
+class Dialogs {
+  public:
+    virtual ~Dialogs() = default;
+
+    // The program's own messages ("Создайте печать!", "Установите форму!").
+    virtual void message(const QString& text) = 0;
+    // An error reported as the application's standard error box: file and I/O
+    // errors, and the conversion error of a field whose text is not a number.
+    virtual void error(const QString& text) = 0;
+    // A yes/no question, such as whether to replace an existing file.
+    virtual bool confirm(const QString& text) = 0;
+
+    // Filters use the "Описание (*.ext)|*.ext|..." form of the design.
+    virtual std::optional<ChosenFile> openFile(const QString& filter) = 0;
+    virtual std::optional<ChosenFile> saveFile(const QString& filter) = 0;
+    virtual std::optional<TColor> chooseColour(TColor initial) = 0;
+    virtual std::optional<QFont> chooseFont(const QFont& initial) = 0;
+    // The print dialog for printer; false when the user cancels it.
+    virtual bool choosePrinter(QPrinter& printer) = 0;
+};
+
+// Turns "Описание (*.ext)|*.ext|..." into the descriptions Qt's file dialogs
+// take ("Описание (*.ext)" per entry).
+QStringList qtFilters(const QString& filter);
+
+} // namespace morvi

@@ -1,0 +1,85 @@
+#include "output/qt_dialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace morvi {
+
+QStringList qtFilters(const QString& filter) {
+    // Descriptions stand at the even places; each already names its patterns.
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList result;
+    for (qsizetype i = 0; i < parts.size(); i += 2) result << parts[i];
+    return result;
+}
+
+namespace {
+
+QString applicationTitle() {
+    return QApplication::applicationName();
+}
+
+std::optional<ChosenFile> chosen(const QString& path, const QStringList& filters,
+                                 const QString& selected) {
+    if (path.isEmpty()) return std::nullopt;
+    const auto index = filters.indexOf(selected);
+    return ChosenFile{path, index < 0 ? 0 : static_cast<int>(index)};
+}
+
+} // namespace
+
+void QtDialogs::message(const QString& text) {
+    QMessageBox::information(parent_, applicationTitle(), text);
+}
+
+void QtDialogs::error(const QString& text) {
+    QMessageBox::critical(parent_, applicationTitle(), text);
+}
+
+bool QtDialogs::confirm(const QString& text) {
+    return QMessageBox::question(parent_, applicationTitle(), text) == QMessageBox::Yes;
+}
+
+std::optional<ChosenFile> QtDialogs::openFile(const QString& filter) {
+    const QStringList filters = qtFilters(filter);
+    QString selected = filters.value(0);
+    const QString path = QFileDialog::getOpenFileName(
+        parent_, QString(), QString(), filters.join(QStringLiteral(";;")), &selected);
+    return chosen(path, filters, selected);
+}
+
+std::optional<ChosenFile> QtDialogs::saveFile(const QString& filter) {
+    // The callers ask before replacing a file themselves, after adding the
+    // extension the design requires.
+    const QStringList filters = qtFilters(filter);
+    QString selected = filters.value(0);
+    const QString path = QFileDialog::getSaveFileName(parent_, QString(), QString(),
+                                                      filters.join(QStringLiteral(";;")), &selected,
+                                                      QFileDialog::DontConfirmOverwrite);
+    return chosen(path, filters, selected);
+}
+
+std::optional<TColor> QtDialogs::chooseColour(TColor initial) {
+    const QColor colour = QColorDialog::getColor(QColor::fromRgb(toQRgb(initial)), parent_);
+    if (!colour.isValid()) return std::nullopt;
+    return fromQRgb(colour.rgb());
+}
+
+std::optional<QFont> QtDialogs::chooseFont(const QFont& initial) {
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, initial, parent_);
+    if (!ok) return std::nullopt;
+    return font;
+}
+
+bool QtDialogs::choosePrinter(QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent_);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace morvi

@@ -1,0 +1,55 @@
+#pragma once
+// Dialogs for tests: records every message and answers each dialog with the
+// next queued choice; an empty queue answers as a cancelled dialog (or "no").
+#include "output/dialogs.h"
+
+#include <QStringList>
+#include <deque>
+
+namespace morvi::testing_support {
+
+class RecordingDialogs : public Dialogs {
+  public:
+    QStringList messages; // message() texts, in order
+    QStringList errors;   // error() texts, in order
+    QStringList questions;
+    QStringList filters; // the filter of each file dialog shown
+
+    std::deque<bool> confirmAnswers;
+    std::deque<std::optional<ChosenFile>> fileAnswers;
+    std::deque<std::optional<TColor>> colourAnswers;
+    std::deque<std::optional<QFont>> fontAnswers;
+    std::deque<bool> printerAnswers;
+
+    void message(const QString& text) override { messages << text; }
+    void error(const QString& text) override { errors << text; }
+    bool confirm(const QString& text) override {
+        questions << text;
+        return take(confirmAnswers, false);
+    }
+    std::optional<ChosenFile> openFile(const QString& filter) override {
+        filters << filter;
+        return take(fileAnswers, std::optional<ChosenFile>{});
+    }
+    std::optional<ChosenFile> saveFile(const QString& filter) override {
+        filters << filter;
+        return take(fileAnswers, std::optional<ChosenFile>{});
+    }
+    std::optional<TColor> chooseColour(TColor) override {
+        return take(colourAnswers, std::optional<TColor>{});
+    }
+    std::optional<QFont> chooseFont(const QFont&) override {
+        return take(fontAnswers, std::optional<QFont>{});
+    }
+    bool choosePrinter(QPrinter&) override { return take(printerAnswers, false); }
+
+  private:
+    template <typename T> static T take(std::deque<T>& queue, T fallback) {
+        if (queue.empty()) return fallback;
+        T value = std::move(queue.front());
+        queue.pop_front();
+        return value;
+    }
+};
+
+} // namespace morvi::testing_support
