@@ -62,7 +62,7 @@ QImage render(const GoldenCase& c) {
     if (build == nullptr) return QImage();
     auto design = makeDesign(build);
     QImage target(c.width, c.height, c.final ? raster::kFinalBitmapFormat : QImage::Format_RGB32);
-    Renderer(*design).preview(target, c.final);
+    Renderer(*design).drawSeal(target, c.final);
     return target.convertToFormat(QImage::Format_RGB32);
 }
 
