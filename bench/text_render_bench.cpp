@@ -2,7 +2,7 @@
 // lower text of about 30 characters in mixed faces and sizes (ring 2 inverse,
 // ring 3 with a picture underline), and three centre lines. On the default
 // circle and on a regular hexagon with "Разбиение по сторонам"; final renders
-// into the 16-bit bitmap at 1000 and 2800 pixels, previews at 400. Also the word
+// into the 16-bit bitmap at 1000 and 2800 pixels, previews at 140 and 400. Also the word
 // split alone: 40 words over 12 sides.
 #include "platform/raster.h"
 #include "render/renderer.h"
@@ -38,12 +38,12 @@ BENCHMARK(BM_TextFinalHexagonSplit)->Arg(1000)->Arg(2800)->Unit(benchmark::kMill
 void BM_TextPreviewCircle(benchmark::State& state) {
     render(state, false, false, QImage::Format_RGB32);
 }
-BENCHMARK(BM_TextPreviewCircle)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextPreviewCircle)->Arg(140)->Arg(400)->Unit(benchmark::kMillisecond);
 
 void BM_TextPreviewHexagonSplit(benchmark::State& state) {
     render(state, true, false, QImage::Format_RGB32);
 }
-BENCHMARK(BM_TextPreviewHexagonSplit)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextPreviewHexagonSplit)->Arg(140)->Arg(400)->Unit(benchmark::kMillisecond);
 
 // 40 words over 12 sides: 1,676,056,044 cuttings for an exhaustive search.
 void BM_WordSplit40Over12(benchmark::State& state) {
