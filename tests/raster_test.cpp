@@ -418,3 +418,135 @@ TEST(Raster, NullImagesAreLeftAlone) {
 }
 
 } // namespace
+
+// ---- Stamping a mask -------------------------------------------------------------
+
+namespace {
+
+// The steps stampMask stands for, on a 32-bit scratch bitmap.
+void stampBySteps(QImage& dst, const RectPx& clip, const QImage& mask, const RectPx& maskRect,
+                  TColor colour) {
+    const int w = clip.right - clip.left, h = clip.bottom - clip.top;
+    QImage field(w, h, QImage::Format_RGB32);
+    fillWhite(field);
+    stretchBlt(field, maskRect, mask, {0, 0, mask.width(), mask.height()}, Rop::SrcAnd);
+    QImage coloured(w, h, QImage::Format_RGB32);
+    const QPoint whole[] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    fillPolygon(coloured, whole, colour);
+    stretchBlt(coloured, {0, 0, w, h}, field, {0, 0, w, h}, Rop::SrcPaint);
+    stretchBlt(dst, clip, coloured, {0, 0, w, h}, Rop::SrcAnd);
+}
+
+// A mask of seeded noise in the given format, with a few colours besides ink.
+QImage noiseMask(int w, int h, QImage::Format format, uint32_t seed) {
+    QImage mask = blank(w, h, format);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const uint32_t r = seed >> 24;
+            setPixel(mask, x, y, r < 90 ? kBlack : r < 110 ? 0x3080C0 : kWhite);
+        }
+    return mask;
+}
+
+// A target with something drawn on it already.
+QImage busyTarget(int w, int h, QImage::Format format) {
+    QImage target = blank(w, h, format);
+    for (int y = 0; y < h; y += 3) drawLine(target, {0, y}, {w, y + 7}, kRed);
+    const QPoint tri[] = {{2, 2}, {w - 3, h / 2}, {w / 3, h - 2}};
+    fillPolygon(target, tri, 0x00C0C0);
+    return target;
+}
+
+struct StampCase {
+    const char* name;
+    QImage::Format target, mask;
+    int maskW, maskH;
+    RectPx clip, maskRect;
+    TColor colour;
+};
+
+class StampMask : public testing::TestWithParam<StampCase> {};
+
+TEST_P(StampMask, SamePixelsAsTheStepsOnAScratchBitmap) {
+    const StampCase& c = GetParam();
+    const QImage mask = noiseMask(c.maskW, c.maskH, c.mask, 12345u);
+    QImage expected = busyTarget(37, 29, c.target);
+    QImage actual = expected.copy();
+    stampBySteps(expected, c.clip, mask, c.maskRect, c.colour);
+    stampMask(actual, c.clip, mask, c.maskRect, c.colour);
+    EXPECT_EQ(actual, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Raster, StampMask,
+                         testing::Values(StampCase{"EnlargedInto16Bit",
+                                                   QImage::Format_RGB16,
+                                                   QImage::Format_Mono,
+                                                   5,
+                                                   4,
+                                                   {3, 2, 30, 25},
+                                                   {0, 0, 27, 23},
+                                                   kBlack},
+                                         StampCase{"ReducedIntoRgb32",
+                                                   QImage::Format_RGB32,
+                                                   QImage::Format_Mono,
+                                                   60,
+                                                   50,
+                                                   {0, 0, 37, 29},
+                                                   {0, 0, 37, 29},
+                                                   0x0000C0},
+                                         StampCase{"PartlyOutsideTheField",
+                                                   QImage::Format_RGB16,
+                                                   QImage::Format_Mono,
+                                                   9,
+                                                   7,
+                                                   {4, 4, 20, 18},
+                                                   {-6, -3, 21, 30},
+                                                   kGreen},
+                                         StampCase{"SmallerThanTheField",
+                                                   QImage::Format_RGB32,
+                                                   QImage::Format_MonoLSB,
+                                                   6,
+                                                   6,
+                                                   {1, 1, 36, 28},
+                                                   {10, 5, 20, 15},
+                                                   kBlue},
+                                         StampCase{"ColourMaskIntoArgb",
+                                                   QImage::Format_ARGB32_Premultiplied,
+                                                   QImage::Format_RGB32,
+                                                   8,
+                                                   9,
+                                                   {0, 3, 33, 29},
+                                                   {2, -4, 31, 40},
+                                                   0x808080},
+                                         StampCase{"IntoAMask",
+                                                   QImage::Format_Mono,
+                                                   QImage::Format_Mono,
+                                                   7,
+                                                   7,
+                                                   {2, 2, 35, 27},
+                                                   {0, 0, 33, 25},
+                                                   kBlack},
+                                         StampCase{"IntoAPalette",
+                                                   QImage::Format_Indexed8,
+                                                   QImage::Format_RGB16,
+                                                   11,
+                                                   5,
+                                                   {0, 0, 37, 29},
+                                                   {5, 5, 30, 20},
+                                                   kRed}),
+                         [](const testing::TestParamInfo<StampCase>& info) {
+                             return info.param.name;
+                         });
+
+TEST(Raster, StampOfNoMaskOrOutsideTheTargetChangesNoInk) {
+    QImage target = busyTarget(20, 20, QImage::Format_RGB16);
+    const QImage before = target.copy();
+    stampMask(target, {2, 2, 18, 18}, QImage(), {0, 0, 16, 16}, kBlack);
+    EXPECT_EQ(target, before);
+    stampMask(target, {10, 10, 30, 30}, noiseMask(4, 4, QImage::Format_Mono, 1u), {0, 0, 20, 20},
+              kBlack); // the field sticks out of the target
+    EXPECT_EQ(target, before);
+}
+
+} // namespace

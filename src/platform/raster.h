@@ -78,6 +78,17 @@ void fillWhite(QImage& image);
 void stretchBlt(QImage& dst, const RectPx& dstRect, const QImage& src, const RectPx& srcRect,
                 Rop rop, TColor brush = kWhite);
 
+// Stamps a mask in one colour onto the field `clip` of dst (which must lie
+// inside dst; otherwise nothing happens). The pixels are exactly those of these
+// steps on a 32-bit scratch bitmap of the field's size: fill it white;
+// stretchBlt the whole mask onto maskRect (relative to the field's top-left
+// corner) with SrcAnd; fill it with `colour` ORed over it (SrcPaint); stretchBlt
+// it onto the field of dst with SrcAnd. Without the scratch bitmap: one row of
+// it at a time, converted once for every run of rows that read the same mask
+// rows. A null mask leaves the field white.
+void stampMask(QImage& dst, const RectPx& clip, const QImage& mask, const RectPx& maskRect,
+               TColor colour);
+
 // Polygon with a one-pixel pen and a solid brush of the same colour: the
 // interior (alternate fill: pixels whose centres lie inside) plus the outline,
 // every edge drawn as by drawLine, the last edge closing the figure. Fewer than

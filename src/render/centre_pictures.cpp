@@ -41,42 +41,26 @@ void Renderer::putpicture(QImage& target) {
             int64_t{w.centreXPx} + s.mmtop(w.canvasPx, s.centrePicOffsetX[p]) - width / 2;
         const int64_t top =
             int64_t{w.centreYPx} + s.mmtop(w.canvasPx, s.centrePicOffsetY[p]) - height / 2;
-        // Only the part inside the target is built: the scratch bitmaps never
-        // exceed the target, however large the picture.
+        // Only the part inside the target is drawn, however large the picture.
         const int64_t visLeft = std::max<int64_t>(left, 0);
         const int64_t visTop = std::max<int64_t>(top, 0);
         const int64_t visRight = std::min<int64_t>(left + width, target.width());
         const int64_t visBottom = std::min<int64_t>(top + height, target.height());
         if (visLeft >= visRight || visTop >= visBottom) continue;
-        const auto vw = static_cast<int32_t>(visRight - visLeft);
-        const auto vh = static_cast<int32_t>(visBottom - visTop);
 
-        // The mask at size, black on white; a reduction keeps any black it merges.
-        QImage rimage(vw, vh, QImage::Format_RGB32);
-        raster::fillWhite(rimage);
-        raster::stretchBlt(rimage,
-                           {static_cast<int32_t>(left - visLeft),
-                            static_cast<int32_t>(top - visTop),
-                            static_cast<int32_t>(left + width - visLeft),
-                            static_cast<int32_t>(top + height - visTop)},
-                           mask, {0, 0, mask.width(), mask.height()}, raster::Rop::SrcAnd);
-
-        // Colouring: C everywhere, ORed with the mask, leaves C on the ink and
-        // white elsewhere.
+        // The mask at size, black on white (a reduction keeps any black it
+        // merges), coloured: the colour ORed over it leaves the colour on the
+        // ink and white elsewhere; white leaves the seal as it is, the colour is
+        // ANDed with what is there.
         const TColor colour = s.centrePicColour[p] != 0 ? s.centrePicColour[p] : s.inkColour;
-        // (The fill covers every pixel, so timage need not start as a copy, and
-        // the result can take rimage's place instead of being copied back.)
-        QImage timage(vw, vh, QImage::Format_RGB32);
-        const QPoint whole[] = {{0, 0}, {vw, 0}, {vw, vh}, {0, vh}};
-        raster::fillPolygon(timage, whole, colour);
-        raster::stretchBlt(timage, {0, 0, vw, vh}, rimage, {0, 0, vw, vh}, raster::Rop::SrcPaint);
-        rimage = std::move(timage);
-
-        // White leaves the seal as it is; the colour is ANDed with what is there.
-        raster::stretchBlt(target,
-                           {static_cast<int32_t>(visLeft), static_cast<int32_t>(visTop),
-                            static_cast<int32_t>(visRight), static_cast<int32_t>(visBottom)},
-                           rimage, {0, 0, vw, vh}, raster::Rop::SrcAnd);
+        raster::stampMask(target,
+                          {static_cast<int32_t>(visLeft), static_cast<int32_t>(visTop),
+                           static_cast<int32_t>(visRight), static_cast<int32_t>(visBottom)},
+                          mask,
+                          {static_cast<int32_t>(left - visLeft), static_cast<int32_t>(top - visTop),
+                           static_cast<int32_t>(left + width - visLeft),
+                           static_cast<int32_t>(top + height - visTop)},
+                          colour);
     }
 }
 
