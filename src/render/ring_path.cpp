@@ -16,6 +16,24 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kSampleStepRad = 0.0001; // 62,832 samples around an ellipse
 
+// The cosine and sine of pi/2 + t at every sample t of the walk around an
+// ellipse. They depend on neither the radii nor the depth, so every ring of
+// every rendering shares one table, computed once from the very same t.
+struct UnitSamples {
+    std::vector<double> cos, sin;
+    UnitSamples() {
+        for (double t = 0; t < 2 * kPi; t += kSampleStepRad) {
+            cos.push_back(std::cos(kPi / 2 + t));
+            sin.push_back(std::sin(kPi / 2 + t));
+        }
+    }
+};
+
+const UnitSamples& unitSamples() {
+    static const UnitSamples samples;
+    return samples;
+}
+
 } // namespace
 
 SidePath sidePath(const TSide& side, bool fromEnd, int32_t room) {
@@ -51,12 +69,14 @@ EllipsePath ellipsePath(double radiusX, double radiusY, double depth) {
     const double b = radiusY - depth;
     const double step = kPi * radiusX * radiusY / 20000;
     double acc = 0;
-    double curX = 0, curY = b;
     double pendingX = 0, pendingY = b;
-    for (double t = 0; t < 2 * kPi; t += kSampleStepRad) {
+    const UnitSamples& unit = unitSamples();
+    const size_t samples = unit.cos.size();
+    double curX = 0, curY = b;
+    for (size_t k = 0; k < samples; ++k) {
         const double prevX = curX, prevY = curY;
-        curX = std::cos(kPi / 2 + t) * a;
-        curY = std::sin(kPi / 2 + t) * b;
+        curX = unit.cos[k] * a;
+        curY = unit.sin[k] * b;
         acc += distanceMm(prevX, prevY, curX, curY);
         if (acc >= step) {
             path.length += acc;
