@@ -1,6 +1,7 @@
 #include "model/param_file.h"
 
 #include "model/builtin_pictures.h"
+#include "model/control_bindings.h"
 #include "platform/bmp_io.h"
 #include "platform/cp1251.h"
 #include "platform/number_text.h"
@@ -389,28 +390,56 @@ QString fileError(const QString& fileName, const QString& what) {
 }
 
 // ---------------------------------------------------------------------------
-// Control texts as the editor shows the state
+// The controls' rows, walked in file order and matched to the binding table by
+// name. A control without a row keeps its start-up value.
 
-QString intText(int64_t v) {
-    return QString::number(v);
+const ControlBinding* rowOf(const char* name) {
+    return bindingByName(QString::fromLatin1(name));
 }
 
-QString placementText(int32_t placement) {
-    switch (placement) {
-    case kPlaceBottom:
-        return QStringLiteral("Снизу");
-    case kPlaceTop:
-        return QStringLiteral("Сверху");
-    case kPlaceMiddle:
-        return QStringLiteral("Посередине");
-    default:
-        return QString(); // a combo box with no item chosen
-    }
+void writeControlRows(const SealState& s, ParameterRecord& rec) {
+    forEachControlText(rec.texts, [&](const char* name, QString& text) {
+        if (const ControlBinding* b = rowOf(name)) text = controlText(*b, s);
+    });
+    forEachCheckBox(rec, [&](const char* name, bool& ticked) {
+        if (const ControlBinding* b = rowOf(name)) ticked = flagValue(*b, s).value_or(false);
+    });
+    forEachSpeedButton(rec, [&](const char* name, bool& down) {
+        if (const ControlBinding* b = rowOf(name)) down = flagValue(*b, s).value_or(false);
+    });
+    forEachControlValue(rec.values, [&](const char* name, int32_t& value, ValueKind) {
+        const QByteArray full(name);
+        const bool caption = full.endsWith(".caption");
+        const ControlBinding* b = rowOf(caption ? full.chopped(8).constData() : name);
+        if (full.startsWith("Panel")) {
+            // Panels that only contain other controls show the window system's
+            // colours; a colour swatch shows its colour under the complement.
+            const std::optional<int32_t> colour = b ? wholeValue(*b, s) : std::nullopt;
+            if (!colour)
+                value = caption ? kSystemWindowText : kSystemButtonFace;
+            else
+                value = caption ? complementColour(*colour) : *colour;
+        } else if (b) {
+            // Steppers count clicks, which nothing keeps: their start positions.
+            value = controlPosition(*b, s);
+        }
+    });
 }
 
-QString starText(uint8_t kind) {
-    if (kind < 1 || kind > kStarCount) return QString();
-    return fromCp1251(QByteArray(1, static_cast<char>(starChar[kind])));
+void restoreControlRows(const ParameterRecord& rec, SealState& s) {
+    forEachCheckBox(rec, [&](const char* name, bool ticked) {
+        const ControlBinding* b = rowOf(name);
+        if (b && b->restoredFromControl) setFlag(*b, s, ticked);
+    });
+    forEachSpeedButton(rec, [&](const char* name, bool down) {
+        const ControlBinding* b = rowOf(name);
+        if (b && b->restoredFromControl) setFlag(*b, s, down);
+    });
+    // Each control keeps a value within its range.
+    forEachControlValue(rec.values, [&](const char* name, int32_t value, ValueKind) {
+        const ControlBinding* b = rowOf(name);
+        if (b && b->restoredFromControl) setFromPosition(*b, s, value);
+    });
 }
 
 } // namespace
@@ -536,145 +565,7 @@ ParameterRecord recordFromState(const SealState& s, const StoredRenderValues& re
     rec.lowerText = c.lowerText;
     rec.centreText = c.centreText;
 
-    const int ringIndex = std::clamp<int>(s.selectedRing, 1, kRingCount);
-    const TTextRing& ring = s.textRings[ringIndex];
-    const int slot = std::clamp(s.selectedPicture, 1, kCentrePicCount);
-    const CharFormat& ringFormat =
-        (s.activeRingEditor == 1 ? c.upperText : c.lowerText).typingFormat;
-    const CharFormat& centreFormat = c.centreText.typingFormat;
-
-    // Texts.
-    ControlTexts& t = rec.texts;
-    t.comboBox1 = placementText(ring.placement);
-    t.fontnamec = centreFormat.faceName;
-    t.fontName = ringFormat.faceName;
-    t.fontsizec = intText(centreFormat.sizePt);
-    t.fontSize = intText(ringFormat.sizePt);
-    t.labeledEdit[1] = canonicalNumberText(ring.marginTop);
-    t.labeledEdit[2] = canonicalNumberText(ring.marginBottom);
-    t.labeledEdit[3] = intText(ring.offsetPct);
-    t.labeledEdit[4] = intText(ring.charWidthPct);
-    t.labeledEdit[5] = canonicalNumberText(ring.underline.thickness);
-    t.labeledEdit[6] = intText(ring.charHeightPct);
-    t.labeledEdit[7] = intText(ring.underline.pictureCount);
-    t.labeledEdit[8] = starText(ring.starKind);
-    t.labeledEdit[9] = intText(s.centreCharWidthPct);
-    t.labeledEdit[10] = intText(s.centreCharHeightPct);
-    t.labeledEdit[11] = intText(s.centrePicWidthPct[slot]);
-    t.labeledEdit[12] = intText(s.centrePicHeightPct[slot]);
-    t.labeledEdit[13] = canonicalNumberText(s.outlineThickness);
-    t.labeledEdit[14] = canonicalNumberText(s.centrePicOffsetY[slot]);
-    t.labeledEdit[15] = canonicalNumberText(s.centrePicOffsetX[slot]);
-    t.labeledEdit[16] = canonicalNumberText(s.centreLetterSpacing);
-    t.labeledEdit[17] = canonicalNumberText(s.centreLineSpacing);
-    t.labeledEdit[18] = canonicalNumberText(s.sheetWidthCm);
-    t.labeledEdit[19] = canonicalNumberText(s.sheetHeightCm);
-    t.labeledEdit[20] = canonicalNumberText(s.sealPosXCm);
-    t.labeledEdit[21] = canonicalNumberText(s.sealPosYCm);
-    t.edit[1] = canonicalNumberText(s.frameLine1);
-    t.edit[2] = canonicalNumberText(s.frameLine2);
-    t.edit[3] = canonicalNumberText(s.frameGap);
-    t.edit[4] = canonicalNumberText(s.frameStyle.thickness);
-    t.edit[5] = intText(s.frameStyle.pictureCount);
-    // Edit6..Edit9 follow the outline kind; for a polyline they show the side
-    // whose number cornerCount holds.
-    switch (s.shapeKind) {
-    case kShapeCircle:
-    case kShapeRegularPolygon:
-        t.edit[6] = t.edit[7] = canonicalNumberText(s.radius);
-        break;
-    case kShapeEllipse:
-    case kShapeRectangle:
-        t.edit[6] = canonicalNumberText(s.radiusX);
-        t.edit[7] = canonicalNumberText(s.radiusY);
-        break;
-    case kShapePolyline:
-        if (s.cornerCount >= 0 && s.cornerCount <= kMaxSides) {
-            const TSide& side = s.outlineSides[static_cast<size_t>(s.cornerCount)];
-            t.edit[6] = canonicalNumberText(side.x1);
-            t.edit[7] = canonicalNumberText(side.y1);
-            t.edit[8] = canonicalNumberText(side.x2);
-            t.edit[9] = canonicalNumberText(side.y2);
-        }
-        break;
-    default:
-        break;
-    }
-    t.edit[10] = canonicalNumberText(s.ringLetterSpacing);
-    t.edit[11] = canonicalNumberText(s.ringMmPerPoint);
-    t.edit[12] = canonicalNumberText(ringFormat.sizePt * s.ringMmPerPoint);
-    t.edit[13] = intText(c.resolutionPx);
-    t.edit[14] = intText(c.rotationDeg);
-    t.edit[15] = canonicalNumberText(s.centreMmPerPoint);
-    t.edit[16] = canonicalNumberText(centreFormat.sizePt * s.centreMmPerPoint);
-    t.edit[17] = intText(c.correctionLines); // plain digits, no grouping
-    t.edit[18] = intText(c.smearTolerance);
-
-    // Check boxes.
-    rec.checkBox[1] = c.pictureFrame;
-    rec.checkBox[2] = s.frameStyle.even;
-    rec.checkBox[3] = s.minimalMargin;
-    rec.checkBox[4] = s.autoDistribute;
-    rec.checkBox[5] = ring.inverse;
-    rec.checkBox[6] = ring.underlineFromPictures;
-    rec.checkBox[7] = s.frameStyle.perSide;
-    rec.checkBox[8] = ring.underline.perSide;
-    rec.checkBox[9] = ring.underline.even;
-    rec.checkBox[10] = s.splitBySides;
-    rec.checkBox[11] = c.cornerStars;
-    rec.checkBox[12] = s.centrePicShown[slot];
-    rec.checkBox[13] = s.centrePicAutoSize[slot];
-    rec.checkBox[14] = c.angleQuotes;
-
-    // Toggle buttons; the outline tools stay released as after start-up.
-    rec.boldButton = ringFormat.bold;
-    rec.italicButton = ringFormat.italic;
-    rec.speedButton[11] = centreFormat.bold;
-    rec.speedButton[12] = centreFormat.italic;
-    rec.speedButton[17] = c.viewerOneToOne;
-    rec.speedButton[28] = s.correctionBlur;
-    rec.speedButton[29] = !s.correctionBlur;
-    rec.speedButton[35] = c.previewButtonDown;
-
-    // Control values.
-    ControlValues& v = rec.values;
-    v.spinEdit1 = s.sealSizeMm;
-    v.spinedit2 = s.cornerCount;
-    for (int p = 1; p <= kStoredPanels; ++p) {
-        v.panelColour[p] = kSystemButtonFace;
-        v.panelCaptionColour[p] = kSystemWindowText;
-    }
-    const auto swatch = [&](int panel, TColor colour) {
-        v.panelColour[panel] = colour;
-        v.panelCaptionColour[panel] = complementColour(colour);
-    };
-    swatch(3, s.frameColour);
-    swatch(4, ring.underlineColour);
-    swatch(5, s.centrePicColour[slot]);
-    v.trackBar[1] = c.brightness;
-    v.trackBar[2] = c.inkRed;
-    v.trackBar[3] = c.inkGreen;
-    v.trackBar[4] = c.inkBlue;
-    // Steppers count clicks, which nothing keeps: their start positions.
-    for (int u = 35; u <= 38; ++u) v.upDown[u] = 1000;
-    v.upDown[5] = std::clamp(s.frameStyle.pictureCount, 1, 1000);
-    v.upDown[13] = std::clamp(ring.offsetPct, -100, 100);
-    v.upDown[14] = std::clamp(ringFormat.sizePt, 1, 300);
-    v.upDown[17] = std::clamp(ring.underline.pictureCount, 1, 999);
-    v.upDown[18] = std::clamp(ring.charWidthPct, 1, 999);
-    v.upDown[19] = std::clamp(ring.charHeightPct, 1, 999);
-    v.upDown[20] = std::clamp<int32_t>(ring.starKind, 1, kStarCount);
-    v.upDown[21] = kRingCount + 1 - ringIndex;
-    v.upDown[22] = std::clamp(c.resolutionPx, 250, 2800);
-    v.upDown[23] = std::clamp(centreFormat.sizePt, 1, 300);
-    v.upDown[25] = std::clamp(s.centreCharWidthPct, 1, 999);
-    v.upDown[26] = std::clamp(s.centreCharHeightPct, 1, 999);
-    v.upDown[27] = std::clamp(s.centrePicWidthPct[slot], 1, 999);
-    v.upDown[28] = std::clamp(s.centrePicHeightPct[slot], 1, 999);
-    v.upDown[32] = kCentrePicCount + 1 - slot;
-    v.upDown[39] = std::clamp(c.rotationDeg, -360, 360);
-    v.upDown[40] = std::clamp(c.correctionLines, 1, 10000);
-    v.upDown[41] = std::clamp(c.smearTolerance, 1, 20);
+    writeControlRows(s, rec);
 
     // Model rows.
     for (int k = 1; k <= kRingCount; ++k) rec.textRings[k] = s.textRings[k];
@@ -756,22 +647,6 @@ void applyRecordToState(const ParameterRecord& rec, SealState& s, StoredRenderVa
     c.upperText = rec.upperText;
     c.lowerText = rec.lowerText;
     c.centreText = rec.centreText;
-    c.pictureFrame = rec.checkBox[1];
-    c.cornerStars = rec.checkBox[11];
-    c.angleQuotes = rec.checkBox[14];
-    c.viewerOneToOne = rec.speedButton[17];
-    c.previewButtonDown = rec.speedButton[35];
-    // Each control keeps a value within its range.
-    const ControlValues& v = rec.values;
-    c.brightness = std::clamp(v.trackBar[1], 0, 254);
-    c.inkRed = std::clamp(v.trackBar[2], 0, 255);
-    c.inkGreen = std::clamp(v.trackBar[3], 0, 255);
-    c.inkBlue = std::clamp(v.trackBar[4], 0, 255);
-    c.resolutionPx = std::clamp(v.upDown[22], 250, 2800);
-    c.rotationDeg = std::clamp(v.upDown[39], -360, 360);
-    c.correctionLines = std::clamp(v.upDown[40], 1, 10000);
-    c.smearTolerance = std::clamp(v.upDown[41], 1, 20);
-
     for (int k = 1; k <= kRingCount; ++k) s.textRings[k] = rec.textRings[k];
     render.layoutRing = rec.layoutRing;
     s.selectedRing = rec.selectedRing;
@@ -795,9 +670,7 @@ void applyRecordToState(const ParameterRecord& rec, SealState& s, StoredRenderVa
     render.finalRender = rec.finalRender;
     s.syncingControls = rec.syncingControls;
     s.autoDistribute = rec.autoDistribute;
-    // The ring layout takes "Минимальный отступ" from its check box at every
-    // ring, so the box's state decides, not the variable's last stored value.
-    s.minimalMargin = rec.checkBox[3];
+    s.minimalMargin = rec.minimalMargin;
     render.lowerTextPass = rec.lowerTextPass;
     s.reservedFlag = rec.reservedFlag;
     s.polyOpenSide = rec.polyOpenSide;
@@ -837,6 +710,8 @@ void applyRecordToState(const ParameterRecord& rec, SealState& s, StoredRenderVa
     s.centrePicAutoSize = rec.centrePicAutoSize;
     s.frameStyle = rec.frameStyle;
     s.loadingParameters = false;
+    // Last, the settings that the controls decide.
+    restoreControlRows(rec, s);
 }
 
 } // namespace morvi
