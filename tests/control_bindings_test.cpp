@@ -320,3 +320,29 @@ TEST(ControlBindings, CorrectionsOfTypedValues) {
     EXPECT_TRUE(binding(ControlId::RingMmPerPointEdit).ignoresEmptyText);
     EXPECT_FALSE(binding(ControlId::CentreMmPerPointEdit).ignoresEmptyText);
 }
+
+// The window re-reads the texts it shows: a refresh must not change the design.
+TEST(ControlBindings, EveryFieldShowsATextThatReadsBackAsItsValue) {
+    auto s = freshState();
+    const auto check = [&] {
+        for (const ControlBinding& b : controlBindings()) {
+            if (b.kind != ControlKind::TextField || b.handler == Handler::None) continue;
+            SCOPED_TRACE(b.objectName);
+            const QString text = controlText(b, *s);
+            if (b.type == ValueType::Real && realValue(b, *s)) {
+                EXPECT_EQ(parseReal(text), realValue(b, *s)) << text.toStdString();
+            } else if (b.type == ValueType::Whole && wholeValue(b, *s)) {
+                EXPECT_EQ(parseWhole(text), wholeValue(b, *s)) << text.toStdString();
+            }
+        }
+    };
+    check();                       // the start-up design
+    s->outlineThickness = 0.00005; // exponent form
+    s->sheetWidthCm = 1e20;
+    s->textRings[1].marginTop = -0.1;
+    s->centrePicOffsetY[1] = -2.675; // a typed value keeps every digit
+    s->controls.correctionLines = 10000;
+    s->shapeKind = kShapeEllipse;
+    s->radiusX = 123456.789;
+    check();
+}

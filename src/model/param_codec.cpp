@@ -1,14 +1,10 @@
-#include "model/param_file.h"
+#include "model/param_codec.h"
 
 #include "model/builtin_pictures.h"
-#include "model/control_bindings.h"
 #include "platform/bmp_io.h"
 #include "platform/cp1251.h"
-#include "platform/number_text.h"
 #include "platform/rtf.h"
 
-#include <QFile>
-#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <type_traits>
@@ -19,12 +15,6 @@ namespace {
 constexpr int kSideBytes = 32;
 constexpr int kRingBytes = 72;
 constexpr int kBandStyleBytes = 16;
-
-// Colours of the panels that only contain other controls: references to the
-// window system's button-face and window-text colours (a TColor whose high byte
-// is 0x80 names a system colour by its index).
-constexpr TColor kSystemButtonFace = static_cast<TColor>(0x8000000Fu);
-constexpr TColor kSystemWindowText = static_cast<TColor>(0x80000008u);
 
 // ---------------------------------------------------------------------------
 // Writing
@@ -46,6 +36,10 @@ class ByteWriter {
         i32(static_cast<int32_t>(bytes.size()));
         out_.append(bytes);
     }
+    // One slot of a centre-picture row: a double, an int32 or a one-byte flag.
+    void slotValue(double v) { f64(v); }
+    void slotValue(int32_t v) { i32(v); }
+    void slotValue(bool v) { flag(v); }
     QByteArray take() { return std::move(out_); }
 
   private:
@@ -168,6 +162,10 @@ class ByteReader {
     }
     // A bool, check box or pressed state: set only when the byte is exactly 1.
     bool flag() { return u8() == 1; }
+    // One slot of a centre-picture row, by its type.
+    void slotValue(double& v) { v = f64(); }
+    void slotValue(int32_t& v) { v = i32(); }
+    void slotValue(bool& v) { v = flag(); }
     // A bool inside a record, copied byte for byte: any byte other than 0 is set.
     bool recordBool() { return u8() != 0; }
     void skip(int n) {
@@ -352,22 +350,10 @@ ParameterRecord parse(const QByteArray& bytes) {
     r.section(QStringLiteral("вещественные параметры печати"));
     forEachModelDouble(rec, [&](const char*, double& value) { value = r.f64(); });
 
-    r.section(QStringLiteral("смещения рисунков по X"));
-    for (int p = 1; p <= kCentrePicCount; ++p) rec.centrePicOffsetX[p] = r.f64();
-    r.section(QStringLiteral("смещения рисунков по Y"));
-    for (int p = 1; p <= kCentrePicCount; ++p) rec.centrePicOffsetY[p] = r.f64();
-    r.section(QStringLiteral("цвета рисунков"));
-    for (int p = 1; p <= kCentrePicCount; ++p) rec.centrePicColour[p] = r.i32();
-    r.section(QStringLiteral("цвета рисунков при загрузке"));
-    for (int p = 1; p <= kCentrePicCount; ++p) rec.centrePicColourAtLoad[p] = r.i32();
-    r.section(QStringLiteral("ширина рисунков"));
-    for (int p = 1; p <= kCentrePicCount; ++p) rec.centrePicWidthPct[p] = r.i32();
-    r.section(QStringLiteral("высота рисунков"));
-    for (int p = 1; p <= kCentrePicCount; ++p) rec.centrePicHeightPct[p] = r.i32();
-    r.section(QStringLiteral("показ рисунков"));
-    for (int p = 1; p <= kCentrePicCount; ++p) rec.centrePicShown[p] = r.flag();
-    r.section(QStringLiteral("авторазмер рисунков"));
-    for (int p = 1; p <= kCentrePicCount; ++p) rec.centrePicAutoSize[p] = r.flag();
+    forEachCentrePicRow(rec, [&](const char*, const char16_t* what, auto& values) {
+        r.section(QString::fromUtf16(what));
+        for (int p = 1; p <= kCentrePicCount; ++p) r.slotValue(values[p]);
+    });
 
     r.section(QStringLiteral("рамка из рисунков"));
     rec.frameStyle = readBandStyle(r);
@@ -375,8 +361,8 @@ ParameterRecord parse(const QByteArray& bytes) {
     return rec;
 }
 
-// The largest file the layout can describe; bytes beyond it are never read.
-constexpr qint64 kMaxFileBytes =
+// The largest file the layout can describe.
+constexpr qint64 kMaxFileBytesOfLayout =
     4 + qint64{kSideBytes} * (kMaxStoredSides + kExtraStoredSides)   // rows 1, 2
     + qint64{kCentrePicCount + kRingCount + 3} * (4 + kMaxBlobBytes) // rows 3..7
     + qint64{kControlTextCount} * (1 + 255)                          // row 8
@@ -385,62 +371,7 @@ constexpr qint64 kMaxFileBytes =
     + kCentrePicCount * (8 + 8 + 4 + 4 + 4 + 4 + 1 + 1)              // rows 16..23
     + kBandStyleBytes;                                               // row 24
 
-QString fileError(const QString& fileName, const QString& what) {
-    return QStringLiteral("Файл «%1» повреждён: %2.").arg(fileName, what);
-}
-
-// ---------------------------------------------------------------------------
-// The controls' rows, walked in file order and matched to the binding table by
-// name. A control without a row keeps its start-up value.
-
-const ControlBinding* rowOf(const char* name) {
-    return bindingByName(QString::fromLatin1(name));
-}
-
-void writeControlRows(const SealState& s, ParameterRecord& rec) {
-    forEachControlText(rec.texts, [&](const char* name, QString& text) {
-        if (const ControlBinding* b = rowOf(name)) text = controlText(*b, s);
-    });
-    forEachCheckBox(rec, [&](const char* name, bool& ticked) {
-        if (const ControlBinding* b = rowOf(name)) ticked = flagValue(*b, s).value_or(false);
-    });
-    forEachSpeedButton(rec, [&](const char* name, bool& down) {
-        if (const ControlBinding* b = rowOf(name)) down = flagValue(*b, s).value_or(false);
-    });
-    forEachControlValue(rec.values, [&](const char* name, int32_t& value, ValueKind) {
-        const QByteArray full(name);
-        const bool caption = full.endsWith(".caption");
-        const ControlBinding* b = rowOf(caption ? full.chopped(8).constData() : name);
-        if (full.startsWith("Panel")) {
-            // Panels that only contain other controls show the window system's
-            // colours; a colour swatch shows its colour under the complement.
-            const std::optional<int32_t> colour = b ? wholeValue(*b, s) : std::nullopt;
-            if (!colour)
-                value = caption ? kSystemWindowText : kSystemButtonFace;
-            else
-                value = caption ? complementColour(*colour) : *colour;
-        } else if (b) {
-            // Steppers count clicks, which nothing keeps: their start positions.
-            value = controlPosition(*b, s);
-        }
-    });
-}
-
-void restoreControlRows(const ParameterRecord& rec, SealState& s) {
-    forEachCheckBox(rec, [&](const char* name, bool ticked) {
-        const ControlBinding* b = rowOf(name);
-        if (b && b->restoredFromControl) setFlag(*b, s, ticked);
-    });
-    forEachSpeedButton(rec, [&](const char* name, bool down) {
-        const ControlBinding* b = rowOf(name);
-        if (b && b->restoredFromControl) setFlag(*b, s, down);
-    });
-    // Each control keeps a value within its range.
-    forEachControlValue(rec.values, [&](const char* name, int32_t value, ValueKind) {
-        const ControlBinding* b = rowOf(name);
-        if (b && b->restoredFromControl) setFromPosition(*b, s, value);
-    });
-}
+static_assert(kMaxFileBytesOfLayout == kMaxParameterFileBytes);
 
 } // namespace
 
@@ -475,243 +406,29 @@ QByteArray writeParameterFile(const ParameterRecord& rec) {
     forEachModelFlag(rec, [&](const char*, bool value) { w.flag(value); });
     forEachModelDouble(rec, [&](const char*, double value) { w.f64(value); });
 
-    for (int p = 1; p <= kCentrePicCount; ++p) w.f64(rec.centrePicOffsetX[p]);
-    for (int p = 1; p <= kCentrePicCount; ++p) w.f64(rec.centrePicOffsetY[p]);
-    for (int p = 1; p <= kCentrePicCount; ++p) w.i32(rec.centrePicColour[p]);
-    for (int p = 1; p <= kCentrePicCount; ++p) w.i32(rec.centrePicColourAtLoad[p]);
-    for (int p = 1; p <= kCentrePicCount; ++p) w.i32(rec.centrePicWidthPct[p]);
-    for (int p = 1; p <= kCentrePicCount; ++p) w.i32(rec.centrePicHeightPct[p]);
-    for (int p = 1; p <= kCentrePicCount; ++p) w.flag(rec.centrePicShown[p]);
-    for (int p = 1; p <= kCentrePicCount; ++p) w.flag(rec.centrePicAutoSize[p]);
+    forEachCentrePicRow(rec, [&](const char*, const char16_t*, const auto& values) {
+        for (int p = 1; p <= kCentrePicCount; ++p) w.slotValue(values[p]);
+    });
 
     writeBandStyle(w, rec.frameStyle);
     return w.take();
 }
 
-std::optional<ParameterRecord> readParameterFile(const QByteArray& bytes, const QString& fileName,
-                                                 QString* error) {
+std::optional<ParameterRecord> parseParameterFile(const QByteArray& bytes, QString* fault) {
     try {
         return parse(bytes);
     } catch (const Refusal& refusal) {
-        if (error) *error = fileError(fileName, refusal.what);
+        if (fault) *fault = refusal.what;
         return std::nullopt;
     }
 }
 
-std::optional<ParameterRecord> loadParameterFile(const QString& path, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error =
-                QStringLiteral("Не удалось открыть файл «%1»: %2.").arg(path, file.errorString());
-        return std::nullopt;
-    }
-    // In pieces: asking the device for the largest possible file at once would
-    // reserve that much memory whatever the file's size.
-    QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(std::clamp<qint64>(file.size(), 0, kMaxFileBytes)));
-    QByteArray chunk(qsizetype{1} << 20, Qt::Uninitialized);
-    for (;;) {
-        const qint64 want = std::min<qint64>(chunk.size(), kMaxFileBytes - bytes.size());
-        const qint64 got = want > 0 ? file.read(chunk.data(), want) : 0;
-        if (got < 0) {
-            if (error)
-                *error = QStringLiteral("Не удалось прочитать файл «%1»: %2.")
-                             .arg(path, file.errorString());
-            return std::nullopt;
-        }
-        if (got == 0) break;
-        bytes.append(chunk.constData(), static_cast<qsizetype>(got));
-    }
-    return readParameterFile(bytes, path, error);
-}
-
-bool saveParameterFile(const QString& path, const ParameterRecord& record, QString* error) {
-    const auto fail = [&](const QString& why) {
-        if (error) *error = QStringLiteral("Не удалось записать файл «%1»: %2.").arg(path, why);
-        return false;
-    };
-    const QByteArray bytes = writeParameterFile(record);
-    // A file that the reader would refuse (more sides than the table stores, a
-    // blob beyond the transfer buffer, a picture too large to decode, ...) is not
-    // written: the old file stays and the message says what is wrong.
-    try {
-        parse(bytes);
-    } catch (const Refusal& refusal) {
-        return fail(refusal.what);
-    }
-
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(bytes) != bytes.size() || !file.flush())
-        return fail(file.errorString());
-    file.close();
-    if (file.error() != QFileDevice::NoError) return fail(file.errorString());
-    return true;
-}
-
-ParameterRecord recordFromState(const SealState& s, const StoredRenderValues& render) {
-    ParameterRecord rec;
-    const ControlSettings& c = s.controls;
-
-    // The editor never holds more sides than the table stores.
-    rec.sideCount = std::clamp(s.sideCount, 0, kMaxStoredSides);
-    rec.outlineSides.assign(s.outlineSides.begin(),
-                            s.outlineSides.begin() + rec.sideCount + kExtraStoredSides);
-
-    rec.centrePicBitmap = s.centrePicBitmap;
-    rec.underlinePictures = s.underlinePictures;
-    rec.upperText = c.upperText;
-    rec.lowerText = c.lowerText;
-    rec.centreText = c.centreText;
-
-    writeControlRows(s, rec);
-
-    // Model rows.
-    for (int k = 1; k <= kRingCount; ++k) rec.textRings[k] = s.textRings[k];
-    rec.layoutRing = render.layoutRing;
-    rec.selectedRing = s.selectedRing;
-    rec.shapeKind = s.shapeKind;
-    rec.activeRingEditor = s.activeRingEditor;
-    rec.inkColour = s.inkColour;
-    rec.centreCharHeightPct = s.centreCharHeightPct;
-    rec.centreCharWidthPct = s.centreCharWidthPct;
-    rec.reservedInt = s.reservedInt;
-    rec.defaultFrameCount = s.defaultFrameCount;
-    rec.frameColour = s.frameColour;
-    rec.cornerCount = s.cornerCount;
-    rec.editorRadiusXPx = s.editorRadiusXPx;
-    rec.editorRadiusYPx = s.editorRadiusYPx;
-    rec.editorRadiusPx = s.editorRadiusPx;
-    rec.sealSizeMm = s.sealSizeMm;
-    rec.selectedPicture = s.selectedPicture;
-    rec.editorMouseX = s.editorMouseX;
-    rec.editorMouseY = s.editorMouseY;
-
-    rec.finalRender = render.finalRender;
-    rec.syncingControls = s.syncingControls;
-    rec.autoDistribute = s.autoDistribute;
-    rec.minimalMargin = s.minimalMargin;
-    rec.lowerTextPass = render.lowerTextPass;
-    rec.reservedFlag = s.reservedFlag;
-    rec.polyOpenSide = s.polyOpenSide;
-    rec.polyDrawing = s.polyDrawing;
-    rec.shapeReady = s.shapeReady;
-    rec.splitBySides = s.splitBySides;
-    rec.correctionBlur = s.correctionBlur;
-
-    rec.sealPosXCm = s.sealPosXCm;
-    rec.sealPosYCm = s.sealPosYCm;
-    rec.sheetWidthCm = s.sheetWidthCm;
-    rec.sheetHeightCm = s.sheetHeightCm;
-    rec.centreLetterSpacing = s.centreLetterSpacing;
-    rec.centreLineSpacing = s.centreLineSpacing;
-    rec.outlineThickness = s.outlineThickness;
-    rec.inscribedRadius = s.inscribedRadius;
-    rec.centreMmPerPoint = s.centreMmPerPoint;
-    rec.ringMmPerPoint = s.ringMmPerPoint;
-    // A path grown beyond the double range would make the file unreadable; the
-    // value has no effect when read.
-    rec.pathLength = std::isfinite(render.pathLength) ? render.pathLength : 0.0;
-    rec.ringLetterSpacing = s.ringLetterSpacing;
-    rec.defaultFrameThickness = s.defaultFrameThickness;
-    rec.stepperResult = s.stepperResult;
-    rec.frameLine1 = s.frameLine1;
-    rec.frameLine2 = s.frameLine2;
-    rec.frameGap = s.frameGap;
-    rec.radius = s.radius;
-    rec.radiusX = s.radiusX;
-    rec.radiusY = s.radiusY;
-
-    rec.centrePicOffsetX = s.centrePicOffsetX;
-    rec.centrePicOffsetY = s.centrePicOffsetY;
-    rec.centrePicColour = s.centrePicColour;
-    rec.centrePicColourAtLoad = s.centrePicColourAtLoad;
-    rec.centrePicWidthPct = s.centrePicWidthPct;
-    rec.centrePicHeightPct = s.centrePicHeightPct;
-    rec.centrePicShown = s.centrePicShown;
-    rec.centrePicAutoSize = s.centrePicAutoSize;
-    rec.frameStyle = s.frameStyle;
-    return rec;
-}
-
-void applyRecordToState(const ParameterRecord& rec, SealState& s, StoredRenderValues& render) {
-    ControlSettings& c = s.controls;
-
-    s.sideCount = rec.sideCount;
-    const size_t sides = std::min(rec.outlineSides.size(), s.outlineSides.size());
-    std::copy_n(rec.outlineSides.begin(), sides, s.outlineSides.begin());
-    s.centrePicBitmap = rec.centrePicBitmap;
-    s.underlinePictures = rec.underlinePictures;
-
-    c.upperText = rec.upperText;
-    c.lowerText = rec.lowerText;
-    c.centreText = rec.centreText;
-    for (int k = 1; k <= kRingCount; ++k) s.textRings[k] = rec.textRings[k];
-    render.layoutRing = rec.layoutRing;
-    s.selectedRing = rec.selectedRing;
-    s.shapeKind = rec.shapeKind;
-    s.activeRingEditor = rec.activeRingEditor;
-    s.inkColour = rec.inkColour;
-    s.centreCharHeightPct = rec.centreCharHeightPct;
-    s.centreCharWidthPct = rec.centreCharWidthPct;
-    s.reservedInt = rec.reservedInt;
-    s.defaultFrameCount = rec.defaultFrameCount;
-    s.frameColour = rec.frameColour;
-    s.cornerCount = rec.cornerCount;
-    s.editorRadiusXPx = rec.editorRadiusXPx;
-    s.editorRadiusYPx = rec.editorRadiusYPx;
-    s.editorRadiusPx = rec.editorRadiusPx;
-    s.sealSizeMm = rec.sealSizeMm;
-    s.selectedPicture = rec.selectedPicture;
-    s.editorMouseX = rec.editorMouseX;
-    s.editorMouseY = rec.editorMouseY;
-
-    render.finalRender = rec.finalRender;
-    s.syncingControls = rec.syncingControls;
-    s.autoDistribute = rec.autoDistribute;
-    s.minimalMargin = rec.minimalMargin;
-    render.lowerTextPass = rec.lowerTextPass;
-    s.reservedFlag = rec.reservedFlag;
-    s.polyOpenSide = rec.polyOpenSide;
-    s.polyDrawing = rec.polyDrawing;
-    s.shapeReady = rec.shapeReady;
-    s.splitBySides = rec.splitBySides;
-    s.correctionBlur = rec.correctionBlur;
-
-    s.sealPosXCm = rec.sealPosXCm;
-    s.sealPosYCm = rec.sealPosYCm;
-    s.sheetWidthCm = rec.sheetWidthCm;
-    s.sheetHeightCm = rec.sheetHeightCm;
-    s.centreLetterSpacing = rec.centreLetterSpacing;
-    s.centreLineSpacing = rec.centreLineSpacing;
-    s.outlineThickness = rec.outlineThickness;
-    s.inscribedRadius = rec.inscribedRadius;
-    s.centreMmPerPoint = rec.centreMmPerPoint;
-    s.ringMmPerPoint = rec.ringMmPerPoint;
-    render.pathLength = rec.pathLength;
-    s.ringLetterSpacing = rec.ringLetterSpacing;
-    s.defaultFrameThickness = rec.defaultFrameThickness;
-    s.stepperResult = rec.stepperResult;
-    s.frameLine1 = rec.frameLine1;
-    s.frameLine2 = rec.frameLine2;
-    s.frameGap = rec.frameGap;
-    s.radius = rec.radius;
-    s.radiusX = rec.radiusX;
-    s.radiusY = rec.radiusY;
-
-    s.centrePicOffsetX = rec.centrePicOffsetX;
-    s.centrePicOffsetY = rec.centrePicOffsetY;
-    s.centrePicColour = rec.centrePicColour;
-    s.centrePicColourAtLoad = rec.centrePicColourAtLoad;
-    s.centrePicWidthPct = rec.centrePicWidthPct;
-    s.centrePicHeightPct = rec.centrePicHeightPct;
-    s.centrePicShown = rec.centrePicShown;
-    s.centrePicAutoSize = rec.centrePicAutoSize;
-    s.frameStyle = rec.frameStyle;
-    s.loadingParameters = false;
-    // Last, the settings that the controls decide.
-    restoreControlRows(rec, s);
+std::optional<ParameterRecord> readParameterFile(const QByteArray& bytes, const QString& fileName,
+                                                 QString* error) {
+    QString fault;
+    std::optional<ParameterRecord> record = parseParameterFile(bytes, &fault);
+    if (!record && error) *error = QStringLiteral("Файл «%1» повреждён: %2.").arg(fileName, fault);
+    return record;
 }
 
 } // namespace morvi
