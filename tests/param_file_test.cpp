@@ -15,10 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <bit>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -1051,6 +1053,37 @@ TEST(ParamFileDisk, SavingRefusesAFileNoReaderTakesBackAndKeepsTheOldOne) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), defaultFile());
     }
+}
+
+// A write that fails half-way (here: the file size limit is reached) must leave
+// the design already on disk as it was, and no partial file beside it.
+TEST(ParamFileDisk, AFailedWriteKeepsTheOldFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("печать.m80"));
+    QString error;
+    ASSERT_TRUE(saveParameterFile(path, defaultRecord(), &error)) << error.toStdString();
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN); // a write beyond the limit fails instead
+        const rlimit lim{8192, 8192};
+        if (setrlimit(RLIMIT_FSIZE, &lim) != 0) std::_Exit(2);
+        QString childError;
+        const bool saved = saveParameterFile(path, richRecord(), &childError);
+        std::_Exit(
+            !saved && childError.startsWith(QStringLiteral("Не удалось записать файл «")) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save must fail with a message";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), defaultFile());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("печать.m80")});
 }
 
 // In a forked child: limits the address space to 256 MB more than the process
