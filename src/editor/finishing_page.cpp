@@ -39,16 +39,17 @@ FinishingPage::FinishingPage(EditorContext& context, QWidget* parent)
     connect(create, &QToolButton::clicked, this, &FinishingPage::createClicked);
 
     auto* resolutionLabel = new QLabel(QStringLiteral("Разрешение в пикселях"), this);
-    resolutionLabel->setGeometry(8, 48, 140, 16);
+    resolutionLabel->setWordWrap(true);
+    resolutionLabel->setGeometry(8, 46, 140, 34);
     resolutionField_ = new QLineEdit(QString::number(kDefaultFinalSide), this);
     resolutionField_->setObjectName(QStringLiteral("Edit13"));
-    resolutionField_->setGeometry(8, 66, 64, 21);
+    resolutionField_->setGeometry(8, 82, 64, 21);
     // The stepper is not bound to the field: each one's handler copies its value
     // into the other.
     resolutionUpDown_ = new UpDown(QStringLiteral("UpDown22"), this);
     resolutionUpDown_->setRange(kMinFinalSide, kMaxFinalSide);
     resolutionUpDown_->setPosition(kDefaultFinalSide);
-    resolutionUpDown_->setGeometry(72, 66, 16, 21);
+    resolutionUpDown_->setGeometry(72, 82, 16, 21);
     connect(resolutionField_, &QLineEdit::textChanged, this, &FinishingPage::resolutionTyped);
     connect(resolutionUpDown_, &UpDown::stepped, this, &FinishingPage::resolutionStepped);
 
