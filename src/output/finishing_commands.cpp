@@ -57,10 +57,6 @@ bool FinishingCommands::undo() {
     return true;
 }
 
-void FinishingCommands::discardUndo() {
-    undo_.discard();
-}
-
 bool FinishingCommands::rotate(int32_t angleDeg, bool smear) {
     if (angleDeg == 0) return false;
     if (checkm() || !saveundo()) return false;

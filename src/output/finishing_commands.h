@@ -52,9 +52,6 @@ class FinishingCommands {
     // reported and changes nothing. False when nothing changed.
     bool undo();
 
-    // Empties the undo stack, as closing the program does; failures are ignored.
-    void discardUndo();
-
     // The effects. Each returns whether the bitmap changed (a refusal or a
     // failed snapshot changes nothing).
     bool rotate(int32_t angleDeg, bool smear); // angle 0: nothing at all
