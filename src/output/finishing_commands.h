@@ -32,6 +32,9 @@ class FinishingCommands {
     bool sealCreated() const { return sealCreated_; }
     int32_t undoCount() const { return undo_.count(); }
     const UndoStack& undoStack() const { return undo_; }
+    // What the last "Создать" rendering found out; the inscribed radius is
+    // already kept in the seal state.
+    const RenderResult& lastRender() const { return lastRender_; }
 
     // "Создать": discards the undo snapshots (stopping at one that cannot be
     // erased, with its error), refuses with "Установите форму!" while the
@@ -85,6 +88,7 @@ class FinishingCommands {
     UndoStack undo_;
     QImage bitmap_;
     bool sealCreated_ = false;
+    RenderResult lastRender_;
     Progress progress_;
 };
 
