@@ -30,7 +30,7 @@ class FramePageTest : public EditorFixture {
         EditorFixture::SetUp();
         window->show();
         window->notebook().setCurrentIndex(3);
-        QTest::qWait(kFirstMs + kSecondMs + 50); // the start-up's delay has expired
+        waitUntilDelayIdle(); // the start-up's delay has expired
     }
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
 

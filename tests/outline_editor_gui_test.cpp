@@ -104,8 +104,8 @@ TEST_F(OutlineEditorTest, StatusBarShowsTheMouseInMillimetres) {
     move(0, 0);
     EXPECT_EQ(window->statusBar()->currentMessage(),
               QStringLiteral("Координаты  X = -20 мм,   Y = -20 mm"));
-    EXPECT_EQ(state->editorMouseX, 1);
-    EXPECT_EQ(state->editorMouseY, 1);
+    EXPECT_EQ(window->editorState().editorMouseX, 1);
+    EXPECT_EQ(window->editorState().editorMouseY, 1);
     EXPECT_EQ(state->editorRadiusPx, 75); // 106 limited
     // A fixed outline is not redrawn by the mouse.
     EXPECT_EQ(pixel(4, 75), kBlackPixel);

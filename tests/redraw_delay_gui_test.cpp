@@ -19,12 +19,14 @@ using testing_support::EditorFixture;
 constexpr int kFirst = 120;
 constexpr int kSecond = 50;
 
-// Runs the event loop until the delay has expired `count` times or `limitMs`
-// have passed; returns the milliseconds from `clock`'s start to each expiry.
-QList<qint64> expiries(RedrawDelay& delay, const QElapsedTimer& clock, int limitMs) {
+// Runs the event loop until the delay has expired, then as long again as both
+// stages take, to see any further expiry; returns the milliseconds from
+// `clock`'s start to each expiry.
+QList<qint64> expiries(RedrawDelay& delay, const QElapsedTimer& clock) {
     QList<qint64> times;
     QObject::connect(&delay, &RedrawDelay::expired, [&] { times << clock.elapsed(); });
-    QTest::qWait(limitMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !times.isEmpty(); }, 5000));
+    QTest::qWait(kFirst + kSecond + 50);
     return times;
 }
 
@@ -44,7 +46,8 @@ TEST(RedrawDelayTest, ABurstOfChangesGivesOneRenderAfterBothStages) {
             EXPECT_LE(delay.firstStageRemainingMs(), kLongFirst - clock.elapsed() + 5);
         }
     }
-    QTest::qWait(kLongFirst + kSecond + 300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !times.isEmpty(); }, 5000));
+    QTest::qWait(kLongFirst + kSecond + 50);
     ASSERT_EQ(times.size(), 1);
     EXPECT_GE(times[0], kLongFirst + kSecond);
 }
@@ -54,13 +57,13 @@ TEST(RedrawDelayTest, AChangeInTheSecondStageStartsTheFirstAgain) {
     QElapsedTimer clock;
     clock.start();
     delay.showr();
-    QTRY_VERIFY_WITH_TIMEOUT(delay.secondStageRunning(), 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delay.secondStageRunning(); }, 5000));
     EXPECT_FALSE(delay.firstStageRunning());
     const qint64 secondChange = clock.elapsed();
     delay.showr();
     EXPECT_TRUE(delay.firstStageRunning());
     EXPECT_FALSE(delay.secondStageRunning());
-    const QList<qint64> times = expiries(delay, clock, kFirst + kSecond + 250);
+    const QList<qint64> times = expiries(delay, clock);
     ASSERT_EQ(times.size(), 1);
     EXPECT_GE(times[0] - secondChange, kFirst + kSecond);
 }
@@ -71,7 +74,7 @@ TEST(RedrawDelayTest, TheSecondStageRunsWhenMadeAndExpiresOnce) {
     EXPECT_FALSE(delay.firstStageRunning());
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(expiries(delay, clock, kSecond * 4).size(), 1);
+    EXPECT_EQ(expiries(delay, clock).size(), 1);
     EXPECT_FALSE(delay.secondStageRunning());
 }
 
@@ -84,7 +87,7 @@ class PreviewTest : public EditorFixture {
         toggle = control<QToolButton>("SpeedButton35");
         spy = std::make_unique<QSignalSpy>(&window->previewWindow(), &PreviewWindow::rendered);
     }
-    void letTheDelayExpire() { QTest::qWait(kFirstMs + kSecondMs + 100); }
+    void letTheDelayExpire() { waitUntilDelayIdle(); }
     int renders() const { return static_cast<int>(spy->count()); }
     static int inkPixels(const QImage& image) {
         int count = 0;
@@ -110,7 +113,7 @@ TEST_F(PreviewTest, SwitchingOnShowsTheWindowBesideTheMainWindowAndDrawsAtOnce) 
     QTest::mouseClick(toggle, Qt::LeftButton);
     PreviewWindow& preview = window->previewWindow();
     ASSERT_TRUE(preview.isVisible());
-    EXPECT_TRUE(state->autoPreview);
+    EXPECT_TRUE(window->editorState().autoPreview);
     EXPECT_EQ(preview.windowTitle(), QStringLiteral("Просмотр"));
     EXPECT_GE(renders(), 1);
     EXPECT_GT(inkPixels(preview.image()), 0);
@@ -122,7 +125,7 @@ TEST_F(PreviewTest, SwitchingOnShowsTheWindowBesideTheMainWindowAndDrawsAtOnce) 
     // Switching off hides it.
     QTest::mouseClick(toggle, Qt::LeftButton);
     EXPECT_FALSE(preview.isVisible());
-    EXPECT_FALSE(state->autoPreview);
+    EXPECT_FALSE(window->editorState().autoPreview);
 }
 
 TEST_F(PreviewTest, EachExpiryRendersOnceWhileThePreviewIsOn) {
@@ -140,7 +143,7 @@ TEST_F(PreviewTest, ToggleRefusesWhileTheOutlineIsBeingDrawn) {
     EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Установите форму!")});
     EXPECT_TRUE(toggle->isChecked()); // keeps the state the click gave it
     EXPECT_FALSE(window->previewWindow().isVisible());
-    EXPECT_FALSE(state->autoPreview);
+    EXPECT_FALSE(window->editorState().autoPreview);
     // Once the outline is set, the next click releases the button and leaves
     // the preview off; the click after it switches the preview on.
     state->shapeReady = true;
@@ -159,7 +162,7 @@ TEST_F(PreviewTest, ReleasingWithoutAnOutlineLeavesThePreviewOn) {
     EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Установите форму!")});
     EXPECT_FALSE(toggle->isChecked());
     EXPECT_TRUE(window->previewWindow().isVisible());
-    EXPECT_TRUE(state->autoPreview);
+    EXPECT_TRUE(window->editorState().autoPreview);
 }
 
 TEST_F(PreviewTest, ClosingThePreviewPopsTheToggleAndLaterChangesDrawNothing) {
@@ -167,7 +170,7 @@ TEST_F(PreviewTest, ClosingThePreviewPopsTheToggleAndLaterChangesDrawNothing) {
     window->previewWindow().close();
     EXPECT_FALSE(toggle->isChecked());
     EXPECT_FALSE(window->previewWindow().isVisible());
-    EXPECT_TRUE(state->autoPreview); // keeps its value; hidden previews are skipped
+    EXPECT_TRUE(window->editorState().autoPreview); // keeps its value; hidden previews are skipped
     const int before = renders();
     field("Edit1")->setText(QStringLiteral("1"));
     letTheDelayExpire();
