@@ -3,6 +3,7 @@
 #include "platform/raster.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace morvi {
 
@@ -10,8 +11,9 @@ RenderResult renderFinalSeal(const SealState& design, RenderHost* host, int32_t 
     const int32_t side = std::clamp(n, kMinFinalSide, kMaxFinalSide);
     bitmap = QImage(side, side, raster::kFinalBitmapFormat);
     raster::fillWhite(bitmap);
-    Renderer renderer(design, host);
-    return renderer.drawSeal(bitmap, true);
+    // The renderer's working tables are large: kept off the stack.
+    const auto renderer = std::make_unique<Renderer>(design, host);
+    return renderer->drawSeal(bitmap, true);
 }
 
 } // namespace morvi
