@@ -1,0 +1,101 @@
+#include "editor/numeric_field.h"
+
+#include "editor/editor_context.h"
+#include "editor/up_down.h"
+#include "platform/number_text.h"
+
+#include <cmath>
+
+namespace morvi {
+
+QLineEdit* makeField(ControlId id, QWidget* parent) {
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(QLatin1String(binding(id).objectName));
+    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("-00,0000000")));
+    return field;
+}
+
+UpDown* makeUpDown(ControlId id, QLineEdit& field, EditorContext& context, QWidget* parent) {
+    const ControlBinding& row = binding(id);
+    auto* upDown = new UpDown(QLatin1String(row.objectName), parent);
+    upDown->setRange(row.low, row.high);
+    upDown->setPosition(row.startPosition);
+    if (row.stepper == Stepper::None) {
+        upDown->associate(&field);
+        return upDown;
+    }
+    QLineEdit* edit = &field;
+    const Stepper stepper = row.stepper;
+    QObject::connect(upDown, &UpDown::stepped, edit, [edit, stepper, &context](int step) {
+        stepField(*edit, stepper, step, context.editor, context.dialogs);
+    });
+    return upDown;
+}
+
+std::optional<double> readNumber(const QLineEdit& field, ValueType type, Dialogs& dialogs) {
+    const QString text = field.text();
+    if (type == ValueType::Whole) {
+        if (const auto value = parseWhole(text)) return static_cast<double>(*value);
+        dialogs.error(wholeConversionError(text));
+        return std::nullopt;
+    }
+    if (const auto value = parseReal(text)) return *value;
+    dialogs.error(realConversionError(text));
+    return std::nullopt;
+}
+
+void bindField(QLineEdit& field, ControlId id, EditorContext& context,
+               std::function<void()> afterStore) {
+    const ControlBinding& row = binding(id);
+    if (!afterStore && row.after == AfterChange::Redraw)
+        afterStore = [&context] { context.showr(); };
+    QLineEdit* edit = &field;
+    QObject::connect(edit, &QLineEdit::textChanged, edit,
+                     [edit, &row, &context, afterStore = std::move(afterStore)] {
+                         if (row.ignoresEmptyText && edit->text().isEmpty()) return;
+                         const auto value = readNumber(*edit, row.type, context.dialogs);
+                         if (!value) return;
+                         SealState& s = context.state;
+                         if (row.type == ValueType::Whole)
+                             setWhole(row, s, correctedWhole(row, static_cast<int32_t>(*value)));
+                         else
+                             setReal(row, s, correctedReal(row, *value));
+                         // Assigning the text it already holds runs nothing, so the
+                         // rewrite's own run of this handler ends the chain.
+                         if (row.rewritesText) edit->setText(controlText(row, s));
+                         if (afterStore) afterStore();
+                     });
+}
+
+void stepField(QLineEdit& field, Stepper stepper, int step, StoredEditorValues& editor,
+               Dialogs& dialogs) {
+    const QString text = field.text();
+    const auto typed = parseRealExtended(text);
+    if (!typed) {
+        dialogs.error(realConversionError(text));
+        return;
+    }
+    double v = 0;
+    QString result;
+    switch (stepper) {
+    case Stepper::Incr:
+        v = addTenths(*typed, step);
+        result = std::fabs(v) < 0.00001 ? QStringLiteral("0") : canonicalNumberText(v);
+        break;
+    case Stepper::Incr2:
+    case Stepper::Incr3:
+        v = addTenths(std::fabs(*typed), step);
+        if (v < 0) v = 0;
+        result = canonicalNumberText(v);
+        break;
+    case Stepper::Incr4:
+    case Stepper::None:
+        v = addTenths(*typed, step);
+        result = canonicalNumberText(v);
+        break;
+    }
+    editor.stepperResult = v;
+    field.setText(result);
+}
+
+} // namespace morvi

@@ -1,0 +1,53 @@
+#pragma once
+// The numeric fields' one handler pattern and the four 0.1 steppers, built on
+// the model's table of control bindings (model/control_bindings.h): a field's
+// row says how its text is parsed, which value it writes, the correction, the
+// canonical rewrite, whether an empty text is skipped and what follows.
+//
+// The pattern, run by every change of the field's text (typed or assigned): a
+// text that is not a number shows the conversion error and changes nothing,
+// the typed text staying; otherwise the number is stored, corrected, the text
+// rewritten where the row says so (the rewrite runs the handler once more,
+// which changes nothing further), and the follow-up runs.
+#include "model/control_bindings.h"
+
+#include <QLineEdit>
+#include <functional>
+#include <optional>
+
+namespace morvi {
+
+struct EditorContext;
+struct StoredEditorValues;
+class Dialogs;
+class UpDown;
+
+// A text field named after its row.
+QLineEdit* makeField(ControlId id, QWidget* parent);
+// An up-down named after its row, with its range and start position; an
+// associated up-down is tied to `field`, a stepper steps it (its row names the
+// stepper) when the up-down's arrows move its position.
+UpDown* makeUpDown(ControlId id, QLineEdit& field, EditorContext& context, QWidget* parent);
+
+// The number in the field's text as `type` (Real or Whole), or nothing after
+// showing the conversion error ("'x' is not a valid floating point value" /
+// "'x' is not a valid integer value").
+std::optional<double> readNumber(const QLineEdit& field, ValueType type, Dialogs& dialogs);
+
+// Binds a field to its row (a row with the common pattern). The follow-up: the
+// given one, or for rows whose follow-up is the redraw, showr.
+void bindField(QLineEdit& field, ControlId id, EditorContext& context,
+               std::function<void()> afterStore = {});
+
+// Runs a 0.1 stepper on a field. Each reads the field's text as a real r and
+// assigns a text, which runs the field's own handler; v is also kept in
+// stepperResult.
+//   Incr:          v = r + step/10, written "0" when |v| < 0.00001
+//   Incr2, Incr3:  v = |r| + step/10, below 0 becomes 0
+//   Incr4:         v = r + step/10
+// A text that is not a number shows the real conversion error and changes
+// nothing, stepperResult included.
+void stepField(QLineEdit& field, Stepper stepper, int step, StoredEditorValues& editor,
+               Dialogs& dialogs);
+
+} // namespace morvi
