@@ -1,0 +1,94 @@
+#pragma once
+// The finishing commands on the final seal bitmap, without widgets: the guard
+// "Создайте печать!", an undo snapshot before every change, then the effect
+// (effects.h, corrections.h) on the bitmap. The page "Создание и
+// редактирование" calls them and redraws its viewer; tests call them directly.
+//
+// Settings come from the seal state as the page keeps it: the correction mode
+// (correctionBlur), the line count and smear length (controls), the ink colour.
+// Progress goes to the host's status bar.
+#include "model/seal_state.h"
+#include "output/dialogs.h"
+#include "output/progress.h"
+#include "output/undo_stack.h"
+#include "platform/random.h"
+#include "render/renderer.h"
+
+#include <QImage>
+#include <QPoint>
+#include <cstdint>
+#include <span>
+
+namespace morvi {
+
+class FinishingCommands {
+  public:
+    // undoFolder: the program's private temporary folder (trailing separator).
+    // host may be null: no status texts then.
+    FinishingCommands(SealState& state, Dialogs& dialogs, RandomGenerator& random,
+                      const QString& undoFolder, RenderHost* host = nullptr);
+
+    const QImage& bitmap() const { return bitmap_; }
+    bool sealCreated() const { return sealCreated_; }
+    int32_t undoCount() const { return undo_.count(); }
+    const UndoStack& undoStack() const { return undo_; }
+
+    // "Создать": discards the undo snapshots (stopping at one that cannot be
+    // erased, with its error), refuses with "Установите форму!" while the
+    // outline is not set, then renders the seal into an n x n bitmap. Returns
+    // whether it rendered.
+    bool create(int32_t n);
+
+    // The guard of every finishing command: true means refuse, after showing
+    // "Создайте печать!" while no final seal has been rendered.
+    bool checkm();
+
+    // Pushes a snapshot of the bitmap. A snapshot that cannot be written is
+    // reported and not counted; false then, and the caller must not change the
+    // bitmap.
+    bool saveundo();
+
+    // "Undo": the last snapshot back. A snapshot that cannot be read is
+    // reported and changes nothing. False when nothing changed.
+    bool undo();
+
+    // Empties the undo stack, as closing the program does; failures are ignored.
+    void discardUndo();
+
+    // The effects. Each returns whether the bitmap changed (a refusal or a
+    // failed snapshot changes nothing).
+    bool rotate(int32_t angleDeg, bool smear); // angle 0: nothing at all
+    bool negative();
+    bool mirror();
+    // One of the nine direction buttons: the configured number of correction
+    // lines toward (tx, ty) in the mode `blur`.
+    bool correction(int32_t tx, int32_t ty, bool blur);
+    // "Авто. кор.": blur toward a random side, inaccuracy toward the opposite
+    // one, under one snapshot.
+    bool autoCorrection();
+    // "Заливка" at bitmap pixel (x, y) with the ink colour.
+    bool fill(int32_t x, int32_t y);
+    // "Коррекция" after a drag: the configured number of lines, each toward a
+    // random point of the path. An empty path takes no snapshot and changes
+    // nothing. The last progress text stays in the status bar.
+    bool pathCorrection(std::span<const QPoint> path);
+
+    // Replaces the bitmap without a snapshot (tests and benchmarks set up a
+    // fixture this way); counts as a rendered seal.
+    void setBitmap(const QImage& bitmap);
+
+  private:
+    void correctionPass(int32_t tx, int32_t ty, bool blur);
+    void clearStatus();
+
+    SealState& state_;
+    Dialogs& dialogs_;
+    RandomGenerator& random_;
+    RenderHost* host_;
+    UndoStack undo_;
+    QImage bitmap_;
+    bool sealCreated_ = false;
+    Progress progress_;
+};
+
+} // namespace morvi
