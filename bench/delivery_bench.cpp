@@ -1,7 +1,7 @@
 // Delivering the final seal: the default design rendered once at 2800 (and
 // 1000) pixels, then saved as a 16-bit bitmap and as a JPEG (encoding and the
 // write through a temporary file), and packed into the word-processor document.
-#include "output/final_seal_render.h"
+#include "output/final_seal.h"
 #include "output/odt_document.h"
 #include "output/picture_export.h"
 #include "support/gui_app.h"
@@ -22,7 +22,7 @@ const QImage& seal(int size) {
     if (image.isNull()) {
         testing_support::ensureGuiApplication();
         auto state = std::make_unique<SealState>();
-        image = renderFinalSeal(*state, size);
+        renderFinalSeal(*state, nullptr, size, image);
     }
     return image;
 }

@@ -15,7 +15,7 @@
 #include "model/param_file.h"
 #include "model/param_file_dump.h"
 #include "output/file_write.h"
-#include "output/final_seal_render.h"
+#include "output/final_seal.h"
 #include "output/odt_document.h"
 #include "output/seal_printing.h"
 #include "platform/bmp_io.h"
@@ -101,7 +101,8 @@ int document(const QString& path, const QString& out) {
     QString error;
     const auto design = loadDesign(path, &error);
     if (!design) return fail(error);
-    const QImage seal = renderFinalSeal(design->state, kDeliverySize);
+    QImage seal;
+    renderFinalSeal(design->state, nullptr, kDeliverySize, seal);
     const QByteArray bytes = buildOdt(seal, odtLayoutOf(design->state), &error);
     if (bytes.isEmpty() || !writeFileReplacing(out, bytes, &error)) return fail(error);
     return 0;
@@ -111,7 +112,8 @@ int print(const QString& path, const QString& out) {
     QString error;
     const auto design = loadDesign(path, &error);
     if (!design) return fail(error);
-    const QImage seal = renderFinalSeal(design->state, kDeliverySize);
+    QImage seal;
+    renderFinalSeal(design->state, nullptr, kDeliverySize, seal);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(out);
