@@ -1,18 +1,158 @@
 #include "editor/finishing_page.h"
 
 #include "editor/editor_context.h"
+#include "editor/imprint_group.h"
+#include "editor/up_down.h"
+#include "output/final_seal.h"
+#include "output/seal_viewer.h"
+#include "platform/number_text.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
 
 namespace morvi {
 
+namespace {
+
+constexpr int kViewerLeft = 152;
+constexpr int kViewerTop = 8;
+
+} // namespace
+
 FinishingPage::FinishingPage(EditorContext& context, QWidget* parent)
-    : QWidget(parent), context_(context) {
+    : QWidget(parent), context_(context),
+      commands_(std::make_unique<FinishingCommands>(context.state, context.dialogs, context.random,
+                                                    context.tempFolder.path(),
+                                                    &context.renderHost)) {
     setObjectName(QStringLiteral("FinishingPage"));
+    setMinimumSize(620, 420);
+
+    auto* create = new QToolButton(this);
+    create->setObjectName(QStringLiteral("SpeedButton3"));
+    create->setText(QStringLiteral("Создать"));
+    QFont bold = create->font();
+    bold.setBold(true);
+    create->setFont(bold);
+    create->setGeometry(8, 8, 136, 33);
+    connect(create, &QToolButton::clicked, this, &FinishingPage::createClicked);
+
+    auto* resolutionLabel = new QLabel(QStringLiteral("Разрешение в пикселях"), this);
+    resolutionLabel->setWordWrap(true);
+    resolutionLabel->setGeometry(8, 46, 140, 34);
+    resolutionField_ = new QLineEdit(QString::number(kDefaultFinalSide), this);
+    resolutionField_->setObjectName(QStringLiteral("Edit13"));
+    resolutionField_->setGeometry(8, 82, 64, 21);
+    // The stepper is not bound to the field: each one's handler copies its value
+    // into the other.
+    resolutionUpDown_ = new UpDown(QStringLiteral("UpDown22"), this);
+    resolutionUpDown_->setRange(kMinFinalSide, kMaxFinalSide);
+    resolutionUpDown_->setPosition(kDefaultFinalSide);
+    resolutionUpDown_->setGeometry(72, 82, 16, 21);
+    connect(resolutionField_, &QLineEdit::textChanged, this, &FinishingPage::resolutionTyped);
+    connect(resolutionUpDown_, &UpDown::stepped, this, &FinishingPage::resolutionStepped);
+
+    viewer_ = new SealViewer(this);
+    viewer_->move(kViewerLeft, kViewerTop);
+    viewer_->setBitmap(&commands_->bitmap());
+    connect(viewer_, &SealViewer::fillRequested, this, &FinishingPage::fillAt);
+    connect(viewer_, &SealViewer::correctionRequested, this, &FinishingPage::correctAlong);
+    connect(viewer_, &SealViewer::zoomClicked, this,
+            [this](bool down) { context_.state.controls.viewerOneToOne = down; });
+
+    // At the top-right corner of the view.
+    undoButton_ = new QToolButton(this);
+    undoButton_->setObjectName(QStringLiteral("SpeedButton32"));
+    undoButton_->setText(QStringLiteral("Undo"));
+    undoButton_->setGeometry(kViewerLeft + SealViewer::kImagePx - 41, kViewerTop, 41, 33);
+    undoButton_->hide();
+    connect(undoButton_, &QToolButton::clicked, this, &FinishingPage::undoClicked);
+
+    imprint_ = new ImprintGroup(context, *commands_, this);
+    imprint_->move(8, 236);
+    connect(imprint_, &ImprintGroup::bitmapChanged, this, &FinishingPage::bitmapChanged);
+    connect(imprint_, &ImprintGroup::clickModeChanged, viewer_, &SealViewer::setClickMode);
+
+    // The place of the group "Распечатка" (sheet placement and printing, picture
+    // export, the word-processor export), which its own class fills.
+    auto* spot = new QGroupBox(QStringLiteral("Распечатка"), this);
+    spot->setObjectName(QStringLiteral("DeliverySpot"));
+    spot->setGeometry(380, 8, 232, 220);
+    deliverySpot_ = spot;
 }
 
-void FinishingPage::startUp() {}
+FinishingPage::~FinishingPage() = default;
+
+void FinishingPage::startUp() {
+    ControlSettings& c = context_.state.controls;
+    c.resolutionPx = resolutionUpDown_->position();
+    c.viewerOneToOne = viewer_->zoomed();
+    imprint_->showState();
+}
+
+void FinishingPage::showState() {
+    const ControlSettings& c = context_.state.controls;
+    resolutionUpDown_->setPosition(c.resolutionPx);
+    resolutionField_->setText(QString::number(resolutionUpDown_->position()));
+    viewer_->setZoomed(c.viewerOneToOne);
+    imprint_->showState();
+}
 
 int FinishingPage::undoCount() const {
-    return 0;
+    return commands_->undoCount();
+}
+
+void FinishingPage::setDeliveryGroup(QWidget* group) {
+    group->setParent(this);
+    group->setGeometry(deliverySpot_->geometry());
+    delete deliverySpot_;
+    deliverySpot_ = group;
+    group->show();
+}
+
+void FinishingPage::resolutionTyped() {
+    const auto value = parseWhole(resolutionField_->text());
+    if (!value) {
+        context_.dialogs.error(wholeConversionError(resolutionField_->text()));
+        return;
+    }
+    resolutionUpDown_->setPosition(*value); // brought into 250..2800 by the up-down
+    context_.state.controls.resolutionPx = resolutionUpDown_->position();
+}
+
+void FinishingPage::resolutionStepped() {
+    context_.state.controls.resolutionPx = resolutionUpDown_->position();
+    resolutionField_->setText(QString::number(resolutionUpDown_->position()));
+}
+
+void FinishingPage::createClicked() {
+    const int n = resolutionUpDown_->position();
+    const bool rendered = commands_->create(n);
+    undoButton_->setVisible(commands_->undoCount() > 0);
+    if (!rendered) return;
+    viewer_->showImage();
+    resolutionField_->setText(QString::number(n));
+    viewer_->setSide(n);
+    viewer_->showim();
+}
+
+void FinishingPage::undoClicked() {
+    if (commands_->undo()) viewer_->showim();
+    undoButton_->setVisible(commands_->undoCount() > 0);
+}
+
+void FinishingPage::bitmapChanged() {
+    undoButton_->setVisible(commands_->undoCount() > 0);
+    viewer_->showim();
+}
+
+void FinishingPage::fillAt(QPoint pixel) {
+    if (commands_->fill(pixel.x(), pixel.y())) bitmapChanged();
+}
+
+void FinishingPage::correctAlong(const std::vector<QPoint>& path) {
+    if (commands_->pathCorrection(path)) bitmapChanged();
 }
 
 } // namespace morvi

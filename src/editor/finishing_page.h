@@ -1,28 +1,71 @@
 #pragma once
-// The page "Создание и редактирование" of the main window: the final seal bitmap with its viewer,
-// undo and the imprint effects, the ink colour, and the sheet placement with printing and the
-// word-processor export.
+// The page "Создание и редактирование" of the main window: "Создать" with the
+// resolution of the final seal bitmap, the viewer, "Undo", the group
+// "Редактирование печати" (ImprintGroup), and the place of the group
+// "Распечатка" with picture export and the word-processor export, which its
+// own class fills (setDeliveryGroup).
+#include "output/finishing_commands.h"
+
 #include <QWidget>
+#include <memory>
+
+class QGroupBox;
+class QLineEdit;
+class QToolButton;
 
 namespace morvi {
 
 struct EditorContext;
+class ImprintGroup;
+class SealViewer;
+class UpDown;
 
 class FinishingPage : public QWidget {
     Q_OBJECT
   public:
     explicit FinishingPage(EditorContext& context, QWidget* parent = nullptr);
+    ~FinishingPage() override;
 
-    // Writes the page's start-up texts into its controls, whose handlers store
-    // them; the main window's start-up calls it before the new-seal file is written.
+    // Writes the page's start-up values into the seal state as its controls
+    // show them; the main window's start-up calls it before the new-seal file
+    // is written.
     void startUp();
+
+    // Shows the stored values of the design in the page's controls, after a
+    // design has been read; runs no command.
+    void showState();
 
     // How many undo snapshots the page keeps in the temporary folder; closing
     // the main window erases them.
     int undoCount() const;
 
+    // The final seal bitmap with its guard and undo stack, for the outputs
+    // (picture export, printing, the word-processor export).
+    FinishingCommands& commands() { return *commands_; }
+    SealViewer& viewer() { return *viewer_; }
+    ImprintGroup& imprintGroup() { return *imprint_; }
+
+    // Puts the group of the outputs (sheet placement, printing, export) in the
+    // place kept for it; the page owns it from then on.
+    void setDeliveryGroup(QWidget* group);
+
   private:
+    void createClicked();     // SpeedButton3Click
+    void undoClicked();       // SpeedButton32Click
+    void resolutionTyped();   // Edit13Change
+    void resolutionStepped(); // UpDown22Click
+    void bitmapChanged();
+    void fillAt(QPoint pixel);
+    void correctAlong(const std::vector<QPoint>& path);
+
     EditorContext& context_;
+    std::unique_ptr<FinishingCommands> commands_;
+    QLineEdit* resolutionField_ = nullptr;
+    UpDown* resolutionUpDown_ = nullptr;
+    SealViewer* viewer_ = nullptr;
+    QToolButton* undoButton_ = nullptr;
+    ImprintGroup* imprint_ = nullptr;
+    QWidget* deliverySpot_ = nullptr;
 };
 
 } // namespace morvi
