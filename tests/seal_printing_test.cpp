@@ -127,6 +127,37 @@ TEST(SealPrintingTest, PdfOutputPutsTheSealCentredOnThePlaceFromThePaperCorner) 
     }
 }
 
+TEST(SealPrintingTest, PdfOfADesignTakesTheSheetAsPaperUprightOrTurned) {
+    struct Case {
+        double widthCm, heightCm, xCm, yCm;
+        int sealMm;
+    };
+    const QImage seal = framedSquare(1000);
+    QTemporaryDir dir;
+    for (const Case& c :
+         {Case{21, 29.7, 10.5, 10, 40}, Case{29.7, 21, 20, 6, 35}, Case{10, 10, 5, 5, 50}}) {
+        SCOPED_TRACE(testing::Message() << c.widthCm << " x " << c.heightCm);
+        auto state = std::make_unique<SealState>();
+        state->sheetWidthCm = c.widthCm;
+        state->sheetHeightCm = c.heightCm;
+        state->sealPosXCm = c.xCm;
+        state->sealPosYCm = c.yCm;
+        state->sealSizeMm = c.sealMm;
+        const QString pdf = dir.filePath(QStringLiteral("design.pdf"));
+        QString error;
+        ASSERT_TRUE(printSealToPdf(seal, *state, pdf, &error)) << error.toStdString();
+        const QImage page = renderPdfPage(pdf, kDpi, &error);
+        ASSERT_FALSE(page.isNull()) << error.toStdString();
+        const QSizeF pageMm = pageSizeMm(page, kDpi);
+        EXPECT_NEAR(pageMm.width(), c.widthCm * 10, 0.5);
+        EXPECT_NEAR(pageMm.height(), c.heightCm * 10, 0.5);
+        const QRectF ink = inkBoxMm(page, kDpi);
+        EXPECT_NEAR(ink.center().x(), c.xCm * 10, kToleranceMm);
+        EXPECT_NEAR(ink.center().y(), c.yCm * 10, kToleranceMm);
+        EXPECT_NEAR(ink.width(), c.sealMm, kToleranceMm);
+    }
+}
+
 TEST(SealPrintingTest, UnwritableOutputIsReportedNotPrinted) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);

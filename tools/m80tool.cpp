@@ -24,8 +24,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
-#include <QPageSize>
-#include <QPrinter>
 #include <QTextStream>
 #include <cstdio>
 #include <memory>
@@ -114,15 +112,7 @@ int print(const QString& path, const QString& out) {
     if (!design) return fail(error);
     QImage seal;
     renderFinalSeal(design->state, nullptr, kDeliverySize, seal);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(out);
-    // No print dialog here: the paper is the design's sheet.
-    const QSizeF sheetMm(design->state.sheetWidthCm * 10, design->state.sheetHeightCm * 10);
-    printer.setPageSize(QPageSize(sheetMm, QPageSize::Millimeter));
-    printer.setPageOrientation(QPageLayout::Portrait);
-    if (!printSeal(printer, seal, printPlacementOf(design->state), false, &error))
-        return fail(error);
+    if (!printSealToPdf(seal, design->state, out, &error)) return fail(error);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/rounding.h"
 
+#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
@@ -79,6 +80,20 @@ bool printSeal(QPrinter& printer, const QImage& seal, const SealPrintPlacement& 
         return false;
     }
     return true;
+}
+
+bool printSealToPdf(const QImage& seal, const SealState& state, const QString& path,
+                    QString* error) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    // A page size is given upright; a wider sheet is the same page turned.
+    const double widthMm = state.sheetWidthCm * 10;
+    const double heightMm = state.sheetHeightCm * 10;
+    const QSizeF upright(std::min(widthMm, heightMm), std::max(widthMm, heightMm));
+    printer.setPageSize(QPageSize(upright, QPageSize::Millimeter));
+    printer.setPageOrientation(widthMm > heightMm ? QPageLayout::Landscape : QPageLayout::Portrait);
+    return printSeal(printer, seal, printPlacementOf(state), false, error);
 }
 
 } // namespace morvi

@@ -35,4 +35,10 @@ QRect sealPrintRectEx(double dpiX, double dpiY, const SealPrintPlacement& p);
 bool printSeal(QPrinter& printer, const QImage& seal, const SealPrintPlacement& p, bool exMethod,
                QString* error);
 
+// Prints seal through QPrinter's PDF output into the file path, on paper of
+// the sheet's size (turned for a sheet wider than high), at the design's size
+// and place, by the default path. For checks without a print dialog.
+bool printSealToPdf(const QImage& seal, const SealState& state, const QString& path,
+                    QString* error);
+
 } // namespace morvi
