@@ -8,9 +8,28 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QProcess>
 #include <QUrl>
 
 namespace morvi {
+
+namespace {
+
+// The desktop's handler for the document. xdg-open reports success as soon as
+// it starts, whether or not an application takes the file, so first ask
+// whether one is registered for OpenDocument text.
+bool openWithDesktop(const QString& path) {
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"),
+                {QStringLiteral("query"), QStringLiteral("default"),
+                 QStringLiteral("application/vnd.oasis.opendocument.text")});
+    if (query.waitForFinished(5000) && query.exitStatus() == QProcess::NormalExit &&
+        query.readAllStandardOutput().trimmed().isEmpty())
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+} // namespace
 
 DeliveryCommands::DeliveryCommands(const SealState& state, Dialogs& dialogs)
     : state_(state), dialogs_(dialogs) {}
