@@ -10,20 +10,20 @@
 
 #include "reference_seal.h"
 #include "render_loop.h"
+#include "support/sample_designs.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QImage>
-#include <cmath>
-#include <numbers>
+#include <memory>
 
 using namespace morvi;
 
 namespace {
 
 void render(benchmark::State& state, bool hexagon, bool final, QImage::Format format) {
-    SealState s = referenceSeal(hexagon);
-    renderLoop(state, s, final, format);
+    const auto s = std::make_unique<SealState>(testing_support::textRingsSeal(hexagon));
+    renderLoop(state, *s, final, format);
 }
 
 void BM_TextFinalCircle(benchmark::State& state) {
