@@ -1,4 +1,4 @@
-// The finishing stage at N = 2800 on the reference design: "Создать", the
+// The finishing stage at N = 2800 on the reference design (three text rings): "Создать", the
 // whole-bitmap effects, 1000 correction lines of each mode, a flood fill of
 // the background and one undo snapshot written and read back. Each effect
 // starts from the freshly rendered seal; the copy is not timed.
@@ -8,15 +8,16 @@
 #include "output/finishing_commands.h"
 #include "output/undo_stack.h"
 
-#include "reference_seal.h"
 #include "support/gui_app.h"
 #include "support/recording_dialogs.h"
 #include "support/recording_host.h"
+#include "support/sample_designs.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 #include <QTemporaryDir>
+#include <memory>
 
 using namespace morvi;
 
@@ -28,9 +29,9 @@ constexpr int32_t kSide = 2800;
 const QImage& renderedSeal() {
     static const QImage seal = [] {
         testing_support::ensureGuiApplication();
-        SealState s = referenceSeal(false);
+        const auto s = std::make_unique<SealState>(testing_support::textRingsSeal(false));
         QImage bitmap;
-        renderFinalSeal(s, nullptr, kSide, bitmap);
+        renderFinalSeal(*s, nullptr, kSide, bitmap);
         return bitmap;
     }();
     return seal;
@@ -62,13 +63,13 @@ template <typename Effect> void onFreshSeal(benchmark::State& state, Effect effe
 
 void BM_Create(benchmark::State& state) {
     testing_support::ensureGuiApplication();
-    SealState s = referenceSeal(false);
+    const auto s = std::make_unique<SealState>(testing_support::textRingsSeal(false));
     testing_support::RecordingDialogs dialogs;
     testing_support::RecordingHost host;
     host.keepTexts = false;
     RandomGenerator random(1);
     QTemporaryDir folder;
-    FinishingCommands commands(s, dialogs, random, folder.path() + '/', &host);
+    FinishingCommands commands(*s, dialogs, random, folder.path() + '/', &host);
     for (auto _ : state) commands.create(kSide);
     state.counters["statusTexts"] = benchmark::Counter(static_cast<double>(host.statusCount),
                                                        benchmark::Counter::kAvgIterations);

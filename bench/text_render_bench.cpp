@@ -8,7 +8,6 @@
 #include "render/renderer.h"
 #include "render/word_split.h"
 
-#include "reference_seal.h"
 #include "render_loop.h"
 #include "support/sample_designs.h"
 

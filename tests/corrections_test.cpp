@@ -67,8 +67,12 @@ TEST(CorrectionEnd, NoLineStartsOnTheEdgeThatHoldsTheTarget) {
             left += p.x() == 0;
             ASSERT_TRUE(p.x() >= 0 && p.x() <= max && p.y() >= 0 && p.y() <= max);
         }
-        if (c.onTop) EXPECT_LT(top, 80) << c.tx << "," << c.ty;
-        if (c.onLeft) EXPECT_LT(left, 80) << c.tx << "," << c.ty;
+        if (c.onTop) {
+            EXPECT_LT(top, 80) << c.tx << "," << c.ty;
+        }
+        if (c.onLeft) {
+            EXPECT_LT(left, 80) << c.tx << "," << c.ty;
+        }
     }
 }
 
@@ -149,13 +153,6 @@ QImage inkSquare(int n, int from, int to) {
     for (int y = from; y < to; ++y)
         for (int x = from; x < to; ++x) raster::setPixel(image, x, y, 0);
     return image;
-}
-
-// Chebyshev distance from (x, y) to the square [from, to) x [from, to).
-int distanceToSquare(int x, int y, int from, int to) {
-    const int dx = x < from ? from - x : x >= to ? x - to + 1 : 0;
-    const int dy = y < from ? from - y : y >= to ? y - to + 1 : 0;
-    return std::max(dx, dy);
 }
 
 // Each smear line paints only white pixels, with the ink colour, and only

@@ -67,7 +67,9 @@ TEST(Rotation, NinetyDegreesOnAnEvenSideMapsXyToTwoCMinusYX) {
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             const int nx = 2 * c - y, ny = x;
-            if (nx < n) EXPECT_EQ(at(bitmap, nx, ny), at(source, x, y)) << x << "," << y;
+            if (nx < n) {
+                EXPECT_EQ(at(bitmap, nx, ny), at(source, x, y)) << x << "," << y;
+            }
         }
     // Source row 0 lands in column 2c = n, just outside: destination column 0 stays white.
     for (int y = 0; y < n; ++y) EXPECT_EQ(at(bitmap, 0, y), kWhite) << y;
@@ -121,7 +123,9 @@ TEST(Rotation, RightNeighbourOfTheSameColourFillsTheTornGap) {
         const double t = 45 * std::acos(-1.0) / 180, dx = c.ink[0].x() - 20, dy = 0;
         const int nx = static_cast<int>(std::nearbyint(dx * std::cos(t) - dy * std::sin(t))) + 20;
         const int ny = static_cast<int>(std::nearbyint(dy * std::cos(t) + dx * std::sin(t))) + 20;
-        if (nx < n) EXPECT_EQ(at(bitmap, nx, ny), c.colours[0]) << c.what;
+        if (nx < n) {
+            EXPECT_EQ(at(bitmap, nx, ny), c.colours[0]) << c.what;
+        }
     }
 }
 
@@ -180,7 +184,9 @@ TEST(Rotation, NegativeSmearTrailsTheOtherWayWithTheSameDraws) {
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             const int my = 2 * c - y;
-            if (my >= 0 && my < n) ASSERT_EQ(at(minus, x, y), at(plus, x, my)) << x << "," << y;
+            if (my >= 0 && my < n) {
+                ASSERT_EQ(at(minus, x, y), at(plus, x, my)) << x << "," << y;
+            }
         }
 }
 

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -85,6 +86,26 @@ TEST_F(FinishingCommandsTest, ThreeEffectsAndThreeUndosRestoreEachStepByteForByt
     }
     EXPECT_FALSE(commands->undo()) << "nothing left to undo";
     EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+// Each snapshot is a 16-bit bit-field bitmap file, masks 0xF800, 0x07E0, 0x001F.
+TEST_F(FinishingCommandsTest, SnapshotIsASixteenBitBitFieldBitmapFile) {
+    create();
+    commands->mirror();
+    QFile file(snapshot(1));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(bytes.constData() + at); };
+    const auto u32 = [&](int at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
+    ASSERT_GE(bytes.size(), 66);
+    EXPECT_EQ(bytes.left(2), "BM");
+    EXPECT_EQ(u32(18), 250u);
+    EXPECT_EQ(u32(22), 250u);
+    EXPECT_EQ(u16(28), 16) << "bits per pixel";
+    EXPECT_EQ(u32(30), 3u) << "bit fields";
+    EXPECT_EQ(u32(54), 0xF800u);
+    EXPECT_EQ(u32(58), 0x07E0u);
+    EXPECT_EQ(u32(62), 0x001Fu);
 }
 
 TEST_F(FinishingCommandsTest, CreateEmptiesTheStackAndErasesTheFiles) {

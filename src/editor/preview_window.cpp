@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QPainter>
+#include <memory>
 
 namespace morvi {
 
@@ -22,9 +23,12 @@ PreviewWindow::PreviewWindow(SealState& state, RenderHost& host, QWidget* mainWi
 
 void PreviewWindow::draw() {
     if (!isVisible() || image_.isNull()) return;
-    Renderer renderer(state_, &host_);
-    renderer.preview(image_, false);
+    // The renderer's working tables are large: keep them off the stack.
+    const auto renderer = std::make_unique<Renderer>(state_, &host_);
+    const RenderResult result = renderer->drawSeal(image_, false);
+    if (result.inscribedRadius) state_.inscribedRadius = *result.inscribedRadius;
     update();
+    emit rendered();
 }
 
 void PreviewWindow::placeBesideMainWindow() {

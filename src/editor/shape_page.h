@@ -7,6 +7,8 @@
 namespace morvi {
 
 struct EditorContext;
+class FrameGroup;
+class ShapeGroup;
 
 class ShapePage : public QWidget {
     Q_OBJECT
@@ -14,12 +16,22 @@ class ShapePage : public QWidget {
     explicit ShapePage(EditorContext& context, QWidget* parent = nullptr);
 
     // Writes the page's start-up texts into its controls, whose handlers store
-    // them, and draws the start-up outline; the main window's start-up calls it
-    // before the new-seal file is written.
+    // them, draws the start-up outline and arms the redraw delay; the main
+    // window's start-up calls it before the new-seal file is written.
     void startUp();
+
+    ShapeGroup& shapeGroup() { return *shapeGroup_; }
+    FrameGroup& frameGroup() { return *frameGroup_; }
+
+  signals:
+    // The outline kind is made of sides (polyline, polygon, rectangle) or not
+    // (ellipse, circle): band options that only sides have are shown or hidden.
+    void sideOptionsShown(bool shown);
 
   private:
     EditorContext& context_;
+    ShapeGroup* shapeGroup_;
+    FrameGroup* frameGroup_;
 };
 
 } // namespace morvi

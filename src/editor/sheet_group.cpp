@@ -1,5 +1,7 @@
 #include "editor/sheet_group.h"
 
+#include "editor/bound_controls.h"
+#include "editor/editor_context.h"
 #include "editor/numeric_field.h"
 #include "editor/sheet_thumbnail.h"
 #include "editor/up_down.h"
@@ -23,10 +25,9 @@ constexpr int kFieldsLeft = 126;
 
 } // namespace
 
-SheetGroup::SheetGroup(SealState& state, Dialogs& dialogs, FinishingCommands& finishing,
-                       QWidget* parent)
-    : QGroupBox(QStringLiteral("Распечатка"), parent), state_(state), finishing_(finishing),
-      commands_(state, dialogs) {
+SheetGroup::SheetGroup(EditorContext& context, FinishingCommands& finishing, QWidget* parent)
+    : QGroupBox(QStringLiteral("Распечатка"), parent), state_(context.state), finishing_(finishing),
+      commands_(context.state, context.dialogs) {
     setObjectName(QStringLiteral("SheetGroup"));
     resize(kWidth, kHeight);
 
@@ -34,46 +35,36 @@ SheetGroup::SheetGroup(SealState& state, Dialogs& dialogs, FinishingCommands& fi
     thumbnail_->setGeometry(8, kThumbnailTop, kThumbnailSidePx, kThumbnailSidePx);
     connect(thumbnail_, &SheetThumbnail::clicked, this, &SheetGroup::thumbnailClicked);
 
-    // Each field with its caption above and its stepper beside it; the steppers
-    // start at 1000 and are not bound to the fields: only their clicks matter.
-    const auto field = [&](const char* name, const char* upDownName, const QString& caption,
-                           int index) {
+    // Each field with its caption above and its stepper beside it; the
+    // steppers are not bound to the fields: only their clicks matter.
+    const auto field = [&](ControlId id, ControlId stepper, const QString& caption, int index) {
         const int top = 16 + index * 40;
         auto* label = new QLabel(caption, this);
         label->setGeometry(kFieldsLeft, top, kWidth - kFieldsLeft - 4, 16);
-        auto* edit = new QLineEdit(this);
-        edit->setObjectName(QLatin1String(name));
+        QLineEdit* edit = makeField(id, this);
         edit->setGeometry(kFieldsLeft, top + 16, 80, 21);
         label->setBuddy(edit);
-        auto* upDown = new UpDown(QLatin1String(upDownName), this);
-        upDown->setPosition(1000);
+        UpDown* upDown = makeUpDown(stepper, *edit, context, this);
         upDown->setGeometry(kFieldsLeft + 80, top + 16, 16, 21);
-        bindStepper(*upDown, *edit, Stepper::NonNegative, state, dialogs);
         return edit;
     };
-    widthField_ = field("LabeledEdit18", "UpDown35", QStringLiteral("Ширина листа в см"), 0);
-    heightField_ = field("LabeledEdit19", "UpDown36", QStringLiteral("Высота листа в см"), 1);
-    xField_ = field("LabeledEdit20", "UpDown37", QStringLiteral("Размещение по X"), 2);
-    yField_ = field("LabeledEdit21", "UpDown38", QStringLiteral("Размещение по Y"), 3);
-
+    widthField_ = field(ControlId::SheetWidthEdit, ControlId::SheetWidthStepper,
+                        QStringLiteral("Ширина листа в см"), 0);
+    heightField_ = field(ControlId::SheetHeightEdit, ControlId::SheetHeightStepper,
+                         QStringLiteral("Высота листа в см"), 1);
+    xField_ = field(ControlId::SealPosXEdit, ControlId::SealPosXStepper,
+                    QStringLiteral("Размещение по X"), 2);
+    yField_ = field(ControlId::SealPosYEdit, ControlId::SealPosYStepper,
+                    QStringLiteral("Размещение по Y"), 3);
     // The sheet fields only redraw the thumbnail; nothing of the seal changes.
-    const FieldRule sheetRule{NumberKind::Real, Correction::BelowOneToOne, true, false};
-    const FieldRule placeRule{NumberKind::Real, Correction::NegativeToZero, true, false};
-    bindNumericField(
-        *widthField_, sheetRule, dialogs, [this](double v) { state_.sheetWidthCm = v; },
-        [this] { return state_.sheetWidthCm; }, [this] { sheetSized(); });
-    bindNumericField(
-        *heightField_, sheetRule, dialogs, [this](double v) { state_.sheetHeightCm = v; },
-        [this] { return state_.sheetHeightCm; }, [this] { sheetSized(); });
-    bindNumericField(
-        *xField_, placeRule, dialogs, [this](double v) { state_.sealPosXCm = v; },
-        [this] { return state_.sealPosXCm; }, [this] { showcr(); });
-    bindNumericField(
-        *yField_, placeRule, dialogs, [this](double v) { state_.sealPosYCm = v; },
-        [this] { return state_.sealPosYCm; }, [this] { showcr(); });
+    bindField(*widthField_, ControlId::SheetWidthEdit, context, [this] { sheetSized(); });
+    bindField(*heightField_, ControlId::SheetHeightEdit, context, [this] { sheetSized(); });
+    bindField(*xField_, ControlId::SealPosXEdit, context, [this] { showcr(); });
+    bindField(*yField_, ControlId::SealPosYEdit, context, [this] { showcr(); });
 
-    exMethod_ = new QCheckBox(QStringLiteral("EX-метод"), this);
-    exMethod_->setObjectName(QStringLiteral("CheckBox16"));
+    // Only chooses the printing path; nothing to redraw.
+    exMethod_ = makeCheckBox(ControlId::ExPrintingCheckBox, QStringLiteral("EX-метод"), context,
+                             this, [] {});
     exMethod_->setGeometry(8, 124, 110, 20);
 
     auto* printButton = new QToolButton(this);

@@ -15,6 +15,7 @@ class QLineEdit;
 
 namespace morvi {
 
+struct EditorContext;
 class FinishingCommands;
 class SheetThumbnail;
 class UpDown;
@@ -27,8 +28,7 @@ class SheetGroup : public QGroupBox {
     static constexpr int kWidth = 232;
     static constexpr int kHeight = 220;
 
-    SheetGroup(SealState& state, Dialogs& dialogs, FinishingCommands& finishing,
-               QWidget* parent = nullptr);
+    SheetGroup(EditorContext& context, FinishingCommands& finishing, QWidget* parent = nullptr);
 
     // Writes the start-up place, height and width into the fields, in that
     // order; their handlers store them, size the thumbnail and place the crosshair.

@@ -19,6 +19,7 @@ QToolButton* makeArrow(Qt::ArrowType type, const QString& name, QWidget* parent)
     button->setFocusPolicy(Qt::NoFocus);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     button->setFixedWidth(16);
+    button->setIconSize(QSize(8, 8));
     return button;
 }
 
@@ -33,6 +34,9 @@ UpDown::UpDown(const QString& name, QWidget* parent) : QWidget(parent) {
     layout->setSpacing(0);
     layout->addWidget(up_);
     layout->addWidget(down_);
+    // As tall as the field beside it.
+    setFixedHeight(QLineEdit().sizeHint().height());
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(up_, &QToolButton::clicked, this, [this] { arrowClicked(+1); });
     connect(down_, &QToolButton::clicked, this, [this] { arrowClicked(-1); });
 }

@@ -3,16 +3,17 @@
 #include "platform/raster.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace morvi {
 
-bool renderFinalSeal(SealState& state, RenderHost* host, int32_t n, QImage& bitmap) {
+RenderResult renderFinalSeal(const SealState& design, RenderHost* host, int32_t n, QImage& bitmap) {
     const int32_t side = std::clamp(n, kMinFinalSide, kMaxFinalSide);
     bitmap = QImage(side, side, raster::kFinalBitmapFormat);
     raster::fillWhite(bitmap);
-    Renderer renderer(state, host);
-    renderer.preview(bitmap, true);
-    return renderer.w.sealCreated;
+    // The renderer's working tables are large: kept off the stack.
+    const auto renderer = std::make_unique<Renderer>(design, host);
+    return renderer->drawSeal(bitmap, true);
 }
 
 } // namespace morvi

@@ -30,7 +30,9 @@ bool FinishingCommands::create(int32_t n) {
         dialogs_.message(QStringLiteral("Установите форму!"));
         return false;
     }
-    if (renderFinalSeal(state_, host_, n, bitmap_)) sealCreated_ = true;
+    lastRender_ = renderFinalSeal(state_, host_, n, bitmap_);
+    if (lastRender_.inscribedRadius) state_.inscribedRadius = *lastRender_.inscribedRadius;
+    if (lastRender_.sealCreated) sealCreated_ = true;
     return true;
 }
 
@@ -55,10 +57,6 @@ bool FinishingCommands::undo() {
         return false;
     }
     return true;
-}
-
-void FinishingCommands::discardUndo() {
-    undo_.discard();
 }
 
 bool FinishingCommands::rotate(int32_t angleDeg, bool smear) {

@@ -32,6 +32,9 @@ class FinishingCommands {
     bool sealCreated() const { return sealCreated_; }
     int32_t undoCount() const { return undo_.count(); }
     const UndoStack& undoStack() const { return undo_; }
+    // What the last "Создать" rendering found out; the inscribed radius is
+    // already kept in the seal state.
+    const RenderResult& lastRender() const { return lastRender_; }
 
     // "Создать": discards the undo snapshots (stopping at one that cannot be
     // erased, with its error), refuses with "Установите форму!" while the
@@ -51,9 +54,6 @@ class FinishingCommands {
     // "Undo": the last snapshot back. A snapshot that cannot be read is
     // reported and changes nothing. False when nothing changed.
     bool undo();
-
-    // Empties the undo stack, as closing the program does; failures are ignored.
-    void discardUndo();
 
     // The effects. Each returns whether the bitmap changed (a refusal or a
     // failed snapshot changes nothing).
@@ -88,6 +88,7 @@ class FinishingCommands {
     UndoStack undo_;
     QImage bitmap_;
     bool sealCreated_ = false;
+    RenderResult lastRender_;
     Progress progress_;
 };
 

@@ -56,8 +56,4 @@ std::optional<QString> UndoStack::clear() {
     return std::nullopt;
 }
 
-void UndoStack::discard() {
-    for (; count_ > 0; --count_) QFile::remove(fileName(count_));
-}
-
 } // namespace morvi

@@ -33,9 +33,6 @@ class UndoStack {
     // count staying at its number, and its message is returned.
     std::optional<QString> clear();
 
-    // Erases every snapshot, ignoring failures, as closing the program does.
-    void discard();
-
   private:
     QString folder_;
     int32_t count_ = 0;
