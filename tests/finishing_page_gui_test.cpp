@@ -82,6 +82,22 @@ TEST_F(FinishingPageTest, BeforeTheFirstSealEveryCommandAsksForOne) {
     EXPECT_FALSE(control<QWidget>("SpeedButton32")->isVisible());
 }
 
+TEST_F(FinishingPageTest, StartUpValuesOfTheControls) {
+    EXPECT_EQ(field("Edit13")->text(), "1000");
+    EXPECT_EQ(field("Edit14")->text(), "0");
+    EXPECT_EQ(field("Edit17")->text(), "1000");
+    EXPECT_EQ(field("Edit18")->text(), "3");
+    EXPECT_EQ(control<UpDown>("UpDown22")->position(), 1000);
+    EXPECT_EQ(control<UpDown>("UpDown40")->position(), 1000);
+    EXPECT_EQ(control<UpDown>("UpDown41")->position(), 3);
+    EXPECT_TRUE(control<QToolButton>("SpeedButton28")->isChecked());
+    EXPECT_FALSE(control<QToolButton>("SpeedButton29")->isChecked());
+    EXPECT_EQ(control<QComboBox>("ComboBox2")->currentText(), "Нет");
+    for (const char* name : {"TrackBar2", "TrackBar3", "TrackBar4"})
+        EXPECT_EQ(control<QSlider>(name)->value(), 0) << name;
+    EXPECT_EQ(state->inkColour, 0);
+}
+
 TEST_F(FinishingPageTest, CreateShowsTheViewerWithCentredScrollPositions) {
     create(250);
     EXPECT_TRUE(image()->isVisible());

@@ -1,6 +1,8 @@
 #include "editor/imprint_group.h"
 
+#include "editor/bound_controls.h"
 #include "editor/editor_context.h"
+#include "editor/numeric_field.h"
 #include "editor/up_down.h"
 #include "output/finishing_commands.h"
 
@@ -60,21 +62,16 @@ QToolButton* button(const char* name, const QString& caption, QWidget* parent, Q
     return b;
 }
 
-QLineEdit* field(const char* name, const QString& text, QWidget* parent, QRect geometry) {
-    auto* f = new QLineEdit(text, parent);
-    f->setObjectName(QLatin1String(name));
-    f->setGeometry(geometry);
-    return f;
-}
-
-// An up-down bound to its field, with the range and start position given.
-UpDown* boundUpDown(const char* name, QLineEdit* field, int minimum, int maximum, QWidget* parent) {
-    auto* upDown = new UpDown(QLatin1String(name), parent);
-    upDown->setRange(minimum, maximum);
-    upDown->associate(field);
-    const QRect f = field->geometry();
-    upDown->setGeometry(f.right() + 1, f.top(), 16, f.height());
-    return upDown;
+// A field and its up-down made from their rows, the up-down beside the field;
+// the field writes its row's value and redraws nothing.
+QLineEdit* boundField(ControlId fieldId, ControlId upDownId, EditorContext& context,
+                      QWidget* parent, QRect geometry, UpDown** upDown) {
+    QLineEdit* field = makeField(fieldId, parent);
+    field->setGeometry(geometry);
+    *upDown = makeUpDown(upDownId, *field, context, parent);
+    (*upDown)->setGeometry(geometry.right() + 1, geometry.top(), 16, geometry.height());
+    bindField(*field, fieldId, context, [] {});
+    return field;
 }
 
 QSlider* colourSlider(const char* name, QWidget* parent, int x) {
@@ -134,15 +131,11 @@ void ImprintGroup::buildColour() {
 void ImprintGroup::buildRotation() {
     QGroupBox* box = box_;
     label(QStringLiteral("Угол поворота"), box, 172, 18);
-    angleField_ = field("Edit14", QStringLiteral("0"), box, {172, 36, 52, 21});
-    angleUpDown_ = boundUpDown("UpDown39", angleField_, -360, 360, box);
-    connect(angleField_, &QLineEdit::textChanged, this,
-            [this] { context_.state.controls.rotationDeg = angleUpDown_->position(); });
-    smear_ = new QCheckBox(QStringLiteral("С размытием"), box);
-    smear_->setObjectName(QStringLiteral("CheckBox17"));
+    angleField_ = boundField(ControlId::RotationEdit, ControlId::RotationUpDown, context_, box,
+                             {172, 36, 52, 21}, &angleUpDown_);
+    smear_ = makeCheckBox(ControlId::RotationSmearCheckBox, QStringLiteral("С размытием"), context_,
+                          box, [] {});
     smear_->move(172, 62);
-    connect(smear_, &QCheckBox::toggled, this,
-            [this](bool on) { context_.state.controls.rotationSmear = on; });
 
     connect(button("SpeedButton30", QStringLiteral("Повернуть"), box, {172, 86, 96, 25}),
             &QToolButton::clicked, this, &ImprintGroup::rotateClicked);
@@ -169,15 +162,11 @@ void ImprintGroup::buildCorrection() {
     connect(inaccuracyButton_, &QToolButton::clicked, this, [&s] { s.correctionBlur = false; });
 
     label(QStringLiteral("Кол-во линий"), box, 284, 76);
-    linesField_ = field("Edit17", QStringLiteral("1000"), box, {284, 94, 64, 21});
-    linesUpDown_ = boundUpDown("UpDown40", linesField_, 1, 10000, box);
-    connect(linesField_, &QLineEdit::textChanged, this,
-            [this, &s] { s.controls.correctionLines = linesUpDown_->position(); });
+    linesField_ = boundField(ControlId::CorrectionLinesEdit, ControlId::CorrectionLinesUpDown,
+                             context_, box, {284, 94, 64, 21}, &linesUpDown_);
     label(QStringLiteral("Допуск"), box, 284, 122);
-    toleranceField_ = field("Edit18", QStringLiteral("3"), box, {284, 140, 40, 21});
-    toleranceUpDown_ = boundUpDown("UpDown41", toleranceField_, 1, 20, box);
-    connect(toleranceField_, &QLineEdit::textChanged, this,
-            [this, &s] { s.controls.smearTolerance = toleranceUpDown_->position(); });
+    toleranceField_ = boundField(ControlId::SmearToleranceEdit, ControlId::SmearToleranceUpDown,
+                                 context_, box, {284, 140, 40, 21}, &toleranceUpDown_);
 
     label(QStringLiteral("На клик"), box, 496, 122);
     clickMode_ = new QComboBox(box);
@@ -276,9 +265,10 @@ void ImprintGroup::showState() {
         blue_->setValue(c.inkBlue);
     }
     static_cast<ColourSample*>(sample_)->setColour(s.inkColour);
-    angleUpDown_->setPosition(c.rotationDeg);
-    linesUpDown_->setPosition(c.correctionLines);
-    toleranceUpDown_->setPosition(c.smearTolerance);
+    // The fields show the stored values as typed; their up-downs follow them.
+    angleField_->setText(QString::number(c.rotationDeg));
+    linesField_->setText(QString::number(c.correctionLines));
+    toleranceField_->setText(QString::number(c.smearTolerance));
     (s.correctionBlur ? blurButton_ : inaccuracyButton_)->setChecked(true);
 }
 

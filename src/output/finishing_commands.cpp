@@ -6,6 +6,8 @@
 #include "platform/raster.h"
 #include "render/outline_set.h"
 
+#include <algorithm>
+
 namespace morvi {
 
 FinishingCommands::FinishingCommands(SealState& state, Dialogs& dialogs, RandomGenerator& random,
@@ -81,10 +83,17 @@ bool FinishingCommands::mirror() {
     return true;
 }
 
+int32_t FinishingCommands::lineCount() const {
+    return std::clamp(state_.controls.correctionLines, 1, 10000);
+}
+
+int32_t FinishingCommands::smearLength() const {
+    return std::clamp(state_.controls.smearTolerance, 1, 20);
+}
+
 void FinishingCommands::correctionPass(int32_t tx, int32_t ty, bool blur) {
-    const CorrectionLines lines{blur, state_.controls.smearTolerance};
-    correctionToward(bitmap_, tx, ty, state_.controls.correctionLines, lines, state_.inkColour,
-                     random_, progress_);
+    const CorrectionLines lines{blur, smearLength()};
+    correctionToward(bitmap_, tx, ty, lineCount(), lines, state_.inkColour, random_, progress_);
     clearStatus();
 }
 
@@ -113,9 +122,8 @@ bool FinishingCommands::fill(int32_t x, int32_t y) {
 bool FinishingCommands::pathCorrection(std::span<const QPoint> path) {
     if (path.empty()) return false;
     if (checkm() || !saveundo()) return false;
-    const CorrectionLines lines{state_.correctionBlur, state_.controls.smearTolerance};
-    correctionAlongPath(bitmap_, path, state_.controls.correctionLines, lines, state_.inkColour,
-                        random_, progress_);
+    const CorrectionLines lines{state_.correctionBlur, smearLength()};
+    correctionAlongPath(bitmap_, path, lineCount(), lines, state_.inkColour, random_, progress_);
     return true;
 }
 

@@ -78,6 +78,10 @@ class FinishingCommands {
     void setBitmap(const QImage& bitmap);
 
   private:
+    // The line count and smear length as their up-downs hold them: a typed
+    // value beyond the range counts as the nearer bound.
+    int32_t lineCount() const;
+    int32_t smearLength() const;
     void correctionPass(int32_t tx, int32_t ty, bool blur);
     void clearStatus();
 
