@@ -5,8 +5,17 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev
   fonts-liberation fonts-dejavu-core fonts-symbola)
+# libzip packs the word-processor document
+packages+=(libzip-dev)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev imagemagick)
+  # printing tests: a real CUPS queue writing PDF files (scripts/start-cups.sh)
+  packages+=(cups)
+  packages+=(printer-driver-cups-pdf)
+  # printing and document tests render the pages with pdftoppm
+  packages+=(poppler-utils)
+  # document test: LibreOffice converts the .odt to PDF
+  packages+=(libreoffice-writer-nogui)
 fi
 
 missing=()

@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --test
+scripts/start-cups.sh
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 

@@ -6,13 +6,23 @@
 //                                         mode, size x size pixels (default 1000),
 //                                         16 bits per pixel
 //   m80tool write-default out.m80         the start-up design
+//   m80tool document file.m80 out.odt     the word-processor document of the
+//                                         design's final seal (1000 pixels),
+//                                         its sheet and place
+//   m80tool print file.m80 out.pdf        the printout of the same seal through
+//                                         QPrinter's PDF output, on paper of the
+//                                         design's sheet size
 #include "model/param_file.h"
 #include "model/param_file_dump.h"
+#include "output/file_write.h"
+#include "output/final_seal.h"
+#include "output/odt_document.h"
+#include "output/seal_printing.h"
 #include "platform/bmp_io.h"
 #include "render/renderer.h"
 
+#include <QApplication>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QTextStream>
 #include <cstdio>
@@ -36,7 +46,9 @@ int fail(const QString& message) {
 int usage() {
     return fail(QStringLiteral("usage: m80tool dump file.m80\n"
                                "       m80tool render file.m80 out.bmp|out.png [size]\n"
-                               "       m80tool write-default out.m80"));
+                               "       m80tool write-default out.m80\n"
+                               "       m80tool document file.m80 out.odt\n"
+                               "       m80tool print file.m80 out.pdf"));
 }
 
 int dump(const QString& path) {
@@ -73,6 +85,37 @@ int render(const QString& path, const QString& out, int size) {
     return 0;
 }
 
+std::unique_ptr<Design> loadDesign(const QString& path, QString* error) {
+    const auto record = loadParameterFile(path, error);
+    if (!record) return nullptr;
+    auto design = std::make_unique<Design>();
+    applyRecordToState(*record, design->state, design->render);
+    return design;
+}
+
+constexpr int kDeliverySize = 1000; // pixels of the final seal the outputs get
+
+int document(const QString& path, const QString& out) {
+    QString error;
+    const auto design = loadDesign(path, &error);
+    if (!design) return fail(error);
+    QImage seal;
+    renderFinalSeal(design->state, nullptr, kDeliverySize, seal);
+    const QByteArray bytes = buildOdt(seal, odtLayoutOf(design->state), &error);
+    if (bytes.isEmpty() || !writeFileReplacing(out, bytes, &error)) return fail(error);
+    return 0;
+}
+
+int print(const QString& path, const QString& out) {
+    QString error;
+    const auto design = loadDesign(path, &error);
+    if (!design) return fail(error);
+    QImage seal;
+    renderFinalSeal(design->state, nullptr, kDeliverySize, seal);
+    if (!printSealToPdf(seal, design->state, out, &error)) return fail(error);
+    return 0;
+}
+
 int writeDefault(const QString& out) {
     auto design = std::make_unique<Design>();
     QString error;
@@ -86,12 +129,15 @@ int writeDefault(const QString& out) {
 int main(int argc, char** argv) {
     // Fonts for the glyphs need a GUI application; the offscreen platform needs no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // Printing needs the widgets' application object.
+    QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) return usage();
     const QString& command = args[1];
     if (command == QLatin1String("dump") && args.size() == 3) return dump(args[2]);
     if (command == QLatin1String("write-default") && args.size() == 3) return writeDefault(args[2]);
+    if (command == QLatin1String("document") && args.size() == 4) return document(args[2], args[3]);
+    if (command == QLatin1String("print") && args.size() == 4) return print(args[2], args[3]);
     if (command == QLatin1String("render") && (args.size() == 4 || args.size() == 5)) {
         int size = 1000;
         if (args.size() == 5) {

@@ -3,10 +3,12 @@
 #include "editor/about_box.h"
 #include "editor/centre_page.h"
 #include "editor/finishing_page.h"
+#include "editor/imprint_group.h"
 #include "editor/preview_window.h"
 #include "editor/ring_params_page.h"
 #include "editor/ring_texts_page.h"
 #include "editor/shape_page.h"
+#include "editor/sheet_group.h"
 #include "model/param_bridge.h"
 #include "model/param_file_io.h"
 #include "model/temp_files.h"
@@ -180,6 +182,13 @@ void MainWindow::buildNotebook() {
     notebook_->addTab(centrePage_, QStringLiteral("Центр"));
     notebook_->addTab(shapePage_, QStringLiteral("Форма"));
     notebook_->addTab(finishingPage_, QStringLiteral("Создание и редактирование"));
+    sheetGroup_ = new SheetGroup(context_, finishingPage_->commands());
+    finishingPage_->setDeliveryGroup(sheetGroup_);
+    connect(&finishingPage_->imprintGroup(), &ImprintGroup::inkColourChanged, sheetGroup_,
+            &SheetGroup::setInkColour);
+    connect(this, &MainWindow::savePictureRequested, sheetGroup_, &SheetGroup::savePicture);
+    connect(this, &MainWindow::printRequested, sheetGroup_, &SheetGroup::print);
+    connect(this, &MainWindow::wordRequested, sheetGroup_, &SheetGroup::insertIntoDocument);
     versionLabel_ = new QLabel(ringTextsPage_);
     versionLabel_->setObjectName(QStringLiteral("vers"));
     versionLabel_->hide();
@@ -196,6 +205,7 @@ void MainWindow::startUp() {
     editorState_.loadingParameters = false;
     s.shapeKind = kShapeCircle;
     s.correctionBlur = true;
+    sheetGroup_->startUp();
     finishingPage_->startUp();
     centrePage_->startUp();
     loadCoatOfArms();

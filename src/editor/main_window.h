@@ -28,6 +28,7 @@ class PreviewWindow;
 class RingParamsPage;
 class RingTextsPage;
 class ShapePage;
+class SheetGroup;
 
 struct MainWindowOptions {
     int firstDelayMs = 600;  // redraw delay, first stage
@@ -57,6 +58,8 @@ class MainWindow : public QMainWindow {
     CentrePage& centrePage() { return *centrePage_; }
     ShapePage& shapePage() { return *shapePage_; }
     FinishingPage& finishingPage() { return *finishingPage_; }
+    // The group "Распечатка" on the finishing page: sheet, printing, the outputs.
+    SheetGroup& sheetGroup() { return *sheetGroup_; }
 
     // The outline-set test on which the preview toggle refuses.
     bool outlineSet() const;
@@ -112,6 +115,7 @@ class MainWindow : public QMainWindow {
     CentrePage* centrePage_ = nullptr;
     ShapePage* shapePage_ = nullptr;
     FinishingPage* finishingPage_ = nullptr;
+    SheetGroup* sheetGroup_ = nullptr;
     QLabel* versionLabel_ = nullptr; // vers, hidden
     QToolButton* previewButton_ = nullptr;
     PreviewWindow* preview_ = nullptr;

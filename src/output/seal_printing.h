@@ -1,0 +1,44 @@
+#pragma once
+// Printing the final seal at its true size: a square of the field size in
+// millimetres, centred on the place typed for the sheet, in centimetres from
+// the paper's top-left corner.
+#include "model/seal_state.h"
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+class QPrinter;
+
+namespace morvi {
+
+struct SealPrintPlacement {
+    int32_t sealMm = 40; // side of the printed square, mm (at least 1)
+    double xCm = 10.5;   // the seal centre from the paper's left edge
+    double yCm = 10.0;   // and from its top edge
+};
+
+SealPrintPlacement printPlacementOf(const SealState& state);
+
+// The destination of the default path in printer dots: the size from the
+// bitmap's pixels per centimetre ((W - 1) / S x 10) and the printer's dots per
+// pixel, which comes to Round(dpi x S / 25.4); the corner is the rounded centre
+// minus half the size (integer halves).
+QRect sealPrintRect(double dpiX, double dpiY, QSize bitmap, const SealPrintPlacement& p);
+// The destination of the other path ("EX-метод"): each edge rounded on its own
+// from the centre plus or minus half the seal.
+QRect sealPrintRectEx(double dpiX, double dpiY, const SealPrintPlacement& p);
+
+// Prints seal on printer as one page: full-page mode, so coordinates start at
+// the paper's corner, not at the printable area's. exMethod chooses the
+// destination rule. false and *error (may be null) when the printer refuses.
+bool printSeal(QPrinter& printer, const QImage& seal, const SealPrintPlacement& p, bool exMethod,
+               QString* error);
+
+// Prints seal through QPrinter's PDF output into the file path, on paper of
+// the sheet's size (turned for a sheet wider than high), at the design's size
+// and place, by the default path. For checks without a print dialog.
+bool printSealToPdf(const QImage& seal, const SealState& state, const QString& path,
+                    QString* error);
+
+} // namespace morvi

@@ -1,0 +1,43 @@
+#include "output/sheet_placement.h"
+
+#include "platform/rounding.h"
+
+#include <algorithm>
+
+namespace morvi {
+
+namespace {
+
+// Pixel positions of absurd places stay far inside int32, offsets included.
+int32_t pixel(double value) {
+    return roundHalfEvenClamped(std::clamp(value, -1e6, 1e6));
+}
+
+double hundredths(double value) {
+    return roundHalfEvenClamped(value * 100) / 100.0;
+}
+
+double share(int px, int sizePx, double sheetCm) {
+    // One pixel has no width to divide by: its only column is the sheet's edge.
+    if (sizePx <= 1) return 0.0;
+    return px * sheetCm / (sizePx - 1);
+}
+
+} // namespace
+
+QSize thumbnailSize(double widthCm, double heightCm) {
+    if (widthCm >= heightCm)
+        return {kThumbnailSidePx, pixel(heightCm * kThumbnailSidePx / widthCm)};
+    return {pixel(widthCm * kThumbnailSidePx / heightCm), kThumbnailSidePx};
+}
+
+QPoint crosshairPixel(QSize thumbnail, double widthCm, double heightCm, double xCm, double yCm) {
+    return {pixel(thumbnail.width() * xCm / widthCm), pixel(thumbnail.height() * yCm / heightCm)};
+}
+
+QPointF clickedPlace(QPoint at, QSize thumbnail, double widthCm, double heightCm) {
+    return {hundredths(share(at.x(), thumbnail.width(), widthCm)),
+            hundredths(share(at.y(), thumbnail.height(), heightCm))};
+}
+
+} // namespace morvi

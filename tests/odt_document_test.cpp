@@ -1,0 +1,263 @@
+// The word-processor document: its lengths in points, the zip layout
+// OpenDocument requires, the page and the seal as LibreOffice lays them out,
+// new names every time, and the command around it.
+#include "output/delivery_commands.h"
+#include "output/odt_document.h"
+#include "support/gui_test_environment.h"
+#include "support/pdf_pages.h"
+#include "support/recording_dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtEndian>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+namespace morvi {
+namespace {
+
+using testing_support::framedSquare;
+using testing_support::inkBoxMm;
+using testing_support::pageSizeMm;
+using testing_support::RecordingDialogs;
+using testing_support::renderPdfPage;
+
+TEST(OdtLayoutTest, DefaultSheetAndPlaceInPoints) {
+    auto state = std::make_unique<SealState>();
+    const OdtLayout layout = odtLayoutOf(*state);
+    EXPECT_NEAR(layout.pageWidthPt, 595.4, 0.05);
+    EXPECT_NEAR(layout.pageHeightPt, 842.1, 0.05);
+    EXPECT_NEAR(layout.pictureSizePt, 113.4, 0.05);
+    // The place is the centre: 297.7 - 56.7 and 283.5 - 56.7 points.
+    EXPECT_NEAR(layout.pictureLeftPt, 241.0, 0.05);
+    EXPECT_NEAR(layout.pictureTopPt, 226.8, 0.05);
+}
+
+struct ZipEntry {
+    QString name;
+    zip_uint16_t method = 0;
+    QByteArray data;
+};
+
+// Every entry of an archive, in order, read back with libzip.
+std::vector<ZipEntry> readZip(const QByteArray& bytes, QString* error) {
+    std::vector<ZipEntry> entries;
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t* source = zip_source_buffer_create(bytes.constData(), bytes.size(), 0, &ze);
+    zip_t* archive =
+        source ? zip_open_from_source(source, ZIP_CHECKCONS | ZIP_RDONLY, &ze) : nullptr;
+    if (archive == nullptr) {
+        *error = QString::fromLocal8Bit(zip_error_strerror(&ze));
+        if (source) zip_source_free(source);
+        zip_error_fini(&ze);
+        return entries;
+    }
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(archive, zip_uint64_t(i), 0, &st);
+        ZipEntry entry{QString::fromUtf8(st.name), st.comp_method,
+                       QByteArray(qsizetype(st.size), 0)};
+        zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        if (file == nullptr || zip_fread(file, entry.data.data(), st.size) != zip_int64_t(st.size))
+            *error = QStringLiteral("entry %1 unreadable").arg(entry.name);
+        if (file) zip_fclose(file);
+        entries.push_back(entry);
+    }
+    zip_close(archive);
+    zip_error_fini(&ze);
+    return entries;
+}
+
+TEST(OdtFileTest, ValidZipWithTheMimetypeFirstAndStored) {
+    auto state = std::make_unique<SealState>();
+    QString error;
+    const QByteArray odt = buildOdt(framedSquare(500), odtLayoutOf(*state), &error);
+    ASSERT_FALSE(odt.isEmpty()) << error.toStdString();
+
+    // The local header of the first entry: stored, no extra field, and the
+    // media type readable at offset 38.
+    const QByteArray mime("application/vnd.oasis.opendocument.text");
+    ASSERT_GT(odt.size(), 38 + mime.size());
+    EXPECT_TRUE(odt.startsWith("PK\x03\x04"));
+    EXPECT_EQ(qFromLittleEndian<quint16>(odt.constData() + 8), 0); // stored
+    EXPECT_EQ(qFromLittleEndian<quint16>(odt.constData() + 26), 8);
+    EXPECT_EQ(qFromLittleEndian<quint16>(odt.constData() + 28), 0);
+    EXPECT_EQ(odt.mid(30, 8), "mimetype");
+    EXPECT_EQ(odt.mid(38, mime.size()), mime);
+
+    const auto entries = readZip(odt, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    QStringList names;
+    for (const auto& e : entries) names << e.name;
+    EXPECT_EQ(names,
+              (QStringList{QStringLiteral("mimetype"), QStringLiteral("META-INF/manifest.xml"),
+                           QStringLiteral("styles.xml"), QStringLiteral("content.xml"),
+                           QStringLiteral("Pictures/seal.png")}));
+    ASSERT_EQ(entries.size(), 5u);
+    EXPECT_EQ(entries[0].method, ZIP_CM_STORE);
+    EXPECT_EQ(entries[0].data, mime);
+    EXPECT_TRUE(entries[1].data.contains("Pictures/seal.png"));
+    EXPECT_TRUE(entries[3].data.contains("text:anchor-type=\"page\""));
+    const QImage picture = QImage::fromData(entries[4].data, "PNG");
+    EXPECT_EQ(picture.size(), QSize(500, 500));
+    EXPECT_EQ(picture.pixel(0, 0), qRgb(0, 0, 0));
+}
+
+// Documents for several sheets and places, all converted to PDF by one
+// LibreOffice run (its start-up is the slow part), then looked at page by page.
+TEST(OdtFileTest, LibreOfficeShowsThePageOfTheSheetAndTheSealCentredOnThePlace) {
+    struct Case {
+        double sheetW, sheetH, xCm, yCm;
+        int sealMm;
+    };
+    const Case cases[] = {
+        {21.0, 29.7, 10.5, 10.0, 40},
+        {21.0, 29.7, 4.0, 24.5, 25},
+        {14.8, 10.5, 7.4, 5.25, 40}, // a landscape card
+        {14.8, 10.5, 11.0, 3.0, 30},
+    };
+    QTemporaryDir dir;
+    const QImage seal = framedSquare(1000);
+    QStringList documents;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        auto state = std::make_unique<SealState>();
+        state->sheetWidthCm = cases[i].sheetW;
+        state->sheetHeightCm = cases[i].sheetH;
+        state->sealPosXCm = cases[i].xCm;
+        state->sealPosYCm = cases[i].yCm;
+        state->sealSizeMm = cases[i].sealMm;
+        QString error;
+        const QByteArray odt = buildOdt(seal, odtLayoutOf(*state), &error);
+        ASSERT_FALSE(odt.isEmpty()) << error.toStdString();
+        documents << dir.filePath(QStringLiteral("case%1.odt").arg(i));
+        QFile file(documents.back());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(odt);
+    }
+
+    QProcess office;
+    office.setProcessChannelMode(QProcess::MergedChannels);
+    const QString profile = QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString();
+    office.start(QStringLiteral("soffice"),
+                 QStringList{QStringLiteral("-env:UserInstallation=") + profile,
+                             QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                             QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                             QStringLiteral("--outdir"), dir.path()} +
+                     documents);
+    ASSERT_TRUE(office.waitForStarted(10000)) << "LibreOffice (soffice) does not start";
+    ASSERT_TRUE(office.waitForFinished(150000)) << "LibreOffice did not finish";
+    const QString log = QString::fromLocal8Bit(office.readAll());
+
+    constexpr int dpi = 200;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(testing::Message() << "sheet " << c.sheetW << " x " << c.sheetH << ", "
+                                        << c.sealMm << " mm at " << c.xCm << ", " << c.yCm);
+        const QString pdf = dir.filePath(QStringLiteral("case%1.pdf").arg(i));
+        ASSERT_TRUE(QFileInfo::exists(pdf)) << log.toStdString();
+        QString error;
+        const QImage page = renderPdfPage(pdf, dpi, &error);
+        ASSERT_FALSE(page.isNull()) << error.toStdString();
+        const QSizeF pageMm = pageSizeMm(page, dpi);
+        EXPECT_NEAR(pageMm.width(), c.sheetW * 10, 0.5);
+        EXPECT_NEAR(pageMm.height(), c.sheetH * 10, 0.5);
+        const QRectF ink = inkBoxMm(page, dpi);
+        ASSERT_FALSE(ink.isEmpty()) << "no seal on the page";
+        EXPECT_NEAR(ink.center().x(), c.xCm * 10, 0.5);
+        EXPECT_NEAR(ink.center().y(), c.yCm * 10, 0.5);
+        EXPECT_NEAR(ink.width(), c.sealMm, 0.5);
+        EXPECT_NEAR(ink.height(), c.sealMm, 0.5);
+    }
+}
+
+TEST(NewDocumentTest, EveryDocumentGetsANewNameAndNoFileIsWrittenOver) {
+    QTemporaryDir dir;
+    const QDateTime now(QDate(2026, 12, 17), QTime(1, 2, 3));
+    const QString taken = dir.filePath(QStringLiteral("seal-20261217-010203.odt"));
+    QFile existing(taken);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("someone's document");
+    existing.close();
+
+    QString error;
+    const QString first = writeNewDocument(dir.path(), "one", now, &error);
+    const QString second = writeNewDocument(dir.path(), "two", now, &error);
+    EXPECT_EQ(QFileInfo(first).fileName(), QStringLiteral("seal-20261217-010203-2.odt"));
+    EXPECT_EQ(QFileInfo(second).fileName(), QStringLiteral("seal-20261217-010203-3.odt"));
+    QFile check(taken);
+    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+    EXPECT_EQ(check.readAll(), "someone's document");
+}
+
+class DocumentCommandTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        state = std::make_unique<SealState>();
+        commands = std::make_unique<DeliveryCommands>(*state, dialogs);
+        commands->setDocumentFolder(dir.path());
+        commands->setDocumentOpener([this](const QString& path) {
+            opened << path;
+            return opens;
+        });
+    }
+    std::unique_ptr<SealState> state;
+    RecordingDialogs dialogs;
+    QTemporaryDir dir;
+    std::unique_ptr<DeliveryCommands> commands;
+    QStringList opened;
+    bool opens = true;
+    const QImage seal = framedSquare(300);
+};
+
+TEST_F(DocumentCommandTest, RefusesWithoutAFinalSealAndWritesNothing) {
+    commands->insertIntoDocument(nullptr);
+    EXPECT_EQ(dialogs.messages, QStringList{kCreateSealFirst});
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(DocumentCommandTest, WritesANewDocumentEachTimeAndOpensIt) {
+    commands->insertIntoDocument(&seal);
+    commands->insertIntoDocument(&seal);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_NE(opened[0], opened[1]);
+    for (const QString& path : opened) {
+        EXPECT_TRUE(path.startsWith(dir.path()));
+        EXPECT_TRUE(path.endsWith(QStringLiteral(".odt")));
+        EXPECT_TRUE(QFileInfo(path).size() > 0);
+    }
+    EXPECT_EQ(commands->lastDocument(), opened[1]);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(DocumentCommandTest, WhenNothingOpensItTheMessageSaysWhereTheDocumentIs) {
+    opens = false;
+    commands->insertIntoDocument(&seal);
+    ASSERT_EQ(opened.size(), 1);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains(opened[0])) << dialogs.messages[0].toStdString();
+    EXPECT_TRUE(QFileInfo::exists(opened[0]));
+}
+
+TEST_F(DocumentCommandTest, UnwritableFolderIsReportedAndNothingIsOpened) {
+    commands->setDocumentFolder(dir.filePath(QStringLiteral("missing/folder")));
+    commands->insertIntoDocument(&seal);
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("missing/folder")));
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST(DocumentFolderTest, OutlivesTheProgramsTemporaryFiles) {
+    const QString folder = documentFolder();
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_FALSE(folder.startsWith(QDir::tempPath()));
+}
+
+} // namespace
+} // namespace morvi
