@@ -1,13 +1,38 @@
-// The program entry: the application object, its title and the main window.
+// The program entry: the application object, the design, the dialogs, the
+// random generator and the main window, then the message loop.
+#include "editor/main_window.h"
+#include "model/seal_state.h"
+#include "output/qt_dialogs.h"
+#include "platform/random.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <cstdio>
+
+namespace {
+
+// Qt aborts with a long message when it finds no display; say it in one line.
+bool displayAvailable() {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return true; // chosen by the user
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
+    if (!displayAvailable()) {
+        std::fputs("morvi: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                   "start the program on a desktop.\n",
+                   stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvi 0.84"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Morvi 0.84"));
-    window.resize(800, 600);
+
+    morvi::SealState state;
+    morvi::RandomGenerator random = morvi::RandomGenerator::fromClock();
+    morvi::QtDialogs dialogs;
+    morvi::MainWindow window(state, dialogs, random);
     window.show();
     return app.exec();
 }

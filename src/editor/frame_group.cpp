@@ -1,0 +1,250 @@
+#include "editor/frame_group.h"
+
+#include "editor/colour_swatch.h"
+#include "editor/editor_context.h"
+#include "editor/image_view.h"
+#include "editor/numeric_field.h"
+#include "editor/sub_picture_group.h"
+#include "editor/up_down.h"
+#include "platform/number_text.h"
+#include "platform/picture_loader.h"
+#include "platform/raster.h"
+#include "platform/rounding.h"
+#include "render/uncolor.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace morvi {
+
+namespace {
+
+const QString kPictureFilter = QStringLiteral("Bitmaps not packed (*.bmp)|*.bmp");
+constexpr int kSampleWidth = 81;
+constexpr int kSampleHeight = 31;
+
+QLabel* makeLabel(const char* name, const QString& caption, QWidget* parent) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+QLineEdit* makeField(const char* name, QWidget* parent) {
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(QLatin1String(name));
+    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("00,0000000")));
+    return field;
+}
+
+QCheckBox* makeCheckBox(const char* name, const QString& caption, bool ticked, QWidget* parent) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(QLatin1String(name));
+    box->setChecked(ticked);
+    return box;
+}
+
+} // namespace
+
+FrameGroup::FrameGroup(EditorContext& context, QWidget* parent)
+    : QGroupBox(QStringLiteral("Параметры рамки"), parent), context_(context) {
+    setObjectName(QStringLiteral("FrameGroup"));
+    SealState& s = context_.state;
+
+    colour_ = new ColourSwatch(QStringLiteral("Panel3"), QStringLiteral("Выбрать"), this);
+    pictureFrame_ = makeCheckBox("CheckBox1", QStringLiteral("Рамка из рисунков"), false, this);
+    even_ = makeCheckBox("CheckBox2", QStringLiteral("Равномерность"), true, this);
+    perSide_ = makeCheckBox("CheckBox7", QStringLiteral("На каждую сторону"), false, this);
+
+    panels_ = new QStackedWidget(this);
+    solidPanel_ = new QWidget;
+    solidPanel_->setObjectName(QStringLiteral("Panel2"));
+    picturePanel_ = new QWidget;
+    picturePanel_->setObjectName(QStringLiteral("Panel1"));
+    panels_->addWidget(solidPanel_);
+    panels_->addWidget(picturePanel_);
+
+    // The solid frame: two lines, the gap between them and their sample.
+    line1_ = makeField("Edit1", solidPanel_);
+    line2_ = makeField("Edit2", solidPanel_);
+    gap_ = makeField("Edit3", solidPanel_);
+    sample_ = new ImageView(QStringLiteral("Image2"), QSize(kSampleWidth, kSampleHeight), false,
+                            solidPanel_);
+    auto* solid = new QGridLayout(solidPanel_);
+    solid->setContentsMargins(0, 0, 0, 0);
+    const struct {
+        const char* label;
+        const char* caption;
+        QLineEdit* field;
+        const char* upDown;
+    } lines[] = {{"Label5", "Толщина линии 1", line1_, "UpDown1"},
+                 {"Label6", "Толщина линии 2", line2_, "UpDown2"},
+                 {"Label7", "Интервал", gap_, "UpDown3"}};
+    int row = 0;
+    for (const auto& line : lines) {
+        solid->addWidget(makeLabel(line.label, QString::fromUtf8(line.caption), solidPanel_), row,
+                         0);
+        solid->addWidget(line.field, row, 1);
+        auto* stepper = new UpDown(QLatin1String(line.upDown), solidPanel_);
+        solid->addWidget(stepper, row++, 2);
+        bindStepper(*stepper, *line.field, Stepper::NonNegative, s, context_.dialogs);
+    }
+    solid->addWidget(makeLabel("Label9", QStringLiteral("Вид рамки"), solidPanel_), row, 0);
+    solid->addWidget(sample_, row, 1, 1, 2);
+
+    // The picture frame: thickness, repeats and the pattern.
+    thickness_ = makeField("Edit4", picturePanel_);
+    pictureCount_ = makeField("Edit5", picturePanel_);
+    pictureCount_->setText(QStringLiteral("1"));
+    auto* thicknessStepper = new UpDown(QStringLiteral("UpDown4"), picturePanel_);
+    bindStepper(*thicknessStepper, *thickness_, Stepper::NonNegative, s, context_.dialogs);
+    pictureCountUpDown_ = new UpDown(QStringLiteral("UpDown5"), picturePanel_);
+    pictureCountUpDown_->setRange(1, 1000);
+    pictureCountUpDown_->associate(pictureCount_);
+    pattern_ = new ImageView(QStringLiteral("Imageramka"), QSize(kSampleWidth, kSampleHeight), true,
+                             picturePanel_);
+    pattern_->setImage(s.controls.framePattern);
+    auto* open = new QPushButton(QStringLiteral("Открыть"), picturePanel_);
+    open->setObjectName(QStringLiteral("SpeedButton2"));
+    auto* pictures = new QGridLayout(picturePanel_);
+    pictures->setContentsMargins(0, 0, 0, 0);
+    pictures->addWidget(makeLabel("Label4", QStringLiteral("Толщина"), picturePanel_), 0, 0);
+    pictures->addWidget(thickness_, 0, 1);
+    pictures->addWidget(thicknessStepper, 0, 2);
+    pictures->addWidget(makeLabel("Label1", QStringLiteral("Кол-во рисунков"), picturePanel_), 1,
+                        0);
+    pictures->addWidget(pictureCount_, 1, 1);
+    pictures->addWidget(pictureCountUpDown_, 1, 2);
+    pictures->addWidget(makeLabel("Label8", QStringLiteral("Вид рамки"), picturePanel_), 2, 0);
+    pictures->addWidget(pattern_, 2, 1);
+    pictures->addWidget(open, 2, 2);
+
+    subPicture_ = new SubPictureGroup(context_, this);
+
+    auto* colourRow = new QHBoxLayout;
+    colourRow->addWidget(makeLabel("Label14", QStringLiteral("Цвет"), this));
+    colourRow->addWidget(colour_, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(colourRow);
+    layout->addWidget(pictureFrame_);
+    layout->addWidget(even_);
+    layout->addWidget(panels_);
+    layout->addWidget(perSide_);
+    layout->addWidget(subPicture_);
+    layout->addStretch(1);
+    // Hidden until the outline is made of sides; hidden check boxes keep their place.
+    for (QCheckBox* box : {even_, perSide_}) {
+        QSizePolicy policy = box->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        box->setSizePolicy(policy);
+        box->hide();
+    }
+
+    const auto showr = [this] { context_.showr(); };
+    const auto sample = [this] { showramka(); };
+    const FieldRule notNegative{NumberKind::Real, Correction::NegativeToZero, false, false};
+    bindNumericField(
+        *line1_, notNegative, context_.dialogs, [&s](double v) { s.frameLine1 = v; },
+        [&s] { return s.frameLine1; }, sample);
+    bindNumericField(
+        *line2_, notNegative, context_.dialogs, [&s](double v) { s.frameLine2 = v; },
+        [&s] { return s.frameLine2; }, sample);
+    bindNumericField(
+        *gap_, notNegative, context_.dialogs, [&s](double v) { s.frameGap = v; },
+        [&s] { return s.frameGap; }, sample);
+    bindNumericField(
+        *thickness_, notNegative, context_.dialogs, [&s](double v) { s.frameStyle.thickness = v; },
+        [&s] { return s.frameStyle.thickness; }, showr);
+    bindNumericField(
+        *pictureCount_, FieldRule{NumberKind::Whole, Correction::BelowOneToOne, false, false},
+        context_.dialogs, [&s](double v) { s.frameStyle.pictureCount = static_cast<int32_t>(v); },
+        [&s] { return s.frameStyle.pictureCount; }, showr);
+
+    connect(pictureFrame_, &QCheckBox::toggled, this, &FrameGroup::pictureFrameClicked);
+    connect(even_, &QCheckBox::toggled, this, [this, &s](bool on) {
+        s.frameStyle.even = on;
+        context_.showr();
+    });
+    connect(perSide_, &QCheckBox::toggled, this, [this, &s](bool on) {
+        s.frameStyle.perSide = on;
+        context_.showr();
+    });
+    connect(colour_, &ColourSwatch::clicked, this, &FrameGroup::chooseColour);
+    connect(open, &QPushButton::clicked, this, &FrameGroup::openPattern);
+}
+
+void FrameGroup::startUp() {
+    SealState& s = context_.state;
+    s.frameColour = 0;
+    colour_->setColour(s.frameColour);
+    thickness_->setText(canonicalNumberText(s.defaultFrameThickness));
+    pictureCount_->setText(QString::number(s.defaultFrameCount));
+    pictureCountUpDown_->setPosition(s.defaultFrameCount);
+    line1_->setText(canonicalNumberText(s.frameLine1));
+    line2_->setText(canonicalNumberText(s.frameLine2));
+    gap_->setText(canonicalNumberText(s.frameGap));
+}
+
+void FrameGroup::showramka() {
+    const SealState& s = context_.state;
+    QImage sample(kSampleWidth, kSampleHeight, QImage::Format_RGB32);
+    raster::fillWhite(sample);
+    // The colour as stored: 0 is drawn black, whatever the ink colour.
+    const TColor colour = s.frameColour;
+    const double total = s.frameLine1 + s.frameLine2 + s.frameGap;
+    if (total > 0) {
+        // Fractions first, so that huge values cannot overflow.
+        const int r1 = roundHalfEvenClamped(kSampleHeight * (s.frameLine1 / total));
+        const int r2 = roundHalfEvenClamped(kSampleHeight * ((s.frameLine1 + s.frameGap) / total));
+        const QPoint outer[] = {{0, r1}, {0, 0}, {kSampleWidth, 0}, {kSampleWidth, r1}};
+        raster::fillPolygon(sample, outer, colour);
+        const QPoint inner[] = {
+            {0, r2}, {kSampleWidth, r2}, {kSampleWidth, kSampleHeight}, {0, kSampleHeight}};
+        raster::fillPolygon(sample, inner, colour);
+    }
+    sample_->setImage(sample);
+    context_.showr();
+}
+
+void FrameGroup::showSideOptions(bool shown) {
+    even_->setVisible(shown);
+    perSide_->setVisible(shown);
+}
+
+void FrameGroup::pictureFrameClicked() {
+    const bool pictures = pictureFrame_->isChecked();
+    context_.state.controls.pictureFrame = pictures;
+    panels_->setCurrentWidget(pictures ? picturePanel_ : solidPanel_);
+    context_.showr();
+}
+
+void FrameGroup::chooseColour() {
+    const auto chosen = context_.dialogs.chooseColour(context_.state.frameColour);
+    if (!chosen) return;
+    context_.state.frameColour = *chosen & kWhite;
+    colour_->setColour(context_.state.frameColour);
+    // The sample keeps its colour until a frame line changes.
+    context_.showr();
+}
+
+void FrameGroup::openPattern() {
+    const auto chosen = context_.dialogs.openFile(kPictureFilter);
+    if (!chosen) return;
+    QString error;
+    // Every picture format the loader reads (BMP, PNG, JPEG, ...) becomes the
+    // pattern; a file it cannot read is refused and the pattern stays.
+    const QImage picture = loadPicture(chosen->path, &error);
+    if (picture.isNull()) {
+        context_.dialogs.error(error);
+        return;
+    }
+    context_.state.controls.framePattern = uncolor(picture, 128, 0);
+    pattern_->setImage(context_.state.controls.framePattern);
+    context_.showr();
+}
+
+} // namespace morvi

@@ -1,0 +1,290 @@
+#include "editor/main_window.h"
+
+#include "editor/about_box.h"
+#include "editor/centre_page.h"
+#include "editor/finishing_page.h"
+#include "editor/preview_window.h"
+#include "editor/ring_params_page.h"
+#include "editor/ring_texts_page.h"
+#include "editor/shape_page.h"
+#include "model/param_file.h"
+#include "model/temp_files.h"
+#include "platform/picture_loader.h"
+#include "render/outline_set.h"
+#include "render/uncolor.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace morvi {
+
+namespace {
+
+const QString kVersion = QStringLiteral("0.84");
+
+QStatusBar* makeStatusBar() {
+    auto* bar = new QStatusBar;
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(false);
+    return bar;
+}
+
+} // namespace
+
+bool MainWindow::WindowRenderHost::previewVisible() const {
+    return window_.preview_ != nullptr && window_.preview_->isVisible();
+}
+
+void MainWindow::WindowRenderHost::showStatus(const QString& text) {
+    window_.context_.showStatus(text);
+}
+
+MainWindow::MainWindow(SealState& state, Dialogs& dialogs, RandomGenerator& random,
+                       const MainWindowOptions& options)
+    : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      options_(options), redraw_(options.firstDelayMs, options.secondDelayMs), renderHost_(*this),
+      statusBar_(makeStatusBar()), context_{state,       dialogs,     random,     redraw_,
+                                            *statusBar_, tempFolder_, renderHost_} {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Morvi ") + kVersion);
+    setStatusBar(statusBar_);
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* toolPanel = new QWidget(central);
+    toolPanel->setObjectName(QStringLiteral("Panel6"));
+    buildToolBar(toolPanel);
+    column->addWidget(toolPanel);
+    notebook_ = new QTabWidget(central);
+    notebook_->setObjectName(QStringLiteral("TabbedNotebook1"));
+    column->addWidget(notebook_);
+    setCentralWidget(central);
+    buildNotebook();
+    buildMenus();
+    // The window takes the size its content needs and keeps it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    startUp();
+
+    // The preview window and the about box are made after the start-up, which
+    // sets the version text that the about box shows.
+    preview_ = new PreviewWindow(state, renderHost_, this);
+    about_ = new AboutBox(versionLabel_->text(), this);
+    connect(&redraw_, &RedrawDelay::expired, this, &MainWindow::redrawExpired);
+    connect(preview_, &PreviewWindow::closedByUser, this,
+            [this] { previewButton_->setChecked(false); });
+}
+
+MainWindow::~MainWindow() {
+    delete preview_;
+    delete about_;
+}
+
+void MainWindow::buildToolBar(QWidget* panel) {
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(1);
+    const auto button = [&](const char* name, const QString& hint, QStyle::StandardPixmap icon,
+                            void (MainWindow::*command)()) {
+        auto* b = new QToolButton(panel);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(hint);
+        b->setAutoRaise(true);
+        b->setIcon(style()->standardIcon(icon));
+        b->setFixedSize(25, 25);
+        if (command != nullptr) connect(b, &QToolButton::clicked, this, command);
+        row->addWidget(b);
+        return b;
+    };
+    button("SpeedButton41", QStringLiteral("Создать новую печать"), QStyle::SP_FileIcon,
+           &MainWindow::newSealRequested);
+    button("SpeedButton39", QStringLiteral("Открыть параметры печати"), QStyle::SP_DialogOpenButton,
+           &MainWindow::openRequested);
+    button("SpeedButton36", QStringLiteral("Сохранить параметры печати"),
+           QStyle::SP_DialogSaveButton, &MainWindow::saveRequested);
+    button("SpeedButton37", QStringLiteral("Сохранить рисунок печати"), QStyle::SP_DesktopIcon,
+           &MainWindow::savePictureRequested);
+    button("SpeedButton38", QStringLiteral("Распечатать"), QStyle::SP_ComputerIcon,
+           &MainWindow::printRequested);
+    previewButton_ = button("SpeedButton35", QStringLiteral("Предварительный просмотр"),
+                            QStyle::SP_FileDialogContentsView, nullptr);
+    previewButton_->setCheckable(true);
+    // clicked, not toggled: releasing the button from code runs no handler.
+    connect(previewButton_, &QToolButton::clicked, this, &MainWindow::previewToggled);
+    QToolButton* word =
+        button("SpeedButton42", QStringLiteral("Вставить печать в документ MS Word"),
+               QStyle::SP_CustomBase, &MainWindow::wordRequested);
+    word->setIcon(QIcon());
+    word->setText(QStringLiteral("W"));
+    QFont wordFont(QStringLiteral("Times New Roman"));
+    wordFont.setPixelSize(19);
+    wordFont.setBold(true);
+    word->setFont(wordFont);
+    word->setStyleSheet(QStringLiteral("color: blue"));
+    row->addStretch(1);
+}
+
+void MainWindow::buildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
+    file->setObjectName(QStringLiteral("File1"));
+    const auto item = [this](QMenu* menu, const char* name, const QString& caption) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    connect(item(file, "N5", QStringLiteral("Создать новую печать")), &QAction::triggered, this,
+            &MainWindow::newSealRequested);
+    connect(item(file, "N1", QStringLiteral("Сохранить параметры")), &QAction::triggered, this,
+            &MainWindow::saveRequested);
+    connect(item(file, "N3", QStringLiteral("Открыть параметры")), &QAction::triggered, this,
+            &MainWindow::openRequested);
+    connect(item(file, "N2", QStringLiteral("Сохранить рисунок печати")), &QAction::triggered, this,
+            &MainWindow::savePictureRequested);
+    connect(item(file, "N6", QStringLiteral("Выход")), &QAction::triggered, this,
+            &MainWindow::close);
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Помощь"));
+    help->setObjectName(QStringLiteral("N8"));
+    connect(item(help, "N9", QStringLiteral("Документация")), &QAction::triggered, this,
+            &MainWindow::openHelp);
+    connect(item(help, "N10", QStringLiteral("О программе")), &QAction::triggered, this,
+            [this] { about_->show(); });
+}
+
+void MainWindow::buildNotebook() {
+    ringTextsPage_ = new RingTextsPage(context_);
+    ringParamsPage_ = new RingParamsPage(context_);
+    centrePage_ = new CentrePage(context_);
+    shapePage_ = new ShapePage(context_);
+    finishingPage_ = new FinishingPage(context_);
+    notebook_->addTab(ringTextsPage_, QStringLiteral("Строки"));
+    notebook_->addTab(ringParamsPage_, QStringLiteral("Параметры строк"));
+    notebook_->addTab(centrePage_, QStringLiteral("Центр"));
+    notebook_->addTab(shapePage_, QStringLiteral("Форма"));
+    notebook_->addTab(finishingPage_, QStringLiteral("Создание и редактирование"));
+    versionLabel_ = new QLabel(ringTextsPage_);
+    versionLabel_->setObjectName(QStringLiteral("vers"));
+    versionLabel_->hide();
+    connect(notebook_, &QTabWidget::currentChanged, this, &MainWindow::pageChanged);
+}
+
+bool MainWindow::outlineSet() const {
+    return outlineIsSet(context_.state);
+}
+
+void MainWindow::startUp() {
+    SealState& s = context_.state;
+    versionLabel_->setText(kVersion);
+    s.loadingParameters = false;
+    s.shapeKind = kShapeCircle;
+    s.correctionBlur = true;
+    finishingPage_->startUp();
+    centrePage_->startUp();
+    loadCoatOfArms();
+    ringParamsPage_->startUp();
+    s.autoPreview = false;
+    ringTextsPage_->startUp();
+    centreOnScreen();
+    shapePage_->startUp(); // ends by arming the redraw delay
+    context_.showStatus(QString());
+    writeNewSealFile();
+}
+
+void MainWindow::loadCoatOfArms() {
+    SealState& s = context_.state;
+    // A missing file, and one that opens but holds no readable picture, leave the
+    // built-in coat of arms, without a message.
+    const QString path = QDir(options_.workingFolder).filePath(QStringLiteral("rusgerb.bmp"));
+    if (QFile::exists(path)) {
+        const QImage picture = loadPicture(path, nullptr);
+        if (!picture.isNull()) {
+            const auto threshold = static_cast<uint8_t>(255 - s.controls.brightness);
+            const QImage mask = uncolor(picture, threshold, 0);
+            if (!mask.isNull())
+                for (int p = 1; p <= kCentrePicCount; ++p) s.centrePicBitmap[p] = mask.copy();
+        }
+    }
+}
+
+void MainWindow::writeNewSealFile() {
+    QString error;
+    const ParameterRecord record = recordFromState(context_.state, StoredRenderValues{});
+    if (!saveParameterFile(tempFolder_.file(kNewSealFile), record, &error))
+        context_.dialogs.error(error);
+}
+
+void MainWindow::centreOnScreen() {
+    const QScreen* screen = this->screen();
+    if (screen == nullptr) return;
+    adjustSize();
+    const QRect area = screen->geometry();
+    move(area.width() / 2 - frameGeometry().width() / 2,
+         area.height() / 2 - frameGeometry().height() / 2);
+}
+
+void MainWindow::previewToggled() {
+    SealState& s = context_.state;
+    if (!outlineSet()) {
+        // The button keeps the state the click gave it; nothing else changes.
+        context_.dialogs.message(QStringLiteral("Установите форму!"));
+        return;
+    }
+    s.autoPreview = previewButton_->isChecked();
+    s.controls.previewButtonDown = s.autoPreview;
+    if (s.autoPreview) {
+        preview_->show();
+        preview_->draw();
+    } else {
+        preview_->hide();
+    }
+}
+
+void MainWindow::redrawExpired() {
+    if (context_.state.autoPreview) preview_->draw();
+}
+
+void MainWindow::pageChanged(int index) {
+    context_.state.notOnTextPage = index > 0;
+    context_.showStatus(QString());
+}
+
+void MainWindow::openHelp() {
+    // A missing page or viewer reports nothing.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(
+        QDir(options_.workingFolder).absoluteFilePath(QStringLiteral("documentation.htm"))));
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    // Every activation of the main window hides the about box.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && about_ != nullptr)
+        about_->hide();
+    QMainWindow::changeEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // Closing asks nothing and saves nothing: the temporary files go, and so
+    // does the process.
+    tempFolder_.eraseFiles(finishingPage_->undoCount());
+    tempFolder_.remove();
+    preview_->hide();
+    about_->hide();
+    event->accept();
+    QCoreApplication::quit();
+}
+
+} // namespace morvi

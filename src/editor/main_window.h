@@ -1,0 +1,119 @@
+#pragma once
+// The main window "Morvi 0.84": the tool bar, the menus, the notebook with its
+// five pages and the status bar. It composes the pages, owns the redraw delay,
+// the preview window, the about box and the program's private temporary
+// folder, runs the start-up and routes the commands of its menus and tool bar.
+//
+// The design (SealState), the dialogs and the random generator belong to the
+// program and are given to the window; a page reaches them through the
+// EditorContext the window hands it.
+#include "editor/editor_context.h"
+#include "editor/redraw_delay.h"
+#include "editor/temp_folder.h"
+#include "render/renderer.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QTabWidget;
+class QToolButton;
+
+namespace morvi {
+
+class AboutBox;
+class CentrePage;
+class FinishingPage;
+class PreviewWindow;
+class RingParamsPage;
+class RingTextsPage;
+class ShapePage;
+
+struct MainWindowOptions {
+    int firstDelayMs = 600;  // redraw delay, first stage
+    int secondDelayMs = 250; // redraw delay, second stage
+    // The working folder: where "rusgerb.bmp" and "documentation.htm" are looked for.
+    QString workingFolder = QStringLiteral(".");
+};
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+  public:
+    MainWindow(SealState& state, Dialogs& dialogs, RandomGenerator& random,
+               const MainWindowOptions& options = {});
+    ~MainWindow() override;
+
+    EditorContext& context() { return context_; }
+    SealState& state() { return context_.state; }
+    RedrawDelay& redrawDelay() { return redraw_; }
+    const TempFolder& tempFolder() const { return tempFolder_; }
+    PreviewWindow& previewWindow() { return *preview_; }
+    AboutBox& aboutBox() { return *about_; }
+    QTabWidget& notebook() { return *notebook_; }
+
+    RingTextsPage& ringTextsPage() { return *ringTextsPage_; }
+    RingParamsPage& ringParamsPage() { return *ringParamsPage_; }
+    CentrePage& centrePage() { return *centrePage_; }
+    ShapePage& shapePage() { return *shapePage_; }
+    FinishingPage& finishingPage() { return *finishingPage_; }
+
+    // The outline-set test on which the preview toggle refuses.
+    bool outlineSet() const;
+
+  signals:
+    // Commands of the menus and the tool bar that the pages' owners carry out.
+    void newSealRequested();     // SpeedButton41, N5
+    void openRequested();        // SpeedButton39, N3
+    void saveRequested();        // SpeedButton36, N1
+    void savePictureRequested(); // SpeedButton37, N2
+    void printRequested();       // SpeedButton38
+    void wordRequested();        // SpeedButton42
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    class WindowRenderHost : public RenderHost {
+      public:
+        explicit WindowRenderHost(MainWindow& window) : window_(window) {}
+        bool previewVisible() const override;
+        void showStatus(const QString& text) override;
+
+      private:
+        MainWindow& window_;
+    };
+
+    void buildMenus();
+    void buildToolBar(QWidget* panel);
+    void buildNotebook();
+    void startUp();
+    void loadCoatOfArms();
+    void writeNewSealFile();
+    void centreOnScreen();
+
+    void previewToggled(); // SpeedButton35Click
+    void redrawExpired();  // the second stage of the delay: render if the preview is on
+    void pageChanged(int index);
+    void openHelp();
+
+    MainWindowOptions options_;
+    TempFolder tempFolder_;
+    RedrawDelay redraw_;
+    WindowRenderHost renderHost_;
+    QStatusBar* statusBar_;
+    EditorContext context_;
+
+    QTabWidget* notebook_ = nullptr;
+    RingTextsPage* ringTextsPage_ = nullptr;
+    RingParamsPage* ringParamsPage_ = nullptr;
+    CentrePage* centrePage_ = nullptr;
+    ShapePage* shapePage_ = nullptr;
+    FinishingPage* finishingPage_ = nullptr;
+    QLabel* versionLabel_ = nullptr; // vers, hidden
+    QToolButton* previewButton_ = nullptr;
+    PreviewWindow* preview_ = nullptr;
+    AboutBox* about_ = nullptr;
+};
+
+} // namespace morvi

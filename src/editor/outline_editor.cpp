@@ -1,0 +1,142 @@
+#include "editor/outline_editor.h"
+
+#include "platform/raster.h"
+#include "platform/rounding.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+#include <numbers>
+
+namespace morvi {
+
+namespace {
+
+constexpr TColor kBlack = 0;
+constexpr TColor kRed = 255;
+
+} // namespace
+
+OutlineEditor::OutlineEditor(SealState& state, QWidget* parent)
+    : QWidget(parent), state_(state), image_(kSize, kSize, QImage::Format_RGB32) {
+    setObjectName(QStringLiteral("sform"));
+    setFixedSize(kSize, kSize);
+    setMouseTracking(true);
+    raster::fillWhite(image_);
+}
+
+QPoint OutlineEditor::toPixels(double xMm, double yMm) const {
+    return {state_.mmtop(kSize, xMm) + kCentre, state_.mmtop(kSize, yMm) + kCentre};
+}
+
+void OutlineEditor::clearform() {
+    if (!state_.shapeReady) setCursor(Qt::CrossCursor);
+    raster::fillWhite(image_);
+    drawCross();
+    update();
+}
+
+void OutlineEditor::drawCross() {
+    // Lines leave out their last point: pixels 72..78 of column and row 75.
+    raster::drawLine(image_, {75, 72}, {75, 79}, kRed);
+    raster::drawLine(image_, {72, 75}, {79, 75}, kRed);
+}
+
+void OutlineEditor::drawSideList() {
+    for (int k = 1; k <= state_.sideCount && k <= kMaxSides; ++k) {
+        const TSide& side = state_.outlineSides[k];
+        raster::drawLine(image_, toPixels(side.x1, side.y1), toPixels(side.x2, side.y2), kBlack);
+    }
+}
+
+void OutlineEditor::drawEllipse(int rx, int ry) {
+    // A one-pixel black outline filled with white: the white inside is the
+    // ellipse of the box shrunk by the pen's pixel.
+    const raster::RectPx box{kCentre - rx, kCentre - ry, kCentre + rx, kCentre + ry};
+    raster::fillEllipse(image_, box, kBlack);
+    const raster::RectPx inner{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1};
+    if (inner.right > inner.left && inner.bottom > inner.top)
+        raster::fillEllipse(image_, inner, kWhite);
+}
+
+void OutlineEditor::showform() {
+    SealState& s = state_;
+    if (s.sideCount > 0 && s.sideCount <= kMaxSides && s.polyDrawing) {
+        s.outlineSides[s.sideCount].x2 = s.ptomm(s.editorMouseX - kCentre);
+        s.outlineSides[s.sideCount].y2 = s.ptomm(s.editorMouseY - kCentre);
+    }
+    if (s.shapeReady) {
+        switch (s.shapeKind) {
+        case kShapePolyline:
+        case kShapeRegularPolygon:
+        case kShapeRectangle:
+            drawSideList();
+            break;
+        case kShapeEllipse:
+            drawEllipse(s.mmtop(kSize, s.radiusX), s.mmtop(kSize, s.radiusY));
+            break;
+        case kShapeCircle:
+            drawEllipse(s.mmtop(kSize, s.radius), s.mmtop(kSize, s.radius));
+            break;
+        default:
+            break;
+        }
+    } else {
+        switch (s.shapeKind) {
+        case kShapePolyline:
+            drawSideList();
+            break;
+        case kShapeRegularPolygon: {
+            const int n = s.cornerCount;
+            const double r = s.editorRadiusPx;
+            const auto vertex = [&](int k, bool truncateY) {
+                const double a = k * 2 * std::numbers::pi / n - std::numbers::pi / 2;
+                const double y = r * std::sin(a);
+                return QPoint(roundHalfEven(r * std::cos(a)) + kCentre,
+                              (truncateY ? static_cast<int>(std::trunc(y)) : roundHalfEven(y)) +
+                                  kCentre);
+            };
+            // The triangle's line ends are truncated, not rounded, in y.
+            for (int k = 0; k < n; ++k)
+                raster::drawLine(image_, vertex(k, false), vertex(k + 1, n == 3), kBlack);
+            break;
+        }
+        case kShapeEllipse:
+            drawEllipse(s.editorRadiusXPx, s.editorRadiusYPx);
+            break;
+        case kShapeCircle:
+            drawEllipse(s.editorRadiusPx, s.editorRadiusPx);
+            break;
+        case kShapeRectangle: {
+            const int rx = s.editorRadiusXPx, ry = s.editorRadiusYPx;
+            const int l = kCentre - rx, r = kCentre + rx, t = kCentre - ry, b = kCentre + ry;
+            raster::drawLine(image_, {l, t}, {r, t}, kBlack);
+            raster::drawLine(image_, {l, b}, {r, b}, kBlack);
+            raster::drawLine(image_, {r, t}, {r, b}, kBlack);
+            raster::drawLine(image_, {l, t}, {l, b}, kBlack);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    drawCross();
+    update();
+}
+
+void OutlineEditor::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), image_);
+}
+
+void OutlineEditor::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    emit mouseMoved(p.x(), p.y());
+}
+
+void OutlineEditor::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    emit mouseReleased(event->button(), p.x(), p.y());
+}
+
+} // namespace morvi

@@ -1,0 +1,64 @@
+#include "editor/preview_window.h"
+
+#include "platform/raster.h"
+#include "render/renderer.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+#include <memory>
+
+namespace morvi {
+
+PreviewWindow::PreviewWindow(SealState& state, RenderHost& host, QWidget* mainWindow)
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint),
+      state_(state), host_(host), mainWindow_(mainWindow) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Просмотр"));
+    setFixedSize(140, 140);
+    image_ = QImage(width(), height(), raster::kFinalBitmapFormat);
+    raster::fillWhite(image_);
+}
+
+void PreviewWindow::draw() {
+    if (!isVisible() || image_.isNull()) return;
+    // The renderer's working tables are large: keep them off the stack.
+    const auto renderer = std::make_unique<Renderer>(state_, &host_);
+    renderer->preview(image_, false);
+    update();
+}
+
+void PreviewWindow::placeBesideMainWindow() {
+    if (mainWindow_ == nullptr) return;
+    const QRect main = mainWindow_->frameGeometry();
+    const QRect own = frameGeometry();
+    // Outer sizes of both windows; the division truncates toward zero.
+    move(main.x() + main.width(), main.y() + main.height() / 2 - own.height() / 2);
+}
+
+void PreviewWindow::showEvent(QShowEvent* event) {
+    placeBesideMainWindow();
+    QWidget::showEvent(event);
+}
+
+void PreviewWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // A minimised window reports no area: keep the last picture.
+    if (width() <= 0 || height() <= 0) return;
+    image_ = QImage(width(), height(), raster::kFinalBitmapFormat);
+    raster::fillWhite(image_);
+    draw();
+}
+
+void PreviewWindow::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (event->isAccepted()) emit closedByUser();
+}
+
+void PreviewWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(rect(), image_);
+}
+
+} // namespace morvi

@@ -1,0 +1,46 @@
+#pragma once
+// The preview window "Просмотр": a small window beside the main window that
+// shows the seal, rendered into its image whenever the redraw delay expires
+// while the preview is on, at once when it is switched on and when its size
+// changes. Its size is fixed for the user (140 x 140 client pixels).
+#include "model/seal_state.h"
+
+#include <QImage>
+#include <QWidget>
+
+namespace morvi {
+
+class RenderHost;
+
+class PreviewWindow : public QWidget {
+    Q_OBJECT
+  public:
+    // mainWindow: the window it is placed beside.
+    PreviewWindow(SealState& state, RenderHost& host, QWidget* mainWindow);
+
+    // Renders the seal into the image (nothing while the window is hidden or no
+    // outline is set) and repaints.
+    void draw();
+    // The image of the last render (paintbox1), 16 bits per pixel.
+    const QImage& image() const { return image_; }
+    // Places the window to the right of the main window, centred on it vertically.
+    void placeBesideMainWindow();
+
+  signals:
+    // The user closed the window with its close box.
+    void closedByUser();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    SealState& state_;
+    RenderHost& host_;
+    QWidget* mainWindow_;
+    QImage image_;
+};
+
+} // namespace morvi

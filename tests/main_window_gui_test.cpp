@@ -1,0 +1,206 @@
+// The main window as the user finds it after start-up, its frame (tool bar,
+// menus, notebook, status bar), the about box and closing.
+#include "editor/about_box.h"
+#include "editor/preview_window.h"
+#include "model/param_file.h"
+#include "model/temp_files.h"
+#include "support/editor_fixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace morvi {
+namespace {
+
+using testing_support::EditorFixture;
+using testing_support::RecordingDialogs;
+
+class MainWindowTest : public EditorFixture {};
+
+TEST_F(MainWindowTest, FrameHasTitleNotebookPagesAndStatusBar) {
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Morvi 0.84"));
+    QTabWidget& notebook = window->notebook();
+    EXPECT_EQ(notebook.objectName(), QStringLiteral("TabbedNotebook1"));
+    const QStringList captions{QStringLiteral("Строки"), QStringLiteral("Параметры строк"),
+                               QStringLiteral("Центр"), QStringLiteral("Форма"),
+                               QStringLiteral("Создание и редактирование")};
+    ASSERT_EQ(notebook.count(), captions.size());
+    for (int i = 0; i < captions.size(); ++i) EXPECT_EQ(notebook.tabText(i), captions[i]);
+    EXPECT_EQ(notebook.currentIndex(), 0);
+    EXPECT_EQ(window->statusBar()->objectName(), QStringLiteral("StatusBar1"));
+    EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
+    EXPECT_EQ(control<QLabel>("vers")->text(), QStringLiteral("0.84"));
+}
+
+TEST_F(MainWindowTest, ToolBarButtonsCarryTheirHints) {
+    const struct {
+        const char* name;
+        const char* hint;
+    } buttons[] = {
+        {"SpeedButton41", "Создать новую печать"},
+        {"SpeedButton39", "Открыть параметры печати"},
+        {"SpeedButton36", "Сохранить параметры печати"},
+        {"SpeedButton37", "Сохранить рисунок печати"},
+        {"SpeedButton38", "Распечатать"},
+        {"SpeedButton35", "Предварительный просмотр"},
+        {"SpeedButton42", "Вставить печать в документ MS Word"},
+    };
+    window->show();
+    QWidget* previous = nullptr;
+    for (const auto& b : buttons) {
+        auto* button = control<QToolButton>(b.name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->toolTip(), QString::fromUtf8(b.hint)) << b.name;
+        // Left to right in the order of the table.
+        if (previous != nullptr) {
+            EXPECT_LT(previous->x(), button->x()) << b.name;
+        }
+        previous = button;
+    }
+    EXPECT_TRUE(control<QToolButton>("SpeedButton35")->isCheckable());
+    EXPECT_EQ(control<QToolButton>("SpeedButton42")->text(), QStringLiteral("W"));
+}
+
+TEST_F(MainWindowTest, MenusListTheirItemsInOrder) {
+    const QList<QAction*> menus = window->menuBar()->actions();
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(menus[0]->text(), QStringLiteral("Файл"));
+    EXPECT_EQ(menus[1]->text(), QStringLiteral("Помощь"));
+    QStringList fileItems, helpItems;
+    for (QAction* a : menus[0]->menu()->actions()) fileItems << a->objectName() + "=" + a->text();
+    for (QAction* a : menus[1]->menu()->actions()) helpItems << a->objectName() + "=" + a->text();
+    EXPECT_EQ(fileItems,
+              (QStringList{"N5=Создать новую печать", "N1=Сохранить параметры",
+                           "N3=Открыть параметры", "N2=Сохранить рисунок печати", "N6=Выход"}));
+    EXPECT_EQ(helpItems, (QStringList{"N9=Документация", "N10=О программе"}));
+}
+
+TEST_F(MainWindowTest, ToolBarButtonAndMenuItemRequestTheSameCommand) {
+    int newSeal = 0, open = 0, save = 0, picture = 0;
+    QObject::connect(window.get(), &MainWindow::newSealRequested, [&] { ++newSeal; });
+    QObject::connect(window.get(), &MainWindow::openRequested, [&] { ++open; });
+    QObject::connect(window.get(), &MainWindow::saveRequested, [&] { ++save; });
+    QObject::connect(window.get(), &MainWindow::savePictureRequested, [&] { ++picture; });
+    QTest::mouseClick(control<QToolButton>("SpeedButton41"), Qt::LeftButton);
+    window->findChild<QAction*>("N5")->trigger();
+    QTest::mouseClick(control<QToolButton>("SpeedButton39"), Qt::LeftButton);
+    window->findChild<QAction*>("N3")->trigger();
+    QTest::mouseClick(control<QToolButton>("SpeedButton36"), Qt::LeftButton);
+    window->findChild<QAction*>("N1")->trigger();
+    QTest::mouseClick(control<QToolButton>("SpeedButton37"), Qt::LeftButton);
+    window->findChild<QAction*>("N2")->trigger();
+    EXPECT_EQ(newSeal, 2);
+    EXPECT_EQ(open, 2);
+    EXPECT_EQ(save, 2);
+    EXPECT_EQ(picture, 2);
+}
+
+TEST_F(MainWindowTest, ChangingPagesSetsNotOnTextPageAndClearsTheStatusBar) {
+    window->context().showStatus(QStringLiteral("Координаты"));
+    window->notebook().setCurrentIndex(2);
+    EXPECT_TRUE(state->notOnTextPage);
+    EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
+    window->context().showStatus(QStringLiteral("Координаты"));
+    window->notebook().setCurrentIndex(0);
+    EXPECT_FALSE(state->notOnTextPage);
+    EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
+}
+
+TEST_F(MainWindowTest, WindowKeepsItsSize) {
+    window->show();
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+}
+
+TEST_F(MainWindowTest, AboutBoxShowsTitleCentredOverTheMainWindowAndHidesOnClick) {
+    window->show();
+    window->move(100, 80);
+    AboutBox& about = window->aboutBox();
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("О программе"));
+    EXPECT_EQ(about.title(), QStringLiteral("Morvi 0.84"));
+    window->findChild<QAction*>("N10")->trigger();
+    ASSERT_TRUE(about.isVisible());
+    const QRect main = window->frameGeometry();
+    EXPECT_EQ(about.frameGeometry().x(),
+              main.x() + (main.width() - about.frameGeometry().width()) / 2);
+    EXPECT_EQ(about.frameGeometry().y(),
+              main.y() + (main.height() - about.frameGeometry().height()) / 2);
+    QTest::mouseClick(about.findChild<QLabel*>("Label1"), Qt::LeftButton);
+    EXPECT_FALSE(about.isVisible());
+    window->findChild<QAction*>("N10")->trigger();
+    QTest::mouseClick(about.findChild<QLabel*>("Label3"), Qt::LeftButton);
+    EXPECT_FALSE(about.isVisible());
+}
+
+TEST_F(MainWindowTest, AboutBoxLinksOpenMailAndWebAddresses) {
+    QStringList opened;
+    QObject::connect(&window->aboutBox(), &AboutBox::linkOpened,
+                     [&](const QString& address) { opened << address; });
+    window->findChild<QAction*>("N10")->trigger();
+    AboutBox& about = window->aboutBox();
+    // Clicking a contact line does nothing; the links open their address.
+    QTest::mouseClick(about.findChild<QLabel*>("Label2"), Qt::LeftButton);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(about.isVisible());
+    QTest::mouseClick(about.findChild<QLabel*>("Label4"), Qt::LeftButton);
+    QTest::mouseClick(about.findChild<QLabel*>("Label5"), Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_TRUE(opened[0].startsWith(QStringLiteral("mailto:")));
+    EXPECT_TRUE(about.findChild<QLabel*>("Label4")->text().startsWith("E-mail: "));
+    EXPECT_TRUE(about.findChild<QLabel*>("Label5")->text().startsWith("Page: "));
+}
+
+TEST_F(MainWindowTest, StartUpWritesTheNewSealFileInAPrivateFolder) {
+    const QString folder = window->tempFolder().path();
+    EXPECT_TRUE(folder.endsWith('/'));
+    EXPECT_TRUE(folder.startsWith(QDir::tempPath() + "/"));
+    EXPECT_NE(QDir(folder).canonicalPath(), QDir(QDir::tempPath()).canonicalPath());
+    QString error;
+    const auto record = loadParameterFile(window->tempFolder().file(kNewSealFile), &error);
+    ASSERT_TRUE(record.has_value()) << error.toStdString();
+    SealState fromFile;
+    StoredRenderValues render;
+    applyRecordToState(*record, fromFile, render);
+    EXPECT_EQ(fromFile.shapeKind, kShapeCircle);
+    EXPECT_EQ(fromFile.sideCount, 0);
+    EXPECT_DOUBLE_EQ(fromFile.radius, 19.0);
+    EXPECT_DOUBLE_EQ(fromFile.frameLine1, 0.4);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(MainWindowTest, TwoRunningProgramsKeepTheirOwnNewSealFiles) {
+    RecordingDialogs otherDialogs;
+    SealState otherState;
+    otherState.radius = 7; // a different design
+    MainWindow other(otherState, otherDialogs, random);
+    EXPECT_NE(other.tempFolder().path(), window->tempFolder().path());
+    EXPECT_TRUE(QFile::exists(window->tempFolder().file(kNewSealFile)));
+    EXPECT_TRUE(QFile::exists(other.tempFolder().file(kNewSealFile)));
+}
+
+TEST_F(MainWindowTest, ClosingErasesTheTemporaryFilesWithoutAsking) {
+    const QString folder = window->tempFolder().path();
+    QFile transfer(window->tempFolder().file(kTransferFile));
+    ASSERT_TRUE(transfer.open(QIODevice::WriteOnly));
+    transfer.close();
+    window->show();
+    window->findChild<QAction*>("N6")->trigger(); // "Выход"
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(QFile::exists(folder + kNewSealFile));
+    EXPECT_FALSE(QFile::exists(folder + kTransferFile));
+    EXPECT_FALSE(QDir(folder).exists());
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+} // namespace
+} // namespace morvi

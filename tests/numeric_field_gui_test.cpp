@@ -1,0 +1,285 @@
+// The numeric fields' handler pattern (parse kind, correction, canonical
+// rewrite, empty text, follow-up), the four 0.1 steppers and the up-downs, on
+// standalone fields and on the main window's own fields.
+#include "editor/numeric_field.h"
+#include "editor/up_down.h"
+#include "model/seal_state.h"
+#include "support/editor_fixture.h"
+#include "support/qstring_printer.h"
+#include "support/recording_dialogs.h"
+#include "support/widget_app.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QTest>
+#include <QToolButton>
+
+namespace morvi {
+namespace {
+
+using testing_support::EditorFixture;
+using testing_support::RecordingDialogs;
+
+// The examples of the design use a comma as the decimal separator.
+class CommaLocale {
+  public:
+    CommaLocale() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+    ~CommaLocale() { QLocale::setDefault(QLocale::c()); }
+};
+
+struct FieldCase {
+    const char* what;
+    FieldRule rule;
+    const char* typed;
+    double stored;     // NaN: the value stays at its start (42)
+    const char* shown; // the field's text afterwards
+    const char* error; // the message, or "" for none
+    int followUps;     // how often the follow-up ran
+};
+
+void PrintTo(const FieldCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class FieldRuleTest : public ::testing::TestWithParam<FieldCase> {
+  protected:
+    CommaLocale comma;
+};
+
+TEST_P(FieldRuleTest, TypingStoresCorrectsRewritesAndFollowsUp) {
+    const FieldCase& c = GetParam();
+    QLineEdit field(QStringLiteral("9")); // a text before binding, so "" is a change
+    RecordingDialogs dialogs;
+    double value = 42;
+    int followUps = 0;
+    bindNumericField(
+        field, c.rule, dialogs, [&](double v) { value = v; }, [&] { return value; },
+        [&] { ++followUps; });
+    field.setText(QString::fromUtf8(c.typed));
+    if (std::isnan(c.stored))
+        EXPECT_EQ(value, 42);
+    else
+        EXPECT_DOUBLE_EQ(value, c.stored);
+    EXPECT_EQ(field.text(), QString::fromUtf8(c.shown));
+    if (*c.error == '\0')
+        EXPECT_TRUE(dialogs.errors.isEmpty());
+    else
+        EXPECT_EQ(dialogs.errors, QStringList{QString::fromUtf8(c.error)});
+    EXPECT_EQ(followUps, c.followUps);
+}
+
+constexpr double kKept = std::numeric_limits<double>::quiet_NaN();
+const FieldRule kReal{NumberKind::Real, Correction::None, false, false};
+const FieldRule kWhole{NumberKind::Whole, Correction::None, false, false};
+const FieldRule kNotNegative{NumberKind::Real, Correction::NegativeToZero, false, false};
+const FieldRule kNotNegativeRewritten{NumberKind::Real, Correction::NegativeToZero, true, false};
+const FieldRule kAtLeastOne{NumberKind::Whole, Correction::BelowOneToOne, false, false};
+const FieldRule kMmPerPoint{NumberKind::Real, Correction::NonPositiveToTenth, true, true};
+const FieldRule kAbsolute{NumberKind::Real, Correction::Absolute, false, false};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, FieldRuleTest,
+    ::testing::Values(
+        FieldCase{"real with comma", kReal, "-3,5", -3.5, "-3,5", "", 1},
+        FieldCase{"real with exponent and blanks", kReal, " 2,5e1 ", 25, " 2,5e1 ", "", 1},
+        FieldCase{"real with a point is not a number here", kReal, "0.4", kKept, "0.4",
+                  "'0.4' is not a valid floating point value", 0},
+        FieldCase{"letters", kReal, "abc", kKept, "abc",
+                  "'abc' is not a valid floating point value", 0},
+        FieldCase{"empty real", kReal, "", kKept, "", "'' is not a valid floating point value", 0},
+        FieldCase{"digit grouping", kWhole, "1 000", kKept, "1 000",
+                  "'1 000' is not a valid integer value", 0},
+        FieldCase{"whole", kWhole, "-17", -17, "-17", "", 1},
+        FieldCase{"whole given a fraction", kWhole, "1,5", kKept, "1,5",
+                  "'1,5' is not a valid integer value", 0},
+        FieldCase{"whole beyond int32", kWhole, "2147483648", kKept, "2147483648",
+                  "'2147483648' is not a valid integer value", 0},
+        FieldCase{"negative becomes 0, text kept", kNotNegative, "-2", 0, "-2", "", 1},
+        FieldCase{"negative becomes 0, text rewritten", kNotNegativeRewritten, "-2", 0, "0", "", 2},
+        FieldCase{"rewrite drops trailing zeros", kNotNegativeRewritten, "1,50", 1.5, "1,5", "", 2},
+        FieldCase{"below 1 becomes 1", kAtLeastOne, "0", 1, "0", "", 1},
+        FieldCase{"no upper limit", kAtLeastOne, "5000", 5000, "5000", "", 1},
+        FieldCase{"at or below 0 becomes 0,1", kMmPerPoint, "0", 0.1, "0,1", "", 2},
+        FieldCase{"empty text ignored", kMmPerPoint, "", kKept, "", "", 0},
+        FieldCase{"absolute value", kAbsolute, "-7,25", 7.25, "-7,25", "", 1}));
+
+TEST(FieldBindingTest, AssigningTheSameTextRunsNothing) {
+    CommaLocale comma;
+    QLineEdit field;
+    RecordingDialogs dialogs;
+    double value = 0;
+    int followUps = 0;
+    bindNumericField(
+        field, kReal, dialogs, [&](double v) { value = v; }, [&] { return value; },
+        [&] { ++followUps; });
+    field.setText(QStringLiteral("1"));
+    field.setText(QStringLiteral("1"));
+    EXPECT_EQ(followUps, 1);
+}
+
+struct StepCase {
+    const char* what;
+    Stepper stepper;
+    const char* before;
+    int step;
+    const char* after;
+    double result; // stepperResult
+};
+
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class StepperTest : public ::testing::TestWithParam<StepCase> {
+  protected:
+    CommaLocale comma;
+};
+
+TEST_P(StepperTest, WritesTheSteppedTextAndKeepsTheResult) {
+    const StepCase& c = GetParam();
+    QLineEdit field(QString::fromUtf8(c.before));
+    RecordingDialogs dialogs;
+    auto state = std::make_unique<SealState>();
+    stepField(field, c.stepper, c.step, *state, dialogs);
+    EXPECT_EQ(field.text(), QString::fromUtf8(c.after));
+    EXPECT_NEAR(state->stepperResult, c.result, 1e-12);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DesignExamples, StepperTest,
+    ::testing::Values(
+        StepCase{"incr 0,1 down gives 0", Stepper::Signed, "0,1", -1, "0", 0},
+        StepCase{"incr 0,05 down", Stepper::Signed, "0,05", -1, "-0,05", -0.05},
+        StepCase{"incr near zero written 0", Stepper::Signed, "0,100001", -1, "0", 0.000001},
+        StepCase{"incr4 near zero in exponent form", Stepper::SignedCanonical, "0,100001", -1,
+                 "1E-6", 0.000001},
+        StepCase{"incr2 stops at 0", Stepper::NonNegative, "0,05", -1, "0", 0},
+        StepCase{"incr2 from 0 down", Stepper::NonNegative, "0", -1, "0", 0},
+        StepCase{"incr2 starts from the absolute value", Stepper::NonNegative, "-0,3", 1, "0,4",
+                 0.4},
+        StepCase{"incr3 from a negative down", Stepper::NonNegative, "-0,3", -1, "0,2", 0.2},
+        StepCase{"incr up", Stepper::Signed, "19", 1, "19,1", 19.1}));
+
+TEST(StepperTest, TenStepsUpFromZeroGiveExactlyOne) {
+    CommaLocale comma;
+    QLineEdit field(QStringLiteral("0"));
+    RecordingDialogs dialogs;
+    auto state = std::make_unique<SealState>();
+    for (int i = 0; i < 10; ++i) stepField(field, Stepper::NonNegative, 1, *state, dialogs);
+    EXPECT_EQ(field.text(), QStringLiteral("1"));
+    EXPECT_EQ(state->stepperResult, 1.0);
+}
+
+TEST(StepperTest, LettersGiveTheRealErrorAndChangeNothing) {
+    CommaLocale comma;
+    QLineEdit field(QStringLiteral("abc"));
+    RecordingDialogs dialogs;
+    auto state = std::make_unique<SealState>();
+    state->stepperResult = 7;
+    stepField(field, Stepper::Signed, 1, *state, dialogs);
+    EXPECT_EQ(field.text(), QStringLiteral("abc"));
+    EXPECT_EQ(state->stepperResult, 7);
+    EXPECT_EQ(dialogs.errors,
+              QStringList{QStringLiteral("'abc' is not a valid floating point value")});
+}
+
+TEST(UpDownTest, StepperEmitsOnlyWhileThePositionMoves) {
+    UpDown upDown(QStringLiteral("UpDown1"));
+    QList<int> steps;
+    QObject::connect(&upDown, &UpDown::stepped, [&](int step) { steps << step; });
+    upDown.setPosition(29999);
+    QTest::mouseClick(upDown.upArrow(), Qt::LeftButton); // to 30000
+    QTest::mouseClick(upDown.upArrow(), Qt::LeftButton); // at the end: nothing
+    QTest::mouseClick(upDown.downArrow(), Qt::LeftButton);
+    EXPECT_EQ(steps, (QList<int>{1, -1}));
+    EXPECT_EQ(upDown.position(), 29999);
+}
+
+TEST(UpDownTest, AssociatedUpDownWritesPlainDigitsAndFollowsItsField) {
+    CommaLocale comma; // groups thousands with a blank
+    QLineEdit field(QStringLiteral("999"));
+    UpDown upDown(QStringLiteral("UpDown5"));
+    upDown.setRange(1, 1000);
+    upDown.associate(&field);
+    EXPECT_EQ(upDown.position(), 999);
+    QTest::mouseClick(upDown.upArrow(), Qt::LeftButton);
+    EXPECT_EQ(field.text(), QStringLiteral("1000"));
+    QTest::mouseClick(upDown.upArrow(), Qt::LeftButton); // the end of the range
+    EXPECT_EQ(field.text(), QStringLiteral("1000"));
+    field.setText(QStringLiteral("5"));
+    QTest::mouseClick(upDown.downArrow(), Qt::LeftButton);
+    EXPECT_EQ(field.text(), QStringLiteral("4"));
+    field.setText(QStringLiteral("0"));
+    EXPECT_EQ(upDown.position(), 1); // taken into the range
+}
+
+// The same pattern on the main window's fields.
+class WindowFieldTest : public EditorFixture {
+  protected:
+    CommaLocale comma;
+};
+
+TEST_F(WindowFieldTest, NegativeFrameLineIsStoredAsZeroAndTheTextStays) {
+    field("Edit1")->setText(QStringLiteral("-1"));
+    EXPECT_EQ(state->frameLine1, 0);
+    EXPECT_EQ(field("Edit1")->text(), QStringLiteral("-1"));
+}
+
+TEST_F(WindowFieldTest, PictureCountBelowOneBecomesOneWithoutUpperLimit) {
+    field("Edit5")->setText(QStringLiteral("0"));
+    EXPECT_EQ(state->frameStyle.pictureCount, 1);
+    EXPECT_EQ(field("Edit5")->text(), QStringLiteral("0"));
+    field("Edit5")->setText(QStringLiteral("5000"));
+    EXPECT_EQ(state->frameStyle.pictureCount, 5000);
+}
+
+TEST_F(WindowFieldTest, UpDown5AtOneThousandRaisesNoConversionError) {
+    field("Edit5")->setText(QStringLiteral("999"));
+    QTest::mouseClick(control<UpDown>("UpDown5")->upArrow(), Qt::LeftButton);
+    EXPECT_EQ(field("Edit5")->text(), QStringLiteral("1000"));
+    EXPECT_EQ(state->frameStyle.pictureCount, 1000);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(WindowFieldTest, NonNumberShowsTheMessageAndKeepsValueAndText) {
+    field("Edit2")->setText(QStringLiteral("0,2x"));
+    EXPECT_EQ(dialogs.errors,
+              QStringList{QStringLiteral("'0,2x' is not a valid floating point value")});
+    EXPECT_DOUBLE_EQ(state->frameLine2, 0.2);
+    EXPECT_EQ(field("Edit2")->text(), QStringLiteral("0,2x"));
+    // Clearing a field to type anew shows the message once for the empty text.
+    field("Edit19")->setText(QString());
+    EXPECT_EQ(dialogs.errors.size(), 2);
+    EXPECT_EQ(state->subPictureOffsetX, 0);
+}
+
+TEST_F(WindowFieldTest, SteppersRunTheFieldsOwnHandler) {
+    // incr2 on the frame gap: 0,4 up gives 0,5 and the handler stores it.
+    QTest::mouseClick(control<UpDown>("UpDown3")->upArrow(), Qt::LeftButton);
+    EXPECT_EQ(field("Edit3")->text(), QStringLiteral("0,5"));
+    EXPECT_DOUBLE_EQ(state->frameGap, 0.5);
+    EXPECT_DOUBLE_EQ(state->stepperResult, 0.5);
+    // incr on the sub-picture offset: signed, 0,1 down is written "0".
+    field("Edit19")->setText(QStringLiteral("0,05"));
+    QTest::mouseClick(control<UpDown>("UpDown42")->downArrow(), Qt::LeftButton);
+    EXPECT_EQ(field("Edit19")->text(), QStringLiteral("-0,05"));
+    EXPECT_DOUBLE_EQ(state->subPictureOffsetX, -0.05);
+    field("Edit19")->setText(QStringLiteral("0,1"));
+    QTest::mouseClick(control<UpDown>("UpDown42")->downArrow(), Qt::LeftButton);
+    EXPECT_EQ(field("Edit19")->text(), QStringLiteral("0"));
+    field("Edit20")->setText(QStringLiteral("-3,5"));
+    EXPECT_DOUBLE_EQ(state->subPictureOffsetY, -3.5);
+    EXPECT_EQ(field("Edit20")->text(), QStringLiteral("-3,5"));
+}
+
+TEST_F(WindowFieldTest, FieldChangesArmTheRedrawDelay) {
+    QTest::qWait(kFirstMs + kSecondMs + 50); // let the start-up's delay expire
+    ASSERT_FALSE(window->redrawDelay().firstStageRunning());
+    field("Edit4")->setText(QStringLiteral("2"));
+    EXPECT_TRUE(window->redrawDelay().firstStageRunning());
+    EXPECT_DOUBLE_EQ(state->frameStyle.thickness, 2);
+}
+
+} // namespace
+} // namespace morvi

@@ -1,0 +1,50 @@
+#pragma once
+// A main window on the offscreen platform with its own design, recording
+// dialogs, a seeded random generator and short redraw delays; shared by the
+// editor's widget tests.
+#include "editor/main_window.h"
+#include "support/qstring_printer.h"
+#include "support/recording_dialogs.h"
+#include "support/widget_app.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace morvi::testing_support {
+
+class EditorFixture : public ::testing::Test {
+  protected:
+    // Redraw delays short enough for tests, long enough to tell the stages apart.
+    static constexpr int kFirstMs = 60;
+    static constexpr int kSecondMs = 25;
+
+    void SetUp() override { makeWindow(); }
+
+    // A new window; working folder: where "rusgerb.bmp" is looked for (an
+    // empty folder by default).
+    void makeWindow(const QString& workingFolder = QString()) {
+        window.reset();
+        state = std::make_unique<SealState>();
+        MainWindowOptions options;
+        options.firstDelayMs = kFirstMs;
+        options.secondDelayMs = kSecondMs;
+        options.workingFolder = workingFolder.isEmpty() ? emptyFolder.path() : workingFolder;
+        window = std::make_unique<MainWindow>(*state, dialogs, random, options);
+    }
+
+    template <typename T = QWidget> T* control(const char* name) {
+        T* found = window->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QLineEdit* field(const char* name) { return control<QLineEdit>(name); }
+
+    QTemporaryDir emptyFolder;
+    RecordingDialogs dialogs;
+    RandomGenerator random{12345};
+    std::unique_ptr<SealState> state;
+    std::unique_ptr<MainWindow> window;
+};
+
+} // namespace morvi::testing_support
