@@ -1,14 +1,16 @@
 #include "editor/font_controls.h"
 #include "editor/font_lists.h"
 #include "editor/rich_text_editor.h"
+#include "editor/up_down.h"
 #include "model/seal_state.h"
 #include "render/renderer.h"
 #include "support/recording_dialogs.h"
 #include "support/typing.h"
-#include "support/widget_test_environment.h"
+#include "support/widget_app.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QTextCursor>
 #include <QToolButton>
@@ -31,6 +33,7 @@ CharFormat format(const char* face, int sizePt, int charset = 1) {
 class FontControlsTest : public ::testing::Test {
   protected:
     FontControlsTest() : controls(kRingFontControlNames, state, dialogs) {
+        QLocale::setDefault(QLocale::c());
         controls.setEditor(&editor);
         QObject::connect(&editor, &QTextEdit::cursorPositionChanged, &controls,
                          &FontControls::showSelection);
@@ -251,19 +254,22 @@ TEST_F(FontControlsTest, SizeBoxRefusesWhatIsNotAWholeNumberAndBoundsTheSize) {
     editor.setRichText(RichText{{RichParagraph{{{u'ж', format("Liberation Sans", 15)}}}},
                                 format("Liberation Sans", 15)});
     select(0, 1);
-    QSignalSpy applied(&controls, &FontControls::sizeApplied);
+    state.ringMmPerPoint = 0.5;
+    controls.sizeInMm()->setText(QStringLiteral("-"));
     const struct {
         const char* typed;
         const char* error; // nullptr: no message
         int sizePt;        // the character's size afterwards
+        const char* inMm;  // the size display afterwards
     } cases[] = {
-        {"abc", "'abc' is not a valid integer value", 15},
-        {"", "'' is not a valid integer value", 15},
-        {"1,5", "'1,5' is not a valid integer value", 15},
-        {"0", nullptr, 15},  // no glyphs below one point: nothing is written
-        {"-3", nullptr, 15}, //
-        {"5000", nullptr, 1638},
-        {"7", nullptr, 7},
+        {"abc", "'abc' is not a valid integer value", 15, "-"},
+        {"", "'' is not a valid integer value", 15, "-"},
+        {"1.5", "'1.5' is not a valid integer value", 15, "-"},
+        // No glyphs below one point: nothing is written, the display follows the text.
+        {"0", nullptr, 15, "0"},
+        {"-3", nullptr, 15, "-1.5"},
+        {"5000", nullptr, 1638, "819"}, // the largest size a text keeps, shown in the box
+        {"7", nullptr, 7, "3.5"},
     };
     for (const auto& c : cases) {
         dialogs.errors.clear();
@@ -273,11 +279,9 @@ TEST_F(FontControlsTest, SizeBoxRefusesWhatIsNotAWholeNumberAndBoundsTheSize) {
         else
             EXPECT_TRUE(dialogs.errors.isEmpty()) << c.typed;
         EXPECT_EQ(charAt(0, 0).sizePt, c.sizePt) << c.typed;
+        EXPECT_EQ(controls.sizeInMm()->text(), QString::fromUtf8(c.inMm)) << c.typed;
     }
-    // The size display follows every whole number typed, as typed.
-    ASSERT_EQ(applied.count(), 4);
-    EXPECT_EQ(applied[0][0].toInt(), 0);
-    EXPECT_EQ(applied[2][0].toInt(), 5000);
+    EXPECT_EQ(controls.sizeBox()->text(), QStringLiteral("7"));
 }
 
 TEST_F(FontControlsTest, CharsetListWritesTheCodeOfItsItemButOtherWritesNothing) {
@@ -326,7 +330,7 @@ TEST_F(FontControlsTest, FontDialogResultIsShownInTheControls) {
     CharFormat chosen = format("DejaVu Sans", 44, 238);
     chosen.italic = true;
     dialogs.fontAnswers.push_back(chosen);
-    QSignalSpy applied(&controls, &FontControls::sizeApplied);
+    state.ringMmPerPoint = 0.2;
     controls.fontDialogButton()->click();
     EXPECT_EQ(charAt(0, 0), chosen);
     EXPECT_EQ(controls.faceList()->currentText(), QStringLiteral("DejaVu Sans"));
@@ -334,8 +338,88 @@ TEST_F(FontControlsTest, FontDialogResultIsShownInTheControls) {
     EXPECT_EQ(controls.charsetList()->currentIndex(), 17);
     EXPECT_FALSE(controls.boldButton()->isChecked());
     EXPECT_TRUE(controls.italicButton()->isChecked());
-    ASSERT_EQ(applied.count(), 1);
-    EXPECT_EQ(applied[0][0].toInt(), 44);
+    EXPECT_EQ(controls.sizeInMm()->text(), QStringLiteral("8.8"));
+}
+
+// ---------------------------------------------------------------------------
+// Millimetres per point and the size display.
+
+TEST_F(FontControlsTest, StartUpShowsTheFactorAndSizeFifteen) {
+    editor.setRichText(RichText{{}, format("Liberation Sans", 20)});
+    controls.startUp();
+    EXPECT_EQ(controls.mmPerPointField()->text(), QStringLiteral("0.2"));
+    EXPECT_EQ(controls.sizeBox()->text(), QStringLiteral("15"));
+    EXPECT_EQ(controls.sizeUpDown()->position(), 15);
+    EXPECT_EQ(controls.sizeInMm()->text(), QStringLiteral("3"));
+    EXPECT_EQ(editor.richText().typingFormat.sizePt, 15);
+
+    FontControls centre(kCentreFontControlNames, state, dialogs);
+    RichTextEditor centreEditor;
+    centre.setEditor(&centreEditor);
+    centre.startUp();
+    EXPECT_EQ(centre.mmPerPointField()->objectName(), QStringLiteral("Edit15"));
+    EXPECT_EQ(centre.sizeInMm()->objectName(), QStringLiteral("Edit16"));
+    EXPECT_EQ(centre.sizeUpDown()->objectName(), QStringLiteral("UpDown23"));
+    EXPECT_EQ(centre.mmPerPointStepper()->objectName(), QStringLiteral("UpDown24"));
+    EXPECT_EQ(centre.sizeInMm()->text(), QStringLiteral("7.5"));
+}
+
+TEST_F(FontControlsTest, FactorAtOrBelowZeroBecomesATenthAndTheEmptyRingFieldIsSkipped) {
+    controls.startUp();
+    QSignalSpy changed(&controls, &FontControls::mmPerPointChanged);
+    controls.mmPerPointField()->setText(QStringLiteral("0"));
+    EXPECT_EQ(controls.mmPerPointField()->text(), QStringLiteral("0.1"));
+    EXPECT_DOUBLE_EQ(state.ringMmPerPoint, 0.1);
+    EXPECT_EQ(controls.sizeInMm()->text(), QStringLiteral("1.5"));
+    EXPECT_GE(changed.count(), 1);
+    controls.mmPerPointField()->setText(QStringLiteral("-2"));
+    EXPECT_DOUBLE_EQ(state.ringMmPerPoint, 0.1);
+    controls.mmPerPointField()->setText(QStringLiteral("0.50"));
+    EXPECT_EQ(controls.mmPerPointField()->text(), QStringLiteral("0.5"));
+    EXPECT_EQ(controls.sizeInMm()->text(), QStringLiteral("7.5"));
+
+    changed.clear();
+    controls.mmPerPointField()->setText(QString());
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_DOUBLE_EQ(state.ringMmPerPoint, 0.5);
+    EXPECT_EQ(changed.count(), 0);
+    controls.mmPerPointField()->setText(QStringLiteral("x"));
+    EXPECT_EQ(dialogs.errors,
+              QStringList{QStringLiteral("'x' is not a valid floating point value")});
+    EXPECT_DOUBLE_EQ(state.ringMmPerPoint, 0.5);
+}
+
+TEST_F(FontControlsTest, EmptyCentreFactorIsAConversionError) {
+    FontControls centre(kCentreFontControlNames, state, dialogs);
+    centre.startUp();
+    centre.mmPerPointField()->setText(QString());
+    EXPECT_EQ(dialogs.errors,
+              QStringList{QStringLiteral("'' is not a valid floating point value")});
+    EXPECT_DOUBLE_EQ(state.centreMmPerPoint, 0.5);
+}
+
+TEST_F(FontControlsTest, FactorStepperStopsAtATenth) {
+    controls.startUp();
+    controls.mmPerPointStepper()->downArrow()->click(); // 0.2 -> 0.1
+    EXPECT_EQ(controls.mmPerPointField()->text(), QStringLiteral("0.1"));
+    controls.mmPerPointStepper()->downArrow()->click(); // 0 becomes 0.1 again
+    EXPECT_EQ(controls.mmPerPointField()->text(), QStringLiteral("0.1"));
+    EXPECT_DOUBLE_EQ(state.ringMmPerPoint, 0.1);
+    controls.mmPerPointStepper()->upArrow()->click();
+    EXPECT_EQ(controls.mmPerPointField()->text(), QStringLiteral("0.2"));
+    EXPECT_EQ(controls.sizeInMm()->text(), QStringLiteral("3"));
+}
+
+TEST_F(FontControlsTest, SizeUpDownStepsTheSizeOfTheSelectionWithinItsRange) {
+    editor.setRichText(RichText{{RichParagraph{{{u'ж', format("Liberation Sans", 300)}}}},
+                                format("Liberation Sans", 15)});
+    select(0, 1);
+    EXPECT_EQ(controls.sizeUpDown()->position(), 300);
+    controls.sizeUpDown()->upArrow()->click();
+    EXPECT_EQ(charAt(0, 0).sizePt, 300);
+    controls.sizeUpDown()->downArrow()->click();
+    EXPECT_EQ(charAt(0, 0).sizePt, 299);
+    EXPECT_EQ(controls.sizeBox()->text(), QStringLiteral("299"));
 }
 
 TEST_F(FontControlsTest, WithoutAnEditorTheControlsWriteNothing) {

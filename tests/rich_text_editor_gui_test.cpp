@@ -2,7 +2,7 @@
 #include "editor/rich_text_editor.h"
 #include "platform/rich_text_document.h"
 #include "support/typing.h"
-#include "support/widget_test_environment.h"
+#include "support/widget_app.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -157,7 +157,7 @@ TEST(RichTextEditor, AngleQuoteConversionKeepsFormatsAndLeavesTheCaretAfterTheLa
     caretAt(editor, 1);
     QSignalSpy edited(&editor, &RichTextEditor::edited);
     EXPECT_EQ(editor.convertAngleQuotes(), 3);
-    EXPECT_EQ(edited.count(), 1); // one change, not one per quote
+    EXPECT_EQ(edited.count(), 0); // the change handler that asked for it goes on
     const RichText after = editor.richText();
     EXPECT_EQ(paragraphs(after), std::vector<QString>{"«a» «b"});
     for (size_t i = 0; i < t.paragraphs[0].chars.size(); ++i)

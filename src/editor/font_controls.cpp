@@ -1,7 +1,9 @@
 #include "editor/font_controls.h"
 
 #include "editor/font_lists.h"
+#include "editor/numeric_field.h"
 #include "editor/rich_text_editor.h"
+#include "editor/up_down.h"
 #include "model/seal_state.h"
 #include "output/dialogs.h"
 #include "platform/number_text.h"
@@ -18,6 +20,31 @@
 #include <QToolButton>
 
 namespace morvi {
+
+const FontControlNames kRingFontControlNames{"FontName",
+                                             "FontSize",
+                                             "UpDown14",
+                                             "BoldButton",
+                                             "ItalicButton",
+                                             "SpeedButton1",
+                                             "ComboBox3",
+                                             "Edit11",
+                                             "UpDown16",
+                                             "Edit12",
+                                             &SealState::ringMmPerPoint,
+                                             true};
+const FontControlNames kCentreFontControlNames{"fontnamec",
+                                               "Fontsizec",
+                                               "UpDown23",
+                                               "SpeedButton11",
+                                               "SpeedButton12",
+                                               "SpeedButton13",
+                                               "ComboBox4",
+                                               "Edit15",
+                                               "UpDown24",
+                                               "Edit16",
+                                               &SealState::centreMmPerPoint,
+                                               false};
 
 namespace {
 
@@ -48,7 +75,7 @@ QToolButton* toggle(const char* name, const QString& caption, const QString& hin
 
 FontControls::FontControls(const FontControlNames& names, SealState& state, Dialogs& dialogs,
                            QWidget* parent)
-    : QWidget(parent), state_(state), dialogs_(dialogs) {
+    : QWidget(parent), names_(names), state_(state), dialogs_(dialogs) {
     faceList_ = new QComboBox(this);
     faceList_->setObjectName(QString::fromLatin1(names.faceList));
     faceList_->setEditable(true);
@@ -59,6 +86,9 @@ FontControls::FontControls(const FontControlNames& names, SealState& state, Dial
 
     sizeBox_ = new QLineEdit(QStringLiteral("1"), this);
     sizeBox_->setObjectName(QString::fromLatin1(names.sizeBox));
+    sizeUpDown_ = new UpDown(QString::fromLatin1(names.sizeUpDown), this);
+    sizeUpDown_->setRange(1, 300);
+    sizeUpDown_->associate(sizeBox_);
 
     bold_ = toggle(names.bold, QStringLiteral("Ж"), QStringLiteral("Жирный шрифт"), this);
     QFont boldFont = bold_->font();
@@ -79,18 +109,45 @@ FontControls::FontControls(const FontControlNames& names, SealState& state, Dial
     for (const char* name : charsetName) charsetList_->addItem(QString::fromUtf8(name));
     charsetList_->setCurrentIndex(0);
 
+    factorField_ = new QLineEdit(this);
+    factorField_->setObjectName(QString::fromLatin1(names.mmPerPointField));
+    factorStepper_ = new UpDown(QString::fromLatin1(names.mmPerPointStepper), this);
+    sizeInMm_ = new QLineEdit(this);
+    sizeInMm_->setObjectName(QString::fromLatin1(names.sizeInMm));
+    sizeInMm_->setReadOnly(true);
+
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new QLabel(QStringLiteral("Шрифт"), this), 0, 0);
     layout->addWidget(faceList_, 1, 0);
     layout->addWidget(new QLabel(QStringLiteral("Размер"), this), 0, 1);
     layout->addWidget(sizeBox_, 1, 1);
-    layout->addWidget(bold_, 1, 2);
-    layout->addWidget(italic_, 1, 3);
-    layout->addWidget(fontDialog_, 1, 4);
-    layout->addWidget(new QLabel(QStringLiteral("Кодировка"), this), 0, 5);
-    layout->addWidget(charsetList_, 1, 5);
+    layout->addWidget(sizeUpDown_, 1, 2);
+    layout->addWidget(bold_, 1, 3);
+    layout->addWidget(italic_, 1, 4);
+    layout->addWidget(fontDialog_, 1, 5);
+    layout->addWidget(new QLabel(QStringLiteral("Кодировка"), this), 0, 6);
+    layout->addWidget(charsetList_, 1, 6);
+    layout->addWidget(new QLabel(QStringLiteral("мм на пт"), this), 2, 1, 1, 2);
+    layout->addWidget(factorField_, 3, 1);
+    layout->addWidget(factorStepper_, 3, 2);
+    layout->addWidget(new QLabel(QStringLiteral("Размер в мм"), this), 2, 3, 1, 3);
+    layout->addWidget(sizeInMm_, 3, 3, 1, 3);
     layout->setColumnStretch(0, 1);
+
+    // The millimetres per point: at or below 0 becomes 0.1, the text rewritten;
+    // then the size display, and the seal's look has changed.
+    double& factor = state_.*names.mmPerPoint;
+    bindNumericField(
+        *factorField_,
+        FieldRule{NumberKind::Real, Correction::NonPositiveToTenth, true, names.emptyFactorIgnored},
+        dialogs_, [&factor](double v) { factor = v; }, [&factor] { return factor; },
+        [this] {
+            showSizeInMm();
+            emit mmPerPointChanged();
+        });
+    bindStepper(*factorStepper_, *factorField_, Stepper::NonNegative, state_, dialogs_);
+    connect(factorStepper_, &UpDown::stepped, this, &FontControls::showSizeInMm);
 
     connect(faceList_, &QComboBox::currentTextChanged, this, &FontControls::faceChosen);
     connect(sizeBox_, &QLineEdit::textChanged, this, &FontControls::sizeTyped);
@@ -99,6 +156,17 @@ FontControls::FontControls(const FontControlNames& names, SealState& state, Dial
     // Only a choice of the user's: showing a selection sets the list by item number.
     connect(charsetList_, &QComboBox::activated, this, &FontControls::charsetChosen);
     connect(fontDialog_, &QToolButton::clicked, this, &FontControls::fontDialogClicked);
+}
+
+void FontControls::startUp() {
+    factorField_->setText(canonicalNumberText(state_.*names_.mmPerPoint));
+    sizeUpDown_->setPosition(15);
+}
+
+void FontControls::showSizeInMm() {
+    const std::optional<int32_t> size = parseWhole(sizeBox_->text());
+    if (!size) return;
+    sizeInMm_->setText(canonicalNumberText(*size * (state_.*names_.mmPerPoint)));
 }
 
 void FontControls::setEditor(RichTextEditor* editor) {
@@ -148,7 +216,7 @@ void FontControls::sizeTyped(const QString& text) {
         modifier.setFontPointSize(std::min(*size, kRtfMaxSizePt));
         apply(modifier);
     }
-    emit sizeApplied(*size);
+    showSizeInMm();
 }
 
 void FontControls::boldClicked(bool down) {
@@ -181,7 +249,7 @@ void FontControls::fontDialogClicked() {
     if (!chosen) return;
     editor_->applyFormat(toTextCharFormat(*chosen));
     showSelection();
-    emit sizeApplied(chosen->sizePt);
+    showSizeInMm();
 }
 
 } // namespace morvi

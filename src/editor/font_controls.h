@@ -16,30 +16,41 @@ namespace morvi {
 
 class Dialogs;
 class RichTextEditor;
+class UpDown;
 struct SealState;
 
-// The Qt objectNames of one side's controls.
+// One side's controls: their Qt objectNames, the millimetres-per-point value of
+// the seal state that they edit, and whether its field skips the empty text.
 struct FontControlNames {
     const char* faceList;
     const char* sizeBox;
+    const char* sizeUpDown;
     const char* bold;
     const char* italic;
     const char* fontDialog;
     const char* charsetList;
+    const char* mmPerPointField;
+    const char* mmPerPointStepper;
+    const char* sizeInMm;
+    double SealState::*mmPerPoint;
+    bool emptyFactorIgnored;
 };
 
-inline constexpr FontControlNames kRingFontControlNames{
-    "FontName", "FontSize", "BoldButton", "ItalicButton", "SpeedButton1", "ComboBox3"};
-inline constexpr FontControlNames kCentreFontControlNames{
-    "fontnamec", "Fontsizec", "SpeedButton11", "SpeedButton12", "SpeedButton13", "ComboBox4"};
+extern const FontControlNames kRingFontControlNames;
+extern const FontControlNames kCentreFontControlNames;
 
 class FontControls : public QWidget {
     Q_OBJECT
   public:
     // state: its syncingControls is set while the controls are filled from a
-    // selection. The face list is filled from the installed fonts.
+    // selection, and it holds the millimetres per point. The face list is filled
+    // from the installed fonts.
     FontControls(const FontControlNames& names, SealState& state, Dialogs& dialogs,
                  QWidget* parent = nullptr);
+
+    // The start-up texts: the millimetres per point as stored, and size 15 (which
+    // the size box applies to the editor's selection).
+    void startUp();
 
     // The editor the controls act on (may be null: then they write nothing).
     void setEditor(RichTextEditor* editor);
@@ -55,10 +66,14 @@ class FontControls : public QWidget {
     QToolButton* italicButton() const { return italic_; }
     QToolButton* fontDialogButton() const { return fontDialog_; }
     QComboBox* charsetList() const { return charsetList_; }
+    UpDown* sizeUpDown() const { return sizeUpDown_; }
+    QLineEdit* mmPerPointField() const { return factorField_; }
+    UpDown* mmPerPointStepper() const { return factorStepper_; }
+    QLineEdit* sizeInMm() const { return sizeInMm_; }
 
   signals:
-    // A whole-number size was applied from the size box (the size display follows it).
-    void sizeApplied(int32_t sizePt);
+    // The millimetres per point were stored: the seal's look changed.
+    void mmPerPointChanged();
 
   private:
     void faceChosen(const QString& text);
@@ -67,10 +82,13 @@ class FontControls : public QWidget {
     void italicClicked(bool down);
     void charsetChosen(int item);
     void fontDialogClicked();
+    // The size display: the size box's whole number times the millimetres per point.
+    void showSizeInMm();
     // Writes `modifier` onto the selection, an empty one first extended to the
     // character after the caret, then shows the result.
     void apply(const QTextCharFormat& modifier);
 
+    const FontControlNames& names_;
     SealState& state_;
     Dialogs& dialogs_;
     RichTextEditor* editor_ = nullptr;
@@ -80,6 +98,10 @@ class FontControls : public QWidget {
     QToolButton* italic_;
     QToolButton* fontDialog_;
     QComboBox* charsetList_;
+    UpDown* sizeUpDown_;
+    QLineEdit* factorField_;
+    UpDown* factorStepper_;
+    QLineEdit* sizeInMm_;
 };
 
 } // namespace morvi

@@ -195,7 +195,6 @@ int RichTextEditor::convertAngleQuotes() {
     after.setPosition(caret);
     setTextCursor(after);
     converting_ = false;
-    emit edited();
     return static_cast<int>(replacements.size());
 }
 

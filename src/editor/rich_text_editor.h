@@ -41,8 +41,8 @@ class RichTextEditor : public QTextEdit {
 
     // Turns the straight double quotes of the whole text into angle quotes (see
     // editor/angle_quotes.h), each keeping its format, and leaves the caret after
-    // the last one converted. Raises edited() once when anything changed. Returns
-    // how many quotes were converted.
+    // the last one converted. Raises no edited(): it runs inside the change handler
+    // that asked for it. Returns how many quotes were converted.
     int convertAngleQuotes();
 
     // The pop-up menu shown on a right click (shared by the three editors).
