@@ -121,14 +121,21 @@ CentrePage::CentrePage(EditorContext& context, QWidget* parent)
     auto* fieldsGrid = new QGridLayout;
     auto* slotGrid = new QGridLayout;
     QLineEdit* fields[std::size(kCentreFields)];
+    QLabel* offsetsLabel = nullptr;
     int fieldRow = 0, slotRow = 0;
     for (size_t i = 0; i < std::size(kCentreFields); ++i) {
         const CentreField& f = kCentreFields[i];
         QGridLayout* grid = f.ofSlot ? slotGrid : fieldsGrid;
         int& row = f.ofSlot ? slotRow : fieldRow;
-        if (QLatin1String(f.name) == QLatin1String("LabeledEdit16")) // heads the two spacings
+        // Headings: "Интервалы" of the two spacings, "Смещение рисунка" of the offsets.
+        if (QLatin1String(f.name) == QLatin1String("LabeledEdit16"))
             grid->addWidget(makeLabel(QStringLiteral("Label34"), QStringLiteral("Интервалы"), this),
                             row++, 0);
+        if (QLatin1String(f.name) == QLatin1String("LabeledEdit15")) {
+            offsetsLabel =
+                makeLabel(QStringLiteral("Label33"), QStringLiteral("Смещение рисунка"), this);
+            grid->addWidget(offsetsLabel, row++, 0, 1, 3);
+        }
         fields[i] = makeField(f.name, QString(), this);
         auto* upDown = new UpDown(QLatin1String(f.upDown), this);
         auto* label = makeLabel(QLatin1String(f.name) + QStringLiteral("Label"),
@@ -171,8 +178,6 @@ CentrePage::CentrePage(EditorContext& context, QWidget* parent)
     brightness_->setRange(0, 254);
     brightness_->setValue(s.controls.brightness);
     autoSize_ = makeCheckBox("CheckBox13", QStringLiteral("Авторазмер"), true, this);
-    auto* offsetsLabel =
-        makeLabel(QStringLiteral("Label33"), QStringLiteral("Смещение рисунка"), this);
     slotUpDown_ = new UpDown(QStringLiteral("UpDown32"), this);
     slotUpDown_->setToolTip(QStringLiteral("Переключение рисунков"));
     slotUpDown_->setRange(1, kCentrePicCount);
@@ -189,7 +194,6 @@ CentrePage::CentrePage(EditorContext& context, QWidget* parent)
     slotBox->addWidget(autoSize_, 3, 2);
     slotBox->addWidget(brightnessLabel, 4, 0);
     slotBox->addWidget(brightness_, 4, 1, 1, 2);
-    slotBox->addWidget(offsetsLabel, 5, 0, 1, 3);
     auto* pictures = new QVBoxLayout;
     pictures->addLayout(slotBox);
     pictures->addLayout(slotGrid);
