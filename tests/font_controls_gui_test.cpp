@@ -4,7 +4,7 @@
 #include "editor/up_down.h"
 #include "model/seal_state.h"
 #include "render/renderer.h"
-#include "support/recording_dialogs.h"
+#include "support/editor_fixture.h"
 #include "support/typing.h"
 #include "support/widget_app.h"
 
@@ -19,7 +19,7 @@
 namespace morvi {
 namespace {
 
-using testing_support::RecordingDialogs;
+using testing_support::EditorFixture;
 using testing_support::typeText;
 
 CharFormat format(const char* face, int sizePt, int charset = 1) {
@@ -30,14 +30,16 @@ CharFormat format(const char* face, int sizePt, int charset = 1) {
     return f;
 }
 
-class FontControlsTest : public ::testing::Test {
+class FontControlsTest : public EditorFixture {
   protected:
-    FontControlsTest() : controls(kRingFontControlNames, state, dialogs) {
+    void SetUp() override {
         QLocale::setDefault(QLocale::c());
-        controls.setEditor(&editor);
-        QObject::connect(&editor, &QTextEdit::cursorPositionChanged, &controls,
+        EditorFixture::SetUp();
+        controls = std::make_unique<FontControls>(kRingFontControlNames, window->context());
+        controls->setEditor(&editor);
+        QObject::connect(&editor, &QTextEdit::cursorPositionChanged, controls.get(),
                          &FontControls::showSelection);
-        QObject::connect(&editor, &QTextEdit::selectionChanged, &controls,
+        QObject::connect(&editor, &QTextEdit::selectionChanged, controls.get(),
                          &FontControls::showSelection);
     }
 
@@ -50,13 +52,13 @@ class FontControlsTest : public ::testing::Test {
 
     // The user types a size into the size box.
     void typeSize(const QString& text) {
-        controls.sizeBox()->selectAll();
-        controls.sizeBox()->setText(text);
+        controls->sizeBox()->selectAll();
+        controls->sizeBox()->setText(text);
     }
 
     void chooseCharsetItem(int item) {
-        controls.charsetList()->setCurrentIndex(item);
-        emit controls.charsetList()->activated(item);
+        controls->charsetList()->setCurrentIndex(item);
+        emit controls->charsetList()->activated(item);
     }
 
     const CharFormat& charAt(size_t paragraph, size_t index) {
@@ -64,10 +66,8 @@ class FontControlsTest : public ::testing::Test {
         return text.paragraphs.at(paragraph).chars.at(index).format;
     }
 
-    SealState state;
-    RecordingDialogs dialogs;
     RichTextEditor editor;
-    FontControls controls;
+    std::unique_ptr<FontControls> controls;
     RichText text;
 };
 
@@ -93,25 +93,25 @@ TEST(FontLists, CharsetItemIsTheFirstMatchingCodeOrOther) {
 }
 
 TEST_F(FontControlsTest, ControlsCarryTheirNamesAndLists) {
-    EXPECT_EQ(controls.faceList()->objectName(), QStringLiteral("FontName"));
-    EXPECT_EQ(controls.sizeBox()->objectName(), QStringLiteral("FontSize"));
-    EXPECT_EQ(controls.boldButton()->objectName(), QStringLiteral("BoldButton"));
-    EXPECT_EQ(controls.italicButton()->objectName(), QStringLiteral("ItalicButton"));
-    EXPECT_EQ(controls.fontDialogButton()->objectName(), QStringLiteral("SpeedButton1"));
-    EXPECT_EQ(controls.charsetList()->objectName(), QStringLiteral("ComboBox3"));
-    EXPECT_EQ(controls.boldButton()->toolTip(), QStringLiteral("Жирный шрифт"));
-    EXPECT_EQ(controls.italicButton()->toolTip(), QStringLiteral("Курсив"));
-    EXPECT_EQ(controls.fontDialogButton()->toolTip(), QStringLiteral("Расширенный выбор шрифта"));
-    ASSERT_EQ(controls.charsetList()->count(), kCharsetCount);
+    EXPECT_EQ(controls->faceList()->objectName(), QStringLiteral("FontName"));
+    EXPECT_EQ(controls->sizeBox()->objectName(), QStringLiteral("FontSize"));
+    EXPECT_EQ(controls->boldButton()->objectName(), QStringLiteral("BoldButton"));
+    EXPECT_EQ(controls->italicButton()->objectName(), QStringLiteral("ItalicButton"));
+    EXPECT_EQ(controls->fontDialogButton()->objectName(), QStringLiteral("SpeedButton1"));
+    EXPECT_EQ(controls->charsetList()->objectName(), QStringLiteral("ComboBox3"));
+    EXPECT_EQ(controls->boldButton()->toolTip(), QStringLiteral("Жирный шрифт"));
+    EXPECT_EQ(controls->italicButton()->toolTip(), QStringLiteral("Курсив"));
+    EXPECT_EQ(controls->fontDialogButton()->toolTip(), QStringLiteral("Расширенный выбор шрифта"));
+    ASSERT_EQ(controls->charsetList()->count(), kCharsetCount);
     for (int i = 0; i < kCharsetCount; ++i)
-        EXPECT_EQ(controls.charsetList()->itemText(i),
+        EXPECT_EQ(controls->charsetList()->itemText(i),
                   QString::fromUtf8(charsetName[static_cast<size_t>(i)]));
     QStringList faces;
-    for (int i = 0; i < controls.faceList()->count(); ++i)
-        faces << controls.faceList()->itemText(i);
+    for (int i = 0; i < controls->faceList()->count(); ++i)
+        faces << controls->faceList()->itemText(i);
     EXPECT_EQ(faces, installedFaceNames());
 
-    FontControls centre(kCentreFontControlNames, state, dialogs);
+    FontControls centre(kCentreFontControlNames, window->context());
     EXPECT_EQ(centre.faceList()->objectName(), QStringLiteral("fontnamec"));
     EXPECT_EQ(centre.sizeBox()->objectName(), QStringLiteral("Fontsizec"));
     EXPECT_EQ(centre.charsetList()->objectName(), QStringLiteral("ComboBox4"));
@@ -125,10 +125,10 @@ TEST_F(FontControlsTest, EachControlWritesOneAttributeOfTheSelection) {
     typeText(&editor, QStringLiteral("Печать"));
     select(1, 3); // "еч"
 
-    controls.faceList()->setCurrentText(QStringLiteral("Liberation Serif"));
+    controls->faceList()->setCurrentText(QStringLiteral("Liberation Serif"));
     typeSize(QStringLiteral("24"));
-    controls.boldButton()->click();
-    controls.italicButton()->click();
+    controls->boldButton()->click();
+    controls->italicButton()->click();
     chooseCharsetItem(1); // ANSI
 
     CharFormat expected = format("Liberation Serif", 24, 0);
@@ -146,19 +146,19 @@ TEST_F(FontControlsTest, EachControlWritesOneAttributeOfTheSelection) {
     fromDialog.underline = true;
     fromDialog.strikeOut = true;
     dialogs.fontAnswers.push_back(fromDialog);
-    controls.fontDialogButton()->click();
+    controls->fontDialogButton()->click();
     ASSERT_EQ(dialogs.fontInitials.size(), 1u);
     EXPECT_EQ(dialogs.fontInitials[0], expected); // it starts from the selection
     EXPECT_EQ(charAt(0, 1), fromDialog);
     EXPECT_EQ(charAt(0, 2), fromDialog);
 
     // The character records the renderer builds from the text.
-    state.controls.upperText = editor.richText();
-    state.ringMmPerPoint = 0.2;
-    Renderer renderer(state);
+    state->controls.upperText = editor.richText();
+    state->ringMmPerPoint = 0.2;
+    Renderer renderer(*state);
     std::array<TSealChar, kMaxChars + 1> records{};
-    ASSERT_EQ(renderer.readParagraph(state.controls.upperText, 0, 1, state.ringMmPerPoint, records),
-              6);
+    ASSERT_EQ(
+        renderer.readParagraph(state->controls.upperText, 0, 1, state->ringMmPerPoint, records), 6);
     const TSealChar& plain = records[1];
     EXPECT_EQ(plain.fontName, QByteArray("Liberation Sans"));
     EXPECT_EQ(plain.charset, 204);
@@ -186,12 +186,12 @@ TEST_F(FontControlsTest, ControlsShowTheFirstCharacterOfAMixedSelection) {
     t.paragraphs.push_back(p);
     editor.setRichText(t);
     select(0, 2);
-    EXPECT_EQ(controls.faceList()->currentText(), QStringLiteral("Liberation Serif"));
-    EXPECT_EQ(controls.sizeBox()->text(), QStringLiteral("30"));
-    EXPECT_TRUE(controls.boldButton()->isChecked());
-    EXPECT_FALSE(controls.italicButton()->isChecked());
-    EXPECT_EQ(controls.charsetList()->currentIndex(), 15);
-    EXPECT_FALSE(state.syncingControls);
+    EXPECT_EQ(controls->faceList()->currentText(), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(controls->sizeBox()->text(), QStringLiteral("30"));
+    EXPECT_TRUE(controls->boldButton()->isChecked());
+    EXPECT_FALSE(controls->italicButton()->isChecked());
+    EXPECT_EQ(controls->charsetList()->currentIndex(), 15);
+    EXPECT_FALSE(window->context().editor.syncingControls);
     // Showing a selection writes nothing into the text.
     EXPECT_EQ(editor.richText().paragraphs, t.paragraphs);
 }
@@ -207,8 +207,8 @@ TEST_F(FontControlsTest, MovingTheCaretNeverChangesAnAttribute) {
         EXPECT_EQ(editor.richText().paragraphs, t.paragraphs) << position;
     }
     select(2, 2);
-    EXPECT_EQ(controls.sizeBox()->text(), QStringLiteral("20"));
-    EXPECT_EQ(controls.charsetList()->currentText(), QStringLiteral("Cyrillic(Russian)"));
+    EXPECT_EQ(controls->sizeBox()->text(), QStringLiteral("20"));
+    EXPECT_EQ(controls->charsetList()->currentText(), QStringLiteral("Cyrillic(Russian)"));
 }
 
 TEST_F(FontControlsTest, SizeWithNothingSelectedGoesToTheCharacterAfterTheCaretAlone) {
@@ -222,15 +222,15 @@ TEST_F(FontControlsTest, SizeWithNothingSelectedGoesToTheCharacterAfterTheCaretA
     EXPECT_EQ(charAt(0, 0).sizePt, 15);
     EXPECT_EQ(charAt(0, 1).sizePt, 33);
     EXPECT_EQ(editor.textCursor().selectedText(), QStringLiteral("б"));
-    EXPECT_EQ(controls.sizeBox()->text(), QStringLiteral("33")); // shows what was written
+    EXPECT_EQ(controls->sizeBox()->text(), QStringLiteral("33")); // shows what was written
 }
 
 TEST_F(FontControlsTest, FontChangeAtTheEndOfTheTextSetsTheTypingFormat) {
     editor.setRichText(RichText{{}, format("Liberation Sans", 15, 204)});
     typeText(&editor, QStringLiteral("аб"));
     typeSize(QStringLiteral("40"));
-    controls.faceList()->setCurrentText(QStringLiteral("Liberation Mono"));
-    controls.boldButton()->click();
+    controls->faceList()->setCurrentText(QStringLiteral("Liberation Mono"));
+    controls->boldButton()->click();
     typeText(&editor, QStringLiteral("в"));
     CharFormat typed = format("Liberation Mono", 40, 204);
     typed.bold = true;
@@ -242,11 +242,11 @@ TEST_F(FontControlsTest, BoldToggleAddsAndRemovesBoldOnly) {
     CharFormat upright = format("Liberation Sans", 15);
     editor.setRichText(RichText{{RichParagraph{{{u'ж', upright}}}}, upright});
     select(0, 1);
-    controls.boldButton()->click();
+    controls->boldButton()->click();
     CharFormat bold = upright;
     bold.bold = true;
     EXPECT_EQ(charAt(0, 0), bold);
-    controls.boldButton()->click();
+    controls->boldButton()->click();
     EXPECT_EQ(charAt(0, 0), upright);
 }
 
@@ -254,8 +254,8 @@ TEST_F(FontControlsTest, SizeBoxRefusesWhatIsNotAWholeNumberAndBoundsTheSize) {
     editor.setRichText(RichText{{RichParagraph{{{u'ж', format("Liberation Sans", 15)}}}},
                                 format("Liberation Sans", 15)});
     select(0, 1);
-    state.ringMmPerPoint = 0.5;
-    controls.sizeInMm()->setText(QStringLiteral("-"));
+    state->ringMmPerPoint = 0.5;
+    controls->sizeInMm()->setText(QStringLiteral("-"));
     const struct {
         const char* typed;
         const char* error; // nullptr: no message
@@ -279,9 +279,9 @@ TEST_F(FontControlsTest, SizeBoxRefusesWhatIsNotAWholeNumberAndBoundsTheSize) {
         else
             EXPECT_TRUE(dialogs.errors.isEmpty()) << c.typed;
         EXPECT_EQ(charAt(0, 0).sizePt, c.sizePt) << c.typed;
-        EXPECT_EQ(controls.sizeInMm()->text(), QString::fromUtf8(c.inMm)) << c.typed;
+        EXPECT_EQ(controls->sizeInMm()->text(), QString::fromUtf8(c.inMm)) << c.typed;
     }
-    EXPECT_EQ(controls.sizeBox()->text(), QStringLiteral("7"));
+    EXPECT_EQ(controls->sizeBox()->text(), QStringLiteral("7"));
 }
 
 TEST_F(FontControlsTest, CharsetListWritesTheCodeOfItsItemButOtherWritesNothing) {
@@ -297,7 +297,7 @@ TEST_F(FontControlsTest, CharsetListWritesTheCodeOfItsItemButOtherWritesNothing)
     t.paragraphs[0].chars[0].format.charset = 200;
     editor.setRichText(t);
     select(0, 1);
-    EXPECT_EQ(controls.charsetList()->currentIndex(), 19);
+    EXPECT_EQ(controls->charsetList()->currentIndex(), 19);
 }
 
 TEST_F(FontControlsTest, FaceWithNothingSelectedGoesToTheCharacterAfterTheCaret) {
@@ -306,9 +306,9 @@ TEST_F(FontControlsTest, FaceWithNothingSelectedGoesToTheCharacterAfterTheCaret)
                                 format("Liberation Sans", 15)});
     select(0, 0);
     // A text that names no face of the list writes nothing; case does not matter.
-    controls.faceList()->setCurrentText(QStringLiteral("No Such Face"));
+    controls->faceList()->setCurrentText(QStringLiteral("No Such Face"));
     EXPECT_EQ(charAt(0, 0).faceName, QStringLiteral("Liberation Sans"));
-    controls.faceList()->setCurrentText(QStringLiteral("liberation mono"));
+    controls->faceList()->setCurrentText(QStringLiteral("liberation mono"));
     EXPECT_EQ(charAt(0, 0).faceName, QStringLiteral("Liberation Mono"));
     EXPECT_EQ(charAt(0, 1).faceName, QStringLiteral("Liberation Sans"));
 }
@@ -318,7 +318,7 @@ TEST_F(FontControlsTest, CancelledFontDialogChangesNothing) {
                      format("Liberation Sans", 15)};
     editor.setRichText(t);
     select(0, 1);
-    controls.fontDialogButton()->click(); // no answer queued: cancelled
+    controls->fontDialogButton()->click(); // no answer queued: cancelled
     EXPECT_EQ(dialogs.fontInitials.size(), 1u);
     EXPECT_EQ(editor.richText(), t);
 }
@@ -330,15 +330,15 @@ TEST_F(FontControlsTest, FontDialogResultIsShownInTheControls) {
     CharFormat chosen = format("DejaVu Sans", 44, 238);
     chosen.italic = true;
     dialogs.fontAnswers.push_back(chosen);
-    state.ringMmPerPoint = 0.2;
-    controls.fontDialogButton()->click();
+    state->ringMmPerPoint = 0.2;
+    controls->fontDialogButton()->click();
     EXPECT_EQ(charAt(0, 0), chosen);
-    EXPECT_EQ(controls.faceList()->currentText(), QStringLiteral("DejaVu Sans"));
-    EXPECT_EQ(controls.sizeBox()->text(), QStringLiteral("44"));
-    EXPECT_EQ(controls.charsetList()->currentIndex(), 17);
-    EXPECT_FALSE(controls.boldButton()->isChecked());
-    EXPECT_TRUE(controls.italicButton()->isChecked());
-    EXPECT_EQ(controls.sizeInMm()->text(), QStringLiteral("8.8"));
+    EXPECT_EQ(controls->faceList()->currentText(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(controls->sizeBox()->text(), QStringLiteral("44"));
+    EXPECT_EQ(controls->charsetList()->currentIndex(), 17);
+    EXPECT_FALSE(controls->boldButton()->isChecked());
+    EXPECT_TRUE(controls->italicButton()->isChecked());
+    EXPECT_EQ(controls->sizeInMm()->text(), QStringLiteral("8.8"));
 }
 
 // ---------------------------------------------------------------------------
@@ -346,14 +346,14 @@ TEST_F(FontControlsTest, FontDialogResultIsShownInTheControls) {
 
 TEST_F(FontControlsTest, StartUpShowsTheFactorAndSizeFifteen) {
     editor.setRichText(RichText{{}, format("Liberation Sans", 20)});
-    controls.startUp();
-    EXPECT_EQ(controls.mmPerPointField()->text(), QStringLiteral("0.2"));
-    EXPECT_EQ(controls.sizeBox()->text(), QStringLiteral("15"));
-    EXPECT_EQ(controls.sizeUpDown()->position(), 15);
-    EXPECT_EQ(controls.sizeInMm()->text(), QStringLiteral("3"));
+    controls->startUp();
+    EXPECT_EQ(controls->mmPerPointField()->text(), QStringLiteral("0.2"));
+    EXPECT_EQ(controls->sizeBox()->text(), QStringLiteral("15"));
+    EXPECT_EQ(controls->sizeUpDown()->position(), 15);
+    EXPECT_EQ(controls->sizeInMm()->text(), QStringLiteral("3"));
     EXPECT_EQ(editor.richText().typingFormat.sizePt, 15);
 
-    FontControls centre(kCentreFontControlNames, state, dialogs);
+    FontControls centre(kCentreFontControlNames, window->context());
     RichTextEditor centreEditor;
     centre.setEditor(&centreEditor);
     centre.startUp();
@@ -365,68 +365,69 @@ TEST_F(FontControlsTest, StartUpShowsTheFactorAndSizeFifteen) {
 }
 
 TEST_F(FontControlsTest, FactorAtOrBelowZeroBecomesATenthAndTheEmptyRingFieldIsSkipped) {
-    controls.startUp();
-    QSignalSpy changed(&controls, &FontControls::mmPerPointChanged);
-    controls.mmPerPointField()->setText(QStringLiteral("0"));
-    EXPECT_EQ(controls.mmPerPointField()->text(), QStringLiteral("0.1"));
-    EXPECT_DOUBLE_EQ(state.ringMmPerPoint, 0.1);
-    EXPECT_EQ(controls.sizeInMm()->text(), QStringLiteral("1.5"));
+    controls->startUp();
+    QSignalSpy changed(controls.get(), &FontControls::mmPerPointChanged);
+    controls->mmPerPointField()->setText(QStringLiteral("0"));
+    EXPECT_EQ(controls->mmPerPointField()->text(), QStringLiteral("0.1"));
+    EXPECT_DOUBLE_EQ(state->ringMmPerPoint, 0.1);
+    EXPECT_EQ(controls->sizeInMm()->text(), QStringLiteral("1.5"));
     EXPECT_GE(changed.count(), 1);
-    controls.mmPerPointField()->setText(QStringLiteral("-2"));
-    EXPECT_DOUBLE_EQ(state.ringMmPerPoint, 0.1);
-    controls.mmPerPointField()->setText(QStringLiteral("0.50"));
-    EXPECT_EQ(controls.mmPerPointField()->text(), QStringLiteral("0.5"));
-    EXPECT_EQ(controls.sizeInMm()->text(), QStringLiteral("7.5"));
+    controls->mmPerPointField()->setText(QStringLiteral("-2"));
+    EXPECT_DOUBLE_EQ(state->ringMmPerPoint, 0.1);
+    controls->mmPerPointField()->setText(QStringLiteral("0.50"));
+    EXPECT_EQ(controls->mmPerPointField()->text(), QStringLiteral("0.5"));
+    EXPECT_EQ(controls->sizeInMm()->text(), QStringLiteral("7.5"));
 
     changed.clear();
-    controls.mmPerPointField()->setText(QString());
+    controls->mmPerPointField()->setText(QString());
     EXPECT_TRUE(dialogs.errors.isEmpty());
-    EXPECT_DOUBLE_EQ(state.ringMmPerPoint, 0.5);
+    EXPECT_DOUBLE_EQ(state->ringMmPerPoint, 0.5);
     EXPECT_EQ(changed.count(), 0);
-    controls.mmPerPointField()->setText(QStringLiteral("x"));
+    controls->mmPerPointField()->setText(QStringLiteral("x"));
     EXPECT_EQ(dialogs.errors,
               QStringList{QStringLiteral("'x' is not a valid floating point value")});
-    EXPECT_DOUBLE_EQ(state.ringMmPerPoint, 0.5);
+    EXPECT_DOUBLE_EQ(state->ringMmPerPoint, 0.5);
 }
 
 TEST_F(FontControlsTest, EmptyCentreFactorIsAConversionError) {
-    FontControls centre(kCentreFontControlNames, state, dialogs);
+    FontControls centre(kCentreFontControlNames, window->context());
     centre.startUp();
     centre.mmPerPointField()->setText(QString());
     EXPECT_EQ(dialogs.errors,
               QStringList{QStringLiteral("'' is not a valid floating point value")});
-    EXPECT_DOUBLE_EQ(state.centreMmPerPoint, 0.5);
+    EXPECT_DOUBLE_EQ(state->centreMmPerPoint, 0.5);
 }
 
 TEST_F(FontControlsTest, FactorStepperStopsAtATenth) {
-    controls.startUp();
-    controls.mmPerPointStepper()->downArrow()->click(); // 0.2 -> 0.1
-    EXPECT_EQ(controls.mmPerPointField()->text(), QStringLiteral("0.1"));
-    controls.mmPerPointStepper()->downArrow()->click(); // 0 becomes 0.1 again
-    EXPECT_EQ(controls.mmPerPointField()->text(), QStringLiteral("0.1"));
-    EXPECT_DOUBLE_EQ(state.ringMmPerPoint, 0.1);
-    controls.mmPerPointStepper()->upArrow()->click();
-    EXPECT_EQ(controls.mmPerPointField()->text(), QStringLiteral("0.2"));
-    EXPECT_EQ(controls.sizeInMm()->text(), QStringLiteral("3"));
+    controls->startUp();
+    controls->mmPerPointStepper()->downArrow()->click(); // 0.2 -> 0.1
+    EXPECT_EQ(controls->mmPerPointField()->text(), QStringLiteral("0.1"));
+    controls->mmPerPointStepper()->downArrow()->click(); // 0 becomes 0.1 again
+    EXPECT_EQ(controls->mmPerPointField()->text(), QStringLiteral("0.1"));
+    EXPECT_DOUBLE_EQ(state->ringMmPerPoint, 0.1);
+    controls->mmPerPointStepper()->upArrow()->click();
+    EXPECT_EQ(controls->mmPerPointField()->text(), QStringLiteral("0.2"));
+    EXPECT_EQ(controls->sizeInMm()->text(), QStringLiteral("3"));
 }
 
 TEST_F(FontControlsTest, SizeUpDownStepsTheSizeOfTheSelectionWithinItsRange) {
     editor.setRichText(RichText{{RichParagraph{{{u'ж', format("Liberation Sans", 300)}}}},
                                 format("Liberation Sans", 15)});
     select(0, 1);
-    EXPECT_EQ(controls.sizeUpDown()->position(), 300);
-    controls.sizeUpDown()->upArrow()->click();
+    EXPECT_EQ(controls->sizeUpDown()->position(), 300);
+    controls->sizeUpDown()->upArrow()->click();
     EXPECT_EQ(charAt(0, 0).sizePt, 300);
-    controls.sizeUpDown()->downArrow()->click();
+    controls->sizeUpDown()->downArrow()->click();
     EXPECT_EQ(charAt(0, 0).sizePt, 299);
-    EXPECT_EQ(controls.sizeBox()->text(), QStringLiteral("299"));
+    EXPECT_EQ(controls->sizeBox()->text(), QStringLiteral("299"));
 }
 
 TEST_F(FontControlsTest, WithoutAnEditorTheControlsWriteNothing) {
-    controls.setEditor(nullptr);
+    controls->setEditor(nullptr);
+    dialogs.fontInitials.clear();
     typeSize(QStringLiteral("20"));
-    controls.boldButton()->click();
-    controls.fontDialogButton()->click();
+    controls->boldButton()->click();
+    controls->fontDialogButton()->click();
     EXPECT_TRUE(dialogs.fontInitials.empty());
     EXPECT_TRUE(editor.richText().paragraphs.empty());
 }

@@ -106,11 +106,11 @@ TEST_F(MainWindowTest, ToolBarButtonAndMenuItemRequestTheSameCommand) {
 TEST_F(MainWindowTest, ChangingPagesSetsNotOnTextPageAndClearsTheStatusBar) {
     window->context().showStatus(QStringLiteral("Координаты"));
     window->notebook().setCurrentIndex(2);
-    EXPECT_TRUE(state->notOnTextPage);
+    EXPECT_TRUE(window->editorState().notOnTextPage);
     EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
     window->context().showStatus(QStringLiteral("Координаты"));
     window->notebook().setCurrentIndex(0);
-    EXPECT_FALSE(state->notOnTextPage);
+    EXPECT_FALSE(window->editorState().notOnTextPage);
     EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
 }
 

@@ -3,7 +3,8 @@
 // standalone fields and on the main window's own fields.
 #include "editor/numeric_field.h"
 #include "editor/up_down.h"
-#include "model/seal_state.h"
+#include "model/control_bindings.h"
+#include "model/stored_editor_values.h"
 #include "support/editor_fixture.h"
 #include "support/qstring_printer.h"
 #include "support/recording_dialogs.h"
@@ -18,6 +19,7 @@ namespace morvi {
 namespace {
 
 using testing_support::EditorFixture;
+using WindowFieldTestBase = EditorFixture;
 using testing_support::RecordingDialogs;
 
 // The examples of the design use a comma as the decimal separator.
@@ -27,11 +29,13 @@ class CommaLocale {
     ~CommaLocale() { QLocale::setDefault(QLocale::c()); }
 };
 
+// The binding on rows of the table of control bindings, on standalone fields
+// named after their rows and bound to the window's design.
 struct FieldCase {
     const char* what;
-    FieldRule rule;
+    ControlId id;
     const char* typed;
-    double stored;     // NaN: the value stays at its start (42)
+    double stored;     // NaN: the value stays as it was
     const char* shown; // the field's text afterwards
     const char* error; // the message, or "" for none
     int followUps;     // how often the follow-up ran
@@ -41,25 +45,28 @@ void PrintTo(const FieldCase& c, std::ostream* os) {
     *os << c.what;
 }
 
-class FieldRuleTest : public ::testing::TestWithParam<FieldCase> {
+class FieldRowTest : public EditorFixture, public ::testing::WithParamInterface<FieldCase> {
   protected:
     CommaLocale comma;
 };
 
-TEST_P(FieldRuleTest, TypingStoresCorrectsRewritesAndFollowsUp) {
+TEST_P(FieldRowTest, TypingStoresCorrectsRewritesAndFollowsUp) {
     const FieldCase& c = GetParam();
+    const ControlBinding& row = binding(c.id);
+    const auto value = [&] {
+        return row.type == ValueType::Whole ? static_cast<double>(wholeValue(row, *state).value())
+                                            : realValue(row, *state).value();
+    };
+    const double before = value();
     QLineEdit field(QStringLiteral("9")); // a text before binding, so "" is a change
-    RecordingDialogs dialogs;
-    double value = 42;
     int followUps = 0;
-    bindNumericField(
-        field, c.rule, dialogs, [&](double v) { value = v; }, [&] { return value; },
-        [&] { ++followUps; });
+    bindField(field, c.id, window->context(), [&] { ++followUps; });
     field.setText(QString::fromUtf8(c.typed));
+    const double after = value();
     if (std::isnan(c.stored))
-        EXPECT_EQ(value, 42);
+        EXPECT_EQ(after, before);
     else
-        EXPECT_DOUBLE_EQ(value, c.stored);
+        EXPECT_DOUBLE_EQ(after, c.stored);
     EXPECT_EQ(field.text(), QString::fromUtf8(c.shown));
     if (*c.error == '\0')
         EXPECT_TRUE(dialogs.errors.isEmpty());
@@ -69,52 +76,56 @@ TEST_P(FieldRuleTest, TypingStoresCorrectsRewritesAndFollowsUp) {
 }
 
 constexpr double kKept = std::numeric_limits<double>::quiet_NaN();
-const FieldRule kReal{NumberKind::Real, Correction::None, false, false};
-const FieldRule kWhole{NumberKind::Whole, Correction::None, false, false};
-const FieldRule kNotNegative{NumberKind::Real, Correction::NegativeToZero, false, false};
-const FieldRule kNotNegativeRewritten{NumberKind::Real, Correction::NegativeToZero, true, false};
-const FieldRule kAtLeastOne{NumberKind::Whole, Correction::BelowOneToOne, false, false};
-const FieldRule kMmPerPoint{NumberKind::Real, Correction::NonPositiveToTenth, true, true};
-const FieldRule kAbsolute{NumberKind::Real, Correction::Absolute, false, false};
+using enum ControlId;
 
 INSTANTIATE_TEST_SUITE_P(
-    Rules, FieldRuleTest,
+    Rows, FieldRowTest,
     ::testing::Values(
-        FieldCase{"real with comma", kReal, "-3,5", -3.5, "-3,5", "", 1},
-        FieldCase{"real with exponent and blanks", kReal, " 2,5e1 ", 25, " 2,5e1 ", "", 1},
-        FieldCase{"real with a point is not a number here", kReal, "0.4", kKept, "0.4",
-                  "'0.4' is not a valid floating point value", 0},
-        FieldCase{"letters", kReal, "abc", kKept, "abc",
+        // Edit19: a signed real without correction.
+        FieldCase{"real with comma", SubPictureOffsetXEdit, "-3,5", -3.5, "-3,5", "", 1},
+        FieldCase{"real with exponent and blanks", SubPictureOffsetXEdit, " 2,5e1 ", 25, " 2,5e1 ",
+                  "", 1},
+        FieldCase{"real with a point is not a number here", SubPictureOffsetXEdit, "0.4", kKept,
+                  "0.4", "'0.4' is not a valid floating point value", 0},
+        FieldCase{"letters", SubPictureOffsetXEdit, "abc", kKept, "abc",
                   "'abc' is not a valid floating point value", 0},
-        FieldCase{"empty real", kReal, "", kKept, "", "'' is not a valid floating point value", 0},
-        FieldCase{"digit grouping", kWhole, "1 000", kKept, "1 000",
+        FieldCase{"empty real", SubPictureOffsetXEdit, "", kKept, "",
+                  "'' is not a valid floating point value", 0},
+        // LabeledEdit3: a signed whole number of the shown ring.
+        FieldCase{"whole", RingOffsetEdit, "-17", -17, "-17", "", 1},
+        FieldCase{"digit grouping", RingOffsetEdit, "1 000", kKept, "1 000",
                   "'1 000' is not a valid integer value", 0},
-        FieldCase{"whole", kWhole, "-17", -17, "-17", "", 1},
-        FieldCase{"whole given a fraction", kWhole, "1,5", kKept, "1,5",
+        FieldCase{"whole given a fraction", RingOffsetEdit, "1,5", kKept, "1,5",
                   "'1,5' is not a valid integer value", 0},
-        FieldCase{"whole beyond int32", kWhole, "2147483648", kKept, "2147483648",
+        FieldCase{"whole beyond int32", RingOffsetEdit, "2147483648", kKept, "2147483648",
                   "'2147483648' is not a valid integer value", 0},
-        FieldCase{"negative becomes 0, text kept", kNotNegative, "-2", 0, "-2", "", 1},
-        FieldCase{"negative becomes 0, text rewritten", kNotNegativeRewritten, "-2", 0, "0", "", 2},
-        FieldCase{"rewrite drops trailing zeros", kNotNegativeRewritten, "1,50", 1.5, "1,5", "", 2},
-        FieldCase{"below 1 becomes 1", kAtLeastOne, "0", 1, "0", "", 1},
-        FieldCase{"no upper limit", kAtLeastOne, "5000", 5000, "5000", "", 1},
-        FieldCase{"at or below 0 becomes 0,1", kMmPerPoint, "0", 0.1, "0,1", "", 2},
-        FieldCase{"empty text ignored", kMmPerPoint, "", kKept, "", "", 0},
-        FieldCase{"absolute value", kAbsolute, "-7,25", 7.25, "-7,25", "", 1}));
+        // Edit1: below 0 becomes 0, the text stays.
+        FieldCase{"negative becomes 0, text kept", FrameLine1Edit, "-2", 0, "-2", "", 1},
+        // LabeledEdit17: below 0 becomes 0, the text is rewritten.
+        FieldCase{"negative becomes 0, text rewritten", CentreLineSpacingEdit, "-2", 0, "0", "", 2},
+        FieldCase{"rewrite drops trailing zeros", CentreLineSpacingEdit, "1,50", 1.5, "1,5", "", 2},
+        // Edit5: a whole number, below 1 becomes 1, no upper limit.
+        FieldCase{"below 1 becomes 1", FramePictureCountEdit, "0", 1, "0", "", 1},
+        FieldCase{"no upper limit", FramePictureCountEdit, "5000", 5000, "5000", "", 1},
+        // Edit11: at or below 0 becomes 0,1, rewritten; the empty text is skipped.
+        FieldCase{"at or below 0 becomes 0,1", RingMmPerPointEdit, "0", 0.1, "0,1", "", 2},
+        FieldCase{"empty text ignored", RingMmPerPointEdit, "", kKept, "", "", 0}));
 
-TEST(FieldBindingTest, AssigningTheSameTextRunsNothing) {
-    CommaLocale comma;
+TEST_F(WindowFieldTestBase, AssigningTheSameTextRunsNothing) {
     QLineEdit field;
-    RecordingDialogs dialogs;
-    double value = 0;
     int followUps = 0;
-    bindNumericField(
-        field, kReal, dialogs, [&](double v) { value = v; }, [&] { return value; },
-        [&] { ++followUps; });
+    bindField(field, SubPictureOffsetXEdit, window->context(), [&] { ++followUps; });
     field.setText(QStringLiteral("1"));
     field.setText(QStringLiteral("1"));
     EXPECT_EQ(followUps, 1);
+}
+
+TEST_F(WindowFieldTestBase, ARedrawRowArmsTheDelayByItself) {
+    waitUntilDelayIdle(); // the start-up's delay has expired
+    QLineEdit field;
+    bindField(field, SubPictureOffsetXEdit, window->context());
+    field.setText(QStringLiteral("2"));
+    EXPECT_TRUE(window->redrawDelay().firstStageRunning());
 }
 
 struct StepCase {
@@ -139,47 +150,46 @@ TEST_P(StepperTest, WritesTheSteppedTextAndKeepsTheResult) {
     const StepCase& c = GetParam();
     QLineEdit field(QString::fromUtf8(c.before));
     RecordingDialogs dialogs;
-    auto state = std::make_unique<SealState>();
-    stepField(field, c.stepper, c.step, *state, dialogs);
+    StoredEditorValues editor;
+    stepField(field, c.stepper, c.step, editor, dialogs);
     EXPECT_EQ(field.text(), QString::fromUtf8(c.after));
-    EXPECT_NEAR(state->stepperResult, c.result, 1e-12);
+    EXPECT_NEAR(editor.stepperResult, c.result, 1e-12);
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     DesignExamples, StepperTest,
     ::testing::Values(
-        StepCase{"incr 0,1 down gives 0", Stepper::Signed, "0,1", -1, "0", 0},
-        StepCase{"incr 0,05 down", Stepper::Signed, "0,05", -1, "-0,05", -0.05},
-        StepCase{"incr near zero written 0", Stepper::Signed, "0,100001", -1, "0", 0.000001},
-        StepCase{"incr4 near zero in exponent form", Stepper::SignedCanonical, "0,100001", -1,
-                 "1E-6", 0.000001},
-        StepCase{"incr2 stops at 0", Stepper::NonNegative, "0,05", -1, "0", 0},
-        StepCase{"incr2 from 0 down", Stepper::NonNegative, "0", -1, "0", 0},
-        StepCase{"incr2 starts from the absolute value", Stepper::NonNegative, "-0,3", 1, "0,4",
-                 0.4},
-        StepCase{"incr3 from a negative down", Stepper::NonNegative, "-0,3", -1, "0,2", 0.2},
-        StepCase{"incr up", Stepper::Signed, "19", 1, "19,1", 19.1}));
+        StepCase{"incr 0,1 down gives 0", Stepper::Incr, "0,1", -1, "0", 0},
+        StepCase{"incr 0,05 down", Stepper::Incr, "0,05", -1, "-0,05", -0.05},
+        StepCase{"incr near zero written 0", Stepper::Incr, "0,100001", -1, "0", 0.000001},
+        StepCase{"incr4 near zero in exponent form", Stepper::Incr4, "0,100001", -1, "1E-6",
+                 0.000001},
+        StepCase{"incr2 stops at 0", Stepper::Incr2, "0,05", -1, "0", 0},
+        StepCase{"incr2 from 0 down", Stepper::Incr2, "0", -1, "0", 0},
+        StepCase{"incr2 starts from the absolute value", Stepper::Incr2, "-0,3", 1, "0,4", 0.4},
+        StepCase{"incr3 from a negative down", Stepper::Incr3, "-0,3", -1, "0,2", 0.2},
+        StepCase{"incr up", Stepper::Incr, "19", 1, "19,1", 19.1}));
 
 TEST(StepperTest, TenStepsUpFromZeroGiveExactlyOne) {
     CommaLocale comma;
     QLineEdit field(QStringLiteral("0"));
     RecordingDialogs dialogs;
-    auto state = std::make_unique<SealState>();
-    for (int i = 0; i < 10; ++i) stepField(field, Stepper::NonNegative, 1, *state, dialogs);
+    StoredEditorValues editor;
+    for (int i = 0; i < 10; ++i) stepField(field, Stepper::Incr3, 1, editor, dialogs);
     EXPECT_EQ(field.text(), QStringLiteral("1"));
-    EXPECT_EQ(state->stepperResult, 1.0);
+    EXPECT_EQ(editor.stepperResult, 1.0);
 }
 
 TEST(StepperTest, LettersGiveTheRealErrorAndChangeNothing) {
     CommaLocale comma;
     QLineEdit field(QStringLiteral("abc"));
     RecordingDialogs dialogs;
-    auto state = std::make_unique<SealState>();
-    state->stepperResult = 7;
-    stepField(field, Stepper::Signed, 1, *state, dialogs);
+    StoredEditorValues editor;
+    editor.stepperResult = 7;
+    stepField(field, Stepper::Incr, 1, editor, dialogs);
     EXPECT_EQ(field.text(), QStringLiteral("abc"));
-    EXPECT_EQ(state->stepperResult, 7);
+    EXPECT_EQ(editor.stepperResult, 7);
     EXPECT_EQ(dialogs.errors,
               QStringList{QStringLiteral("'abc' is not a valid floating point value")});
 }
@@ -259,7 +269,7 @@ TEST_F(WindowFieldTest, SteppersRunTheFieldsOwnHandler) {
     QTest::mouseClick(control<UpDown>("UpDown3")->upArrow(), Qt::LeftButton);
     EXPECT_EQ(field("Edit3")->text(), QStringLiteral("0,5"));
     EXPECT_DOUBLE_EQ(state->frameGap, 0.5);
-    EXPECT_DOUBLE_EQ(state->stepperResult, 0.5);
+    EXPECT_DOUBLE_EQ(window->editorState().stepperResult, 0.5);
     // incr on the sub-picture offset: signed, 0,1 down is written "0".
     field("Edit19")->setText(QStringLiteral("0,05"));
     QTest::mouseClick(control<UpDown>("UpDown42")->downArrow(), Qt::LeftButton);
@@ -274,8 +284,7 @@ TEST_F(WindowFieldTest, SteppersRunTheFieldsOwnHandler) {
 }
 
 TEST_F(WindowFieldTest, FieldChangesArmTheRedrawDelay) {
-    QTest::qWait(kFirstMs + kSecondMs + 50); // let the start-up's delay expire
-    ASSERT_FALSE(window->redrawDelay().firstStageRunning());
+    waitUntilDelayIdle(); // the start-up's delay has expired
     field("Edit4")->setText(QStringLiteral("2"));
     EXPECT_TRUE(window->redrawDelay().firstStageRunning());
     EXPECT_DOUBLE_EQ(state->frameStyle.thickness, 2);

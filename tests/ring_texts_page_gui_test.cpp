@@ -80,7 +80,7 @@ TEST_F(RingTextsPageTest, StartUpGivesEveryEditorArialFifteenAndTheUpperEditorIs
     EXPECT_EQ(field("Edit11")->text(), QStringLiteral("0.2"));
     EXPECT_EQ(field("Edit12")->text(), QStringLiteral("3"));
     EXPECT_EQ(control<QComboBox>("ComboBox3")->currentIndex(), 0);
-    EXPECT_FALSE(state->syncingControls);
+    EXPECT_FALSE(window->context().editor.syncingControls);
 }
 
 TEST_F(RingTextsPageTest, RingFontControlsActOnTheEditorEnteredLast) {

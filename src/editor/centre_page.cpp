@@ -1,5 +1,6 @@
 #include "editor/centre_page.h"
 
+#include "editor/bound_controls.h"
 #include "editor/colour_swatch.h"
 #include "editor/editor_context.h"
 #include "editor/font_controls.h"
@@ -26,14 +27,9 @@ namespace morvi {
 
 namespace {
 
-const QString kPictureFilter = QStringLiteral("Bitmaps not packed (*.bmp)|*.bmp");
+using enum ControlId;
 
-QLineEdit* makeField(const char* name, const QString& text, QWidget* parent) {
-    auto* field = new QLineEdit(text, parent);
-    field->setObjectName(QLatin1String(name));
-    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("00,0000000")));
-    return field;
-}
+const QString kPictureFilter = QStringLiteral("Bitmaps not packed (*.bmp)|*.bmp");
 
 QLabel* makeLabel(const QString& name, const QString& caption, QWidget* parent) {
     auto* label = new QLabel(caption, parent);
@@ -41,64 +37,26 @@ QLabel* makeLabel(const QString& name, const QString& caption, QWidget* parent) 
     return label;
 }
 
-QCheckBox* makeCheckBox(const char* name, const QString& caption, bool ticked, QWidget* parent) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QLatin1String(name));
-    box->setChecked(ticked);
-    return box;
-}
-
-int32_t whole(double v) {
-    return static_cast<int32_t>(v); // the binding hands over a whole number exactly
-}
-
-// The numeric fields of the page: the centre block's settings and the values of
-// the slot shown.
+// The numeric fields of the page with their up-downs: the centre block's
+// settings and the values of the slot shown. Their rows in the table of control
+// bindings say how each is read, corrected and stored.
 struct CentreField {
-    const char* name;
+    ControlId field;
+    ControlId upDown;
     const char* caption;
-    const char* upDown;
-    Stepper stepper; // for a stepper up-down
-    bool associated; // an associated up-down in 1..999 instead
-    bool ofSlot;     // a value of the slot shown (hidden with the slot)
-    FieldRule rule;
-    double (*get)(const SealState&);
-    void (*set)(SealState&, double);
+    bool ofSlot; // a value of the slot shown (hidden with the slot)
 };
 
-constexpr FieldRule kAtLeastOne{NumberKind::Whole, Correction::BelowOneToOne, false, false};
-constexpr FieldRule kAnyWhole{NumberKind::Whole, Correction::None, false, false};
-constexpr FieldRule kNotNegativeShown{NumberKind::Real, Correction::NegativeToZero, true, false};
-constexpr FieldRule kSignedReal{NumberKind::Real, Correction::None, false, false};
-
 const CentreField kCentreFields[] = {
-    {"LabeledEdit9", "Ширина симв.", "UpDown25", Stepper::NonNegative, true, false, kAtLeastOne,
-     [](const SealState& s) { return double(s.centreCharWidthPct); },
-     [](SealState& s, double v) { s.centreCharWidthPct = whole(v); }},
-    {"LabeledEdit10", "Высота сиволов в %", "UpDown26", Stepper::NonNegative, true, false,
-     kAtLeastOne, [](const SealState& s) { return double(s.centreCharHeightPct); },
-     [](SealState& s, double v) { s.centreCharHeightPct = whole(v); }},
-    {"LabeledEdit13", "Толщина обвода", "UpDown29", Stepper::NonNegative, false, false,
-     kNotNegativeShown, [](const SealState& s) { return s.outlineThickness; },
-     [](SealState& s, double v) { s.outlineThickness = v; }},
-    {"LabeledEdit16", "Между символами", "UpDown33", Stepper::NonNegative, false, false,
-     kNotNegativeShown, [](const SealState& s) { return s.centreLetterSpacing; },
-     [](SealState& s, double v) { s.centreLetterSpacing = v; }},
-    {"LabeledEdit17", "Между строками", "UpDown34", Stepper::NonNegative, false, false,
-     kNotNegativeShown, [](const SealState& s) { return s.centreLineSpacing; },
-     [](SealState& s, double v) { s.centreLineSpacing = v; }},
-    {"LabeledEdit11", "Ширина в %", "UpDown27", Stepper::NonNegative, true, true, kAnyWhole,
-     [](const SealState& s) { return double(s.centrePicWidthPct[s.selectedPicture]); },
-     [](SealState& s, double v) { s.centrePicWidthPct[s.selectedPicture] = whole(v); }},
-    {"LabeledEdit12", "Высота в %", "UpDown28", Stepper::NonNegative, true, true, kAnyWhole,
-     [](const SealState& s) { return double(s.centrePicHeightPct[s.selectedPicture]); },
-     [](SealState& s, double v) { s.centrePicHeightPct[s.selectedPicture] = whole(v); }},
-    {"LabeledEdit15", "По X", "UpDown31", Stepper::SignedCanonical, false, true, kSignedReal,
-     [](const SealState& s) { return s.centrePicOffsetX[s.selectedPicture]; },
-     [](SealState& s, double v) { s.centrePicOffsetX[s.selectedPicture] = v; }},
-    {"LabeledEdit14", "По Y", "UpDown30", Stepper::SignedCanonical, false, true, kSignedReal,
-     [](const SealState& s) { return s.centrePicOffsetY[s.selectedPicture]; },
-     [](SealState& s, double v) { s.centrePicOffsetY[s.selectedPicture] = v; }},
+    {CentreCharWidthEdit, CentreCharWidthUpDown, "Ширина симв.", false},
+    {CentreCharHeightEdit, CentreCharHeightUpDown, "Высота сиволов в %", false},
+    {OutlineThicknessEdit, OutlineThicknessStepper, "Толщина обвода", false},
+    {CentreLetterSpacingEdit, CentreLetterSpacingStepper, "Между символами", false},
+    {CentreLineSpacingEdit, CentreLineSpacingStepper, "Между строками", false},
+    {PictureWidthEdit, PictureWidthUpDown, "Ширина в %", true},
+    {PictureHeightEdit, PictureHeightUpDown, "Высота в %", true},
+    {PictureOffsetXEdit, PictureOffsetXStepper, "По X", true},
+    {PictureOffsetYEdit, PictureOffsetYStepper, "По Y", true},
 };
 
 } // namespace
@@ -107,14 +65,12 @@ CentrePage::CentrePage(EditorContext& context, QWidget* parent)
     : QWidget(parent), context_(context) {
     setObjectName(QStringLiteral("CentrePage"));
     SealState& s = context_.state;
-    Dialogs& dialogs = context_.dialogs;
-    const auto showr = [this] { context_.showr(); };
     // The selected slot is kept within 1..5 whatever a design file held.
     s.selectedPicture = std::clamp(s.selectedPicture, 1, kCentrePicCount);
 
     editor_ = new RichTextEditor(this);
     editor_->setObjectName(QStringLiteral("editorc"));
-    fontControls_ = new FontControls(kCentreFontControlNames, s, dialogs, this);
+    fontControls_ = new FontControls(kCentreFontControlNames, context_, this);
     fontControls_->setEditor(editor_);
 
     // The numeric fields, each bound to its value.
@@ -128,33 +84,23 @@ CentrePage::CentrePage(EditorContext& context, QWidget* parent)
         QGridLayout* grid = f.ofSlot ? slotGrid : fieldsGrid;
         int& row = f.ofSlot ? slotRow : fieldRow;
         // Headings: "Интервалы" of the two spacings, "Смещение рисунка" of the offsets.
-        if (QLatin1String(f.name) == QLatin1String("LabeledEdit16"))
+        if (f.field == CentreLetterSpacingEdit)
             grid->addWidget(makeLabel(QStringLiteral("Label34"), QStringLiteral("Интервалы"), this),
                             row++, 0);
-        if (QLatin1String(f.name) == QLatin1String("LabeledEdit15")) {
+        if (f.field == PictureOffsetXEdit) {
             offsetsLabel =
                 makeLabel(QStringLiteral("Label33"), QStringLiteral("Смещение рисунка"), this);
             grid->addWidget(offsetsLabel, row++, 0, 1, 3);
         }
-        fields[i] = makeField(f.name, QString(), this);
-        auto* upDown = new UpDown(QLatin1String(f.upDown), this);
-        auto* label = makeLabel(QLatin1String(f.name) + QStringLiteral("Label"),
+        fields[i] = makeField(f.field, this);
+        UpDown* upDown = makeUpDown(f.upDown, *fields[i], context_, this);
+        auto* label = makeLabel(fields[i]->objectName() + QStringLiteral("Label"),
                                 QString::fromUtf8(f.caption), this);
         grid->addWidget(label, row, 0);
         grid->addWidget(fields[i], row, 1);
         grid->addWidget(upDown, row++, 2);
-        if (f.associated) {
-            upDown->setRange(1, 999);
-            upDown->associate(fields[i]);
-        } else {
-            bindStepper(*upDown, *fields[i], f.stepper, s, dialogs);
-        }
         if (f.ofSlot) slotControls_ << label << fields[i] << upDown;
-        const auto set = f.set;
-        const auto get = f.get;
-        bindNumericField(
-            *fields[i], f.rule, dialogs, [&s, set](double v) { set(s, v); },
-            [&s, get] { return get(s); }, showr);
+        bindField(*fields[i], f.field, context_);
     }
     charWidth_ = fields[0];
     charHeight_ = fields[1];
@@ -167,20 +113,21 @@ CentrePage::CentrePage(EditorContext& context, QWidget* parent)
     offsetY_ = fields[8];
 
     // The picture slot.
-    shown_ = makeCheckBox("CheckBox12", QStringLiteral("Рисунок 1 в центре"), true, this);
+    shown_ = makeCheckBox(PictureShownCheckBox, QStringLiteral("Рисунок 1 в центре"), context_,
+                          this, [this] { shownClicked(); });
     picture_ = new ImageView(QStringLiteral("Image4"), QSize(97, 97), true, this);
     open_ = new QPushButton(QStringLiteral("Открыть"), this);
     open_->setObjectName(QStringLiteral("SpeedButton16"));
-    colour_ = new ColourSwatch(QStringLiteral("Panel5"), QStringLiteral("Выбрать цвет"), this);
+    colour_ = makeColourSwatch(PictureColourPanel, QStringLiteral("Выбрать цвет"), context_, this);
     auto* brightnessLabel = makeLabel(QStringLiteral("Label27"), QStringLiteral("Яркость"), this);
     brightness_ = new QSlider(Qt::Horizontal, this);
-    brightness_->setObjectName(QStringLiteral("TrackBar1"));
-    brightness_->setRange(0, 254);
+    brightness_->setObjectName(QLatin1String(binding(BrightnessTrackBar).objectName));
+    brightness_->setRange(binding(BrightnessTrackBar).low, binding(BrightnessTrackBar).high);
     brightness_->setValue(s.controls.brightness);
-    autoSize_ = makeCheckBox("CheckBox13", QStringLiteral("Авторазмер"), true, this);
-    slotUpDown_ = new UpDown(QStringLiteral("UpDown32"), this);
+    autoSize_ = makeCheckBox(PictureAutoSizeCheckBox, QStringLiteral("Авторазмер"), context_, this);
+    slotUpDown_ = new UpDown(QLatin1String(binding(PictureSelectorUpDown).objectName), this);
     slotUpDown_->setToolTip(QStringLiteral("Переключение рисунков"));
-    slotUpDown_->setRange(1, kCentrePicCount);
+    slotUpDown_->setRange(binding(PictureSelectorUpDown).low, binding(PictureSelectorUpDown).high);
     slotUpDown_->setPosition(kCentrePicCount);
     slotControls_ << picture_ << open_ << colour_ << brightnessLabel << brightness_ << autoSize_
                   << offsetsLabel;
@@ -213,12 +160,6 @@ CentrePage::CentrePage(EditorContext& context, QWidget* parent)
             &FontControls::showSelection);
     connect(editor_, &QTextEdit::selectionChanged, fontControls_, &FontControls::showSelection);
     connect(fontControls_, &FontControls::mmPerPointChanged, this, [this] { context_.showr(); });
-    connect(shown_, &QCheckBox::toggled, this, &CentrePage::shownClicked);
-    connect(autoSize_, &QCheckBox::toggled, this, [&s, showr](bool on) {
-        s.centrePicAutoSize[s.selectedPicture] = on;
-        showr();
-    });
-    connect(colour_, &ColourSwatch::clicked, this, &CentrePage::chooseColour);
     connect(open_, &QPushButton::clicked, this, &CentrePage::openPicture);
     connect(slotUpDown_, &UpDown::stepped, this, &CentrePage::slotSwitched);
     // No handler: the position only sets the threshold of the next picture opened.
@@ -228,14 +169,17 @@ CentrePage::CentrePage(EditorContext& context, QWidget* parent)
 
 void CentrePage::startUp() {
     SealState& s = context_.state;
-    letterSpacing_->setText(canonicalNumberText(s.centreLetterSpacing));
-    lineSpacing_->setText(canonicalNumberText(s.centreLineSpacing));
+    const auto show = [&s](QLineEdit* field, ControlId id) {
+        field->setText(controlText(binding(id), s));
+    };
+    show(letterSpacing_, CentreLetterSpacingEdit);
+    show(lineSpacing_, CentreLineSpacingEdit);
     s.selectedPicture = 1;
     slotUpDown_->setPosition(kCentrePicCount);
-    outline_->setText(canonicalNumberText(s.outlineThickness));
+    show(outline_, OutlineThicknessEdit);
     showSlot();
-    charWidth_->setText(QString::number(s.centreCharWidthPct));
-    charHeight_->setText(QString::number(s.centreCharHeightPct));
+    show(charWidth_, CentreCharWidthEdit);
+    show(charHeight_, CentreCharHeightEdit);
     fontControls_->startUp();
     QTextCharFormat arial15;
     arial15.setFontFamilies(QStringList{QStringLiteral("Arial")});
@@ -255,10 +199,10 @@ void CentrePage::showSlot() {
     shown_->setText(QStringLiteral("Рисунок ") + QString::number(p) + QStringLiteral(" в центре"));
     colour_->setColour(s.centrePicColour[p]);
     autoSize_->setChecked(s.centrePicAutoSize[p]);
-    width_->setText(QString::number(s.centrePicWidthPct[p]));
-    height_->setText(QString::number(s.centrePicHeightPct[p]));
-    offsetX_->setText(canonicalNumberText(s.centrePicOffsetX[p]));
-    offsetY_->setText(canonicalNumberText(s.centrePicOffsetY[p]));
+    width_->setText(controlText(binding(PictureWidthEdit), s));
+    height_->setText(controlText(binding(PictureHeightEdit), s));
+    offsetX_->setText(controlText(binding(PictureOffsetXEdit), s));
+    offsetY_->setText(controlText(binding(PictureOffsetYEdit), s));
 }
 
 void CentrePage::showText() {
@@ -285,17 +229,7 @@ void CentrePage::slotSwitched() {
 
 void CentrePage::shownClicked() {
     const bool t = shown_->isChecked();
-    context_.state.centrePicShown[context_.state.selectedPicture] = t;
     for (QWidget* w : slotControls_) w->setVisible(t);
-    context_.showr();
-}
-
-void CentrePage::chooseColour() {
-    SealState& s = context_.state;
-    const auto chosen = context_.dialogs.chooseColour(s.centrePicColour[s.selectedPicture]);
-    if (!chosen) return;
-    s.centrePicColour[s.selectedPicture] = *chosen & kWhite;
-    colour_->setColour(s.centrePicColour[s.selectedPicture]);
     context_.showr();
 }
 

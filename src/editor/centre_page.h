@@ -53,7 +53,6 @@ class CentrePage : public QWidget {
   private:
     void slotSwitched(); // UpDown32Click
     void shownClicked(); // CheckBox12Click
-    void chooseColour(); // Panel5Click
     void openPicture();  // SpeedButton16Click
 
     EditorContext& context_;

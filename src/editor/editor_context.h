@@ -2,7 +2,8 @@
 // What the pages and groups of the main window share. The main window makes
 // one and hands it to every page it composes; a page keeps the reference.
 //
-// - state: the design. A page's handlers write one field at a time and arm the
+// - state: the design; editor: the window's own state (not the design).
+// - state: A page's handlers write one field at a time and arm the
 //   redraw delay with showr().
 // - dialogs: every message box and standard dialog (tests answer from a queue).
 // - random: the program's one random generator, for the imprint effects.
@@ -10,6 +11,7 @@
 //   file, undo snapshots).
 // - renderHost: what the renderer asks of the windows (preview visibility, the
 //   status bar for progress), for a page that renders the final seal.
+#include "editor/editor_state.h"
 #include "editor/redraw_delay.h"
 #include "editor/temp_folder.h"
 #include "model/seal_state.h"
@@ -23,6 +25,7 @@ namespace morvi {
 
 struct EditorContext {
     SealState& state;
+    EditorState& editor;
     Dialogs& dialogs;
     RandomGenerator& random;
     RedrawDelay& redraw;

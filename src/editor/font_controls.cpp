@@ -1,5 +1,6 @@
 #include "editor/font_controls.h"
 
+#include "editor/editor_context.h"
 #include "editor/font_lists.h"
 #include "editor/numeric_field.h"
 #include "editor/rich_text_editor.h"
@@ -21,30 +22,15 @@
 
 namespace morvi {
 
-const FontControlNames kRingFontControlNames{"FontName",
-                                             "FontSize",
-                                             "UpDown14",
-                                             "BoldButton",
-                                             "ItalicButton",
-                                             "SpeedButton1",
-                                             "ComboBox3",
-                                             "Edit11",
-                                             "UpDown16",
-                                             "Edit12",
-                                             &SealState::ringMmPerPoint,
-                                             true};
-const FontControlNames kCentreFontControlNames{"fontnamec",
-                                               "Fontsizec",
-                                               "UpDown23",
-                                               "SpeedButton11",
-                                               "SpeedButton12",
-                                               "SpeedButton13",
-                                               "ComboBox4",
-                                               "Edit15",
-                                               "UpDown24",
-                                               "Edit16",
-                                               &SealState::centreMmPerPoint,
-                                               false};
+using enum ControlId;
+
+const FontControlNames kRingFontControlNames{
+    RingFontNameBox, RingFontSizeBox, RingFontSizeUpDown, RingBoldButton,        RingItalicButton,
+    "SpeedButton1",  "ComboBox3",     RingMmPerPointEdit, RingMmPerPointStepper, RingSizeMmEdit};
+const FontControlNames kCentreFontControlNames{
+    CentreFontNameBox,       CentreFontSizeBox, CentreFontSizeUpDown, CentreBoldButton,
+    CentreItalicButton,      "SpeedButton13",   "ComboBox4",          CentreMmPerPointEdit,
+    CentreMmPerPointStepper, CentreSizeMmEdit};
 
 namespace {
 
@@ -60,10 +46,13 @@ class FlagScope {
     bool& flag_;
 };
 
-QToolButton* toggle(const char* name, const QString& caption, const QString& hint,
-                    QWidget* parent) {
+QString nameOf(ControlId id) {
+    return QLatin1String(binding(id).objectName);
+}
+
+QToolButton* toggle(ControlId id, const QString& caption, const QString& hint, QWidget* parent) {
     auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
+    button->setObjectName(nameOf(id));
     button->setText(caption);
     button->setToolTip(hint);
     button->setCheckable(true);
@@ -73,11 +62,10 @@ QToolButton* toggle(const char* name, const QString& caption, const QString& hin
 
 } // namespace
 
-FontControls::FontControls(const FontControlNames& names, SealState& state, Dialogs& dialogs,
-                           QWidget* parent)
-    : QWidget(parent), names_(names), state_(state), dialogs_(dialogs) {
+FontControls::FontControls(const FontControlNames& names, EditorContext& context, QWidget* parent)
+    : QWidget(parent), names_(names), context_(context) {
     faceList_ = new QComboBox(this);
-    faceList_->setObjectName(QString::fromLatin1(names.faceList));
+    faceList_->setObjectName(nameOf(names.faceList));
     faceList_->setEditable(true);
     faceList_->setInsertPolicy(QComboBox::NoInsert);
     faceList_->addItems(installedFaceNames());
@@ -85,10 +73,8 @@ FontControls::FontControls(const FontControlNames& names, SealState& state, Dial
     faceList_->setCurrentIndex(-1);
 
     sizeBox_ = new QLineEdit(QStringLiteral("1"), this);
-    sizeBox_->setObjectName(QString::fromLatin1(names.sizeBox));
-    sizeUpDown_ = new UpDown(QString::fromLatin1(names.sizeUpDown), this);
-    sizeUpDown_->setRange(1, 300);
-    sizeUpDown_->associate(sizeBox_);
+    sizeBox_->setObjectName(nameOf(names.sizeBox));
+    sizeUpDown_ = makeUpDown(names.sizeUpDown, *sizeBox_, context_, this);
 
     bold_ = toggle(names.bold, QStringLiteral("Ж"), QStringLiteral("Жирный шрифт"), this);
     QFont boldFont = bold_->font();
@@ -109,11 +95,10 @@ FontControls::FontControls(const FontControlNames& names, SealState& state, Dial
     for (const char* name : charsetName) charsetList_->addItem(QString::fromUtf8(name));
     charsetList_->setCurrentIndex(0);
 
-    factorField_ = new QLineEdit(this);
-    factorField_->setObjectName(QString::fromLatin1(names.mmPerPointField));
-    factorStepper_ = new UpDown(QString::fromLatin1(names.mmPerPointStepper), this);
+    factorField_ = makeField(names.mmPerPointField, this);
+    factorStepper_ = makeUpDown(names.mmPerPointStepper, *factorField_, context_, this);
     sizeInMm_ = new QLineEdit(this);
-    sizeInMm_->setObjectName(QString::fromLatin1(names.sizeInMm));
+    sizeInMm_->setObjectName(nameOf(names.sizeInMm));
     sizeInMm_->setReadOnly(true);
 
     auto* layout = new QGridLayout(this);
@@ -135,18 +120,12 @@ FontControls::FontControls(const FontControlNames& names, SealState& state, Dial
     layout->addWidget(sizeInMm_, 3, 3, 1, 3);
     layout->setColumnStretch(0, 1);
 
-    // The millimetres per point: at or below 0 becomes 0.1, the text rewritten;
+    // The millimetres per point (at or below 0 becomes 0.1, the text rewritten):
     // then the size display, and the seal's look has changed.
-    double& factor = state_.*names.mmPerPoint;
-    bindNumericField(
-        *factorField_,
-        FieldRule{NumberKind::Real, Correction::NonPositiveToTenth, true, names.emptyFactorIgnored},
-        dialogs_, [&factor](double v) { factor = v; }, [&factor] { return factor; },
-        [this] {
-            showSizeInMm();
-            emit mmPerPointChanged();
-        });
-    bindStepper(*factorStepper_, *factorField_, Stepper::NonNegative, state_, dialogs_);
+    bindField(*factorField_, names.mmPerPointField, context_, [this] {
+        showSizeInMm();
+        emit mmPerPointChanged();
+    });
     connect(factorStepper_, &UpDown::stepped, this, &FontControls::showSizeInMm);
 
     connect(faceList_, &QComboBox::currentTextChanged, this, &FontControls::faceChosen);
@@ -159,14 +138,15 @@ FontControls::FontControls(const FontControlNames& names, SealState& state, Dial
 }
 
 void FontControls::startUp() {
-    factorField_->setText(canonicalNumberText(state_.*names_.mmPerPoint));
+    factorField_->setText(controlText(binding(names_.mmPerPointField), context_.state));
     sizeUpDown_->setPosition(15);
 }
 
 void FontControls::showSizeInMm() {
     const std::optional<int32_t> size = parseWhole(sizeBox_->text());
     if (!size) return;
-    sizeInMm_->setText(canonicalNumberText(*size * (state_.*names_.mmPerPoint)));
+    const std::optional<double> factor = realValue(binding(names_.mmPerPointField), context_.state);
+    if (factor) sizeInMm_->setText(canonicalNumberText(*size * *factor));
 }
 
 void FontControls::setEditor(RichTextEditor* editor) {
@@ -175,7 +155,7 @@ void FontControls::setEditor(RichTextEditor* editor) {
 
 void FontControls::showSelection() {
     if (editor_ == nullptr) return;
-    FlagScope syncing(state_.syncingControls);
+    FlagScope syncing(context_.editor.syncingControls);
     const CharFormat f = editor_->selectionFormat();
     bold_->setChecked(f.bold);
     italic_->setChecked(f.italic);
@@ -192,7 +172,7 @@ void FontControls::apply(const QTextCharFormat& modifier) {
 }
 
 void FontControls::faceChosen(const QString& text) {
-    if (state_.syncingControls) return;
+    if (context_.editor.syncingControls) return;
     // Only a face of the list is written; a typed beginning that completes to none
     // writes nothing.
     const int item = faceList_->findText(text, Qt::MatchFixedString);
@@ -203,10 +183,10 @@ void FontControls::faceChosen(const QString& text) {
 }
 
 void FontControls::sizeTyped(const QString& text) {
-    if (state_.syncingControls) return;
+    if (context_.editor.syncingControls) return;
     const std::optional<int32_t> size = parseWhole(text);
     if (!size) {
-        dialogs_.error(wholeConversionError(text));
+        context_.dialogs.error(wholeConversionError(text));
         return;
     }
     // A size below one point has no glyphs to show, so it is not written; sizes
@@ -220,14 +200,14 @@ void FontControls::sizeTyped(const QString& text) {
 }
 
 void FontControls::boldClicked(bool down) {
-    if (state_.syncingControls) return;
+    if (context_.editor.syncingControls) return;
     QTextCharFormat modifier;
     modifier.setFontWeight(down ? QFont::Bold : QFont::Normal);
     apply(modifier);
 }
 
 void FontControls::italicClicked(bool down) {
-    if (state_.syncingControls) return;
+    if (context_.editor.syncingControls) return;
     QTextCharFormat modifier;
     modifier.setFontItalic(down);
     apply(modifier);
@@ -245,7 +225,8 @@ void FontControls::charsetChosen(int item) {
 void FontControls::fontDialogClicked() {
     if (editor_ == nullptr) return;
     editor_->extendEmptySelection();
-    const std::optional<CharFormat> chosen = dialogs_.chooseFont(editor_->selectionFormat());
+    const std::optional<CharFormat> chosen =
+        context_.dialogs.chooseFont(editor_->selectionFormat());
     if (!chosen) return;
     editor_->applyFormat(toTextCharFormat(*chosen));
     showSelection();

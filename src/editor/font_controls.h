@@ -3,6 +3,7 @@
 // ring editor entered last) or the centre text (page "Центр", acting on the
 // centre editor). They show the attributes of the editor's selection and write
 // the one attribute a control changes onto it.
+#include "model/control_bindings.h"
 #include "platform/rich_text.h"
 
 #include <QWidget>
@@ -14,26 +15,24 @@ class QToolButton;
 
 namespace morvi {
 
-class Dialogs;
+struct EditorContext;
 class RichTextEditor;
 class UpDown;
-struct SealState;
 
-// One side's controls: their Qt objectNames, the millimetres-per-point value of
-// the seal state that they edit, and whether its field skips the empty text.
+// One side's controls: their rows in the table of control bindings (which name
+// them and say how the millimetres per point are handled), and the names of the
+// two that no row holds.
 struct FontControlNames {
-    const char* faceList;
-    const char* sizeBox;
-    const char* sizeUpDown;
-    const char* bold;
-    const char* italic;
+    ControlId faceList;
+    ControlId sizeBox;
+    ControlId sizeUpDown;
+    ControlId bold;
+    ControlId italic;
     const char* fontDialog;
     const char* charsetList;
-    const char* mmPerPointField;
-    const char* mmPerPointStepper;
-    const char* sizeInMm;
-    double SealState::*mmPerPoint;
-    bool emptyFactorIgnored;
+    ControlId mmPerPointField;
+    ControlId mmPerPointStepper;
+    ControlId sizeInMm;
 };
 
 extern const FontControlNames kRingFontControlNames;
@@ -42,11 +41,10 @@ extern const FontControlNames kCentreFontControlNames;
 class FontControls : public QWidget {
     Q_OBJECT
   public:
-    // state: its syncingControls is set while the controls are filled from a
-    // selection, and it holds the millimetres per point. The face list is filled
-    // from the installed fonts.
-    FontControls(const FontControlNames& names, SealState& state, Dialogs& dialogs,
-                 QWidget* parent = nullptr);
+    // The editor state's syncingControls is set while the controls are filled
+    // from a selection; the millimetres per point live in the design. The face
+    // list is filled from the installed fonts.
+    FontControls(const FontControlNames& names, EditorContext& context, QWidget* parent = nullptr);
 
     // The start-up texts: the millimetres per point as stored, and size 15 (which
     // the size box applies to the editor's selection).
@@ -89,8 +87,7 @@ class FontControls : public QWidget {
     void apply(const QTextCharFormat& modifier);
 
     const FontControlNames& names_;
-    SealState& state_;
-    Dialogs& dialogs_;
+    EditorContext& context_;
     RichTextEditor* editor_ = nullptr;
     QComboBox* faceList_;
     QLineEdit* sizeBox_;

@@ -1,5 +1,6 @@
 #include "editor/frame_group.h"
 
+#include "editor/bound_controls.h"
 #include "editor/colour_swatch.h"
 #include "editor/editor_context.h"
 #include "editor/image_view.h"
@@ -34,20 +35,6 @@ QLabel* makeLabel(const char* name, const QString& caption, QWidget* parent) {
     return label;
 }
 
-QLineEdit* makeField(const char* name, QWidget* parent) {
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(QLatin1String(name));
-    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("00,0000000")));
-    return field;
-}
-
-QCheckBox* makeCheckBox(const char* name, const QString& caption, bool ticked, QWidget* parent) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QLatin1String(name));
-    box->setChecked(ticked);
-    return box;
-}
-
 } // namespace
 
 FrameGroup::FrameGroup(EditorContext& context, QWidget* parent)
@@ -55,10 +42,15 @@ FrameGroup::FrameGroup(EditorContext& context, QWidget* parent)
     setObjectName(QStringLiteral("FrameGroup"));
     SealState& s = context_.state;
 
-    colour_ = new ColourSwatch(QStringLiteral("Panel3"), QStringLiteral("Выбрать"), this);
-    pictureFrame_ = makeCheckBox("CheckBox1", QStringLiteral("Рамка из рисунков"), false, this);
-    even_ = makeCheckBox("CheckBox2", QStringLiteral("Равномерность"), true, this);
-    perSide_ = makeCheckBox("CheckBox7", QStringLiteral("На каждую сторону"), false, this);
+    colour_ =
+        makeColourSwatch(ControlId::FrameColourPanel, QStringLiteral("Выбрать"), context_, this);
+    pictureFrame_ =
+        makeCheckBox(ControlId::PictureFrameCheckBox, QStringLiteral("Рамка из рисунков"), context_,
+                     this, [this] { pictureFrameClicked(); });
+    even_ =
+        makeCheckBox(ControlId::FrameEvenCheckBox, QStringLiteral("Равномерность"), context_, this);
+    perSide_ = makeCheckBox(ControlId::FramePerSideCheckBox, QStringLiteral("На каждую сторону"),
+                            context_, this);
 
     panels_ = new QStackedWidget(this);
     solidPanel_ = new QWidget;
@@ -69,9 +61,9 @@ FrameGroup::FrameGroup(EditorContext& context, QWidget* parent)
     panels_->addWidget(picturePanel_);
 
     // The solid frame: two lines, the gap between them and their sample.
-    line1_ = makeField("Edit1", solidPanel_);
-    line2_ = makeField("Edit2", solidPanel_);
-    gap_ = makeField("Edit3", solidPanel_);
+    line1_ = makeField(ControlId::FrameLine1Edit, solidPanel_);
+    line2_ = makeField(ControlId::FrameLine2Edit, solidPanel_);
+    gap_ = makeField(ControlId::FrameGapEdit, solidPanel_);
     sample_ = new ImageView(QStringLiteral("Image2"), QSize(kSampleWidth, kSampleHeight), false,
                             solidPanel_);
     auto* solid = new QGridLayout(solidPanel_);
@@ -80,31 +72,28 @@ FrameGroup::FrameGroup(EditorContext& context, QWidget* parent)
         const char* label;
         const char* caption;
         QLineEdit* field;
-        const char* upDown;
-    } lines[] = {{"Label5", "Толщина линии 1", line1_, "UpDown1"},
-                 {"Label6", "Толщина линии 2", line2_, "UpDown2"},
-                 {"Label7", "Интервал", gap_, "UpDown3"}};
+        ControlId stepper;
+    } lines[] = {{"Label5", "Толщина линии 1", line1_, ControlId::FrameLine1Stepper},
+                 {"Label6", "Толщина линии 2", line2_, ControlId::FrameLine2Stepper},
+                 {"Label7", "Интервал", gap_, ControlId::FrameGapStepper}};
     int row = 0;
     for (const auto& line : lines) {
         solid->addWidget(makeLabel(line.label, QString::fromUtf8(line.caption), solidPanel_), row,
                          0);
         solid->addWidget(line.field, row, 1);
-        auto* stepper = new UpDown(QLatin1String(line.upDown), solidPanel_);
-        solid->addWidget(stepper, row++, 2);
-        bindStepper(*stepper, *line.field, Stepper::NonNegative, s, context_.dialogs);
+        solid->addWidget(makeUpDown(line.stepper, *line.field, context_, solidPanel_), row++, 2);
     }
     solid->addWidget(makeLabel("Label9", QStringLiteral("Вид рамки"), solidPanel_), row, 0);
     solid->addWidget(sample_, row, 1, 1, 2);
 
     // The picture frame: thickness, repeats and the pattern.
-    thickness_ = makeField("Edit4", picturePanel_);
-    pictureCount_ = makeField("Edit5", picturePanel_);
+    thickness_ = makeField(ControlId::FrameThicknessEdit, picturePanel_);
+    pictureCount_ = makeField(ControlId::FramePictureCountEdit, picturePanel_);
     pictureCount_->setText(QStringLiteral("1"));
-    auto* thicknessStepper = new UpDown(QStringLiteral("UpDown4"), picturePanel_);
-    bindStepper(*thicknessStepper, *thickness_, Stepper::NonNegative, s, context_.dialogs);
-    pictureCountUpDown_ = new UpDown(QStringLiteral("UpDown5"), picturePanel_);
-    pictureCountUpDown_->setRange(1, 1000);
-    pictureCountUpDown_->associate(pictureCount_);
+    auto* thicknessStepper =
+        makeUpDown(ControlId::FrameThicknessStepper, *thickness_, context_, picturePanel_);
+    pictureCountUpDown_ =
+        makeUpDown(ControlId::FramePictureCountUpDown, *pictureCount_, context_, picturePanel_);
     pattern_ = new ImageView(QStringLiteral("Imageramka"), QSize(kSampleWidth, kSampleHeight), true,
                              picturePanel_);
     pattern_->setImage(s.controls.framePattern);
@@ -144,36 +133,14 @@ FrameGroup::FrameGroup(EditorContext& context, QWidget* parent)
         box->hide();
     }
 
-    const auto showr = [this] { context_.showr(); };
+    // The frame lines redraw the sample, which arms the redraw.
     const auto sample = [this] { showramka(); };
-    const FieldRule notNegative{NumberKind::Real, Correction::NegativeToZero, false, false};
-    bindNumericField(
-        *line1_, notNegative, context_.dialogs, [&s](double v) { s.frameLine1 = v; },
-        [&s] { return s.frameLine1; }, sample);
-    bindNumericField(
-        *line2_, notNegative, context_.dialogs, [&s](double v) { s.frameLine2 = v; },
-        [&s] { return s.frameLine2; }, sample);
-    bindNumericField(
-        *gap_, notNegative, context_.dialogs, [&s](double v) { s.frameGap = v; },
-        [&s] { return s.frameGap; }, sample);
-    bindNumericField(
-        *thickness_, notNegative, context_.dialogs, [&s](double v) { s.frameStyle.thickness = v; },
-        [&s] { return s.frameStyle.thickness; }, showr);
-    bindNumericField(
-        *pictureCount_, FieldRule{NumberKind::Whole, Correction::BelowOneToOne, false, false},
-        context_.dialogs, [&s](double v) { s.frameStyle.pictureCount = static_cast<int32_t>(v); },
-        [&s] { return s.frameStyle.pictureCount; }, showr);
+    bindField(*line1_, ControlId::FrameLine1Edit, context_, sample);
+    bindField(*line2_, ControlId::FrameLine2Edit, context_, sample);
+    bindField(*gap_, ControlId::FrameGapEdit, context_, sample);
+    bindField(*thickness_, ControlId::FrameThicknessEdit, context_);
+    bindField(*pictureCount_, ControlId::FramePictureCountEdit, context_);
 
-    connect(pictureFrame_, &QCheckBox::toggled, this, &FrameGroup::pictureFrameClicked);
-    connect(even_, &QCheckBox::toggled, this, [this, &s](bool on) {
-        s.frameStyle.even = on;
-        context_.showr();
-    });
-    connect(perSide_, &QCheckBox::toggled, this, [this, &s](bool on) {
-        s.frameStyle.perSide = on;
-        context_.showr();
-    });
-    connect(colour_, &ColourSwatch::clicked, this, &FrameGroup::chooseColour);
     connect(open, &QPushButton::clicked, this, &FrameGroup::openPattern);
 }
 
@@ -217,17 +184,7 @@ void FrameGroup::showSideOptions(bool shown) {
 
 void FrameGroup::pictureFrameClicked() {
     const bool pictures = pictureFrame_->isChecked();
-    context_.state.controls.pictureFrame = pictures;
     panels_->setCurrentWidget(pictures ? picturePanel_ : solidPanel_);
-    context_.showr();
-}
-
-void FrameGroup::chooseColour() {
-    const auto chosen = context_.dialogs.chooseColour(context_.state.frameColour);
-    if (!chosen) return;
-    context_.state.frameColour = *chosen & kWhite;
-    colour_->setColour(context_.state.frameColour);
-    // The sample keeps its colour until a frame line changes.
     context_.showr();
 }
 

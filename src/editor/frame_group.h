@@ -36,7 +36,6 @@ class FrameGroup : public QGroupBox {
 
   private:
     void pictureFrameClicked(); // CheckBox1Click
-    void chooseColour();        // Panel3Click
     void openPattern();         // SpeedButton2Click
 
     EditorContext& context_;

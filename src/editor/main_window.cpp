@@ -7,7 +7,8 @@
 #include "editor/ring_params_page.h"
 #include "editor/ring_texts_page.h"
 #include "editor/shape_page.h"
-#include "model/param_file.h"
+#include "model/param_bridge.h"
+#include "model/param_file_io.h"
 #include "model/temp_files.h"
 #include "platform/picture_loader.h"
 #include "render/outline_set.h"
@@ -57,8 +58,8 @@ MainWindow::MainWindow(SealState& state, Dialogs& dialogs, RandomGenerator& rand
     : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       options_(options), redraw_(options.firstDelayMs, options.secondDelayMs), renderHost_(*this),
-      statusBar_(makeStatusBar()), context_{state,       dialogs,     random,     redraw_,
-                                            *statusBar_, tempFolder_, renderHost_} {
+      statusBar_(makeStatusBar()), context_{state,   editorState_, dialogs,     random,
+                                            redraw_, *statusBar_,  tempFolder_, renderHost_} {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Morvi ") + kVersion);
     setStatusBar(statusBar_);
@@ -87,8 +88,10 @@ MainWindow::MainWindow(SealState& state, Dialogs& dialogs, RandomGenerator& rand
     preview_ = new PreviewWindow(state, renderHost_, this);
     about_ = new AboutBox(versionLabel_->text(), this);
     connect(&redraw_, &RedrawDelay::expired, this, &MainWindow::redrawExpired);
-    connect(preview_, &PreviewWindow::closedByUser, this,
-            [this] { previewButton_->setChecked(false); });
+    connect(preview_, &PreviewWindow::closedByUser, this, [this] {
+        previewButton_->setChecked(false);
+        context_.state.controls.previewButtonDown = false;
+    });
 }
 
 MainWindow::~MainWindow() {
@@ -201,14 +204,14 @@ bool MainWindow::outlineSet() const {
 void MainWindow::startUp() {
     SealState& s = context_.state;
     versionLabel_->setText(kVersion);
-    s.loadingParameters = false;
+    editorState_.loadingParameters = false;
     s.shapeKind = kShapeCircle;
     s.correctionBlur = true;
     finishingPage_->startUp();
     loadCoatOfArms(); // before the centre page shows slot 1's picture
     centrePage_->startUp();
     ringParamsPage_->startUp();
-    s.autoPreview = false;
+    editorState_.autoPreview = false;
     ringTextsPage_->startUp();
     centreOnScreen();
     shapePage_->startUp(); // ends by arming the redraw delay
@@ -234,7 +237,8 @@ void MainWindow::loadCoatOfArms() {
 
 void MainWindow::writeNewSealFile() {
     QString error;
-    const ParameterRecord record = recordFromState(context_.state, StoredRenderValues{});
+    const ParameterRecord record =
+        recordFromState(context_.state, StoredRenderValues{}, editorState_);
     if (!saveParameterFile(tempFolder_.file(kNewSealFile), record, &error))
         context_.dialogs.error(error);
 }
@@ -250,14 +254,15 @@ void MainWindow::centreOnScreen() {
 
 void MainWindow::previewToggled() {
     SealState& s = context_.state;
+    // The file stores the button's pressed state, whatever the handler decides.
+    s.controls.previewButtonDown = previewButton_->isChecked();
     if (!outlineSet()) {
         // The button keeps the state the click gave it; nothing else changes.
         context_.dialogs.message(QStringLiteral("Установите форму!"));
         return;
     }
-    s.autoPreview = previewButton_->isChecked();
-    s.controls.previewButtonDown = s.autoPreview;
-    if (s.autoPreview) {
+    editorState_.autoPreview = previewButton_->isChecked();
+    if (editorState_.autoPreview) {
         preview_->show();
         preview_->draw();
     } else {
@@ -266,11 +271,11 @@ void MainWindow::previewToggled() {
 }
 
 void MainWindow::redrawExpired() {
-    if (context_.state.autoPreview) preview_->draw();
+    if (editorState_.autoPreview) preview_->draw();
 }
 
 void MainWindow::pageChanged(int index) {
-    context_.state.notOnTextPage = index > 0;
+    editorState_.notOnTextPage = index > 0;
     context_.showStatus(QString());
 }
 

@@ -45,6 +45,7 @@ class MainWindow : public QMainWindow {
 
     EditorContext& context() { return context_; }
     SealState& state() { return context_.state; }
+    EditorState& editorState() { return editorState_; }
     RedrawDelay& redrawDelay() { return redraw_; }
     const TempFolder& tempFolder() const { return tempFolder_; }
     PreviewWindow& previewWindow() { return *preview_; }
@@ -98,6 +99,7 @@ class MainWindow : public QMainWindow {
     void openHelp();
 
     MainWindowOptions options_;
+    EditorState editorState_;
     TempFolder tempFolder_;
     RedrawDelay redraw_;
     WindowRenderHost renderHost_;

@@ -1,61 +1,74 @@
 #include "editor/numeric_field.h"
 
+#include "editor/editor_context.h"
 #include "editor/up_down.h"
-#include "model/seal_state.h"
 #include "platform/number_text.h"
 
-#include <QLineEdit>
 #include <cmath>
 
 namespace morvi {
 
-double corrected(Correction correction, double value) {
-    switch (correction) {
-    case Correction::None:
-        return value;
-    case Correction::NegativeToZero:
-        return value < 0 ? 0.0 : value;
-    case Correction::BelowOneToOne:
-        return value < 1 ? 1.0 : value;
-    case Correction::NonPositiveToTenth:
-        return value <= 0 ? 0.1 : value;
-    case Correction::Absolute:
-        return std::fabs(value);
-    }
-    return value;
+QLineEdit* makeField(ControlId id, QWidget* parent) {
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(QLatin1String(binding(id).objectName));
+    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("-00,0000000")));
+    return field;
 }
 
-std::optional<double> readNumber(const QLineEdit& field, NumberKind kind, Dialogs& dialogs) {
+UpDown* makeUpDown(ControlId id, QLineEdit& field, EditorContext& context, QWidget* parent) {
+    const ControlBinding& row = binding(id);
+    auto* upDown = new UpDown(QLatin1String(row.objectName), parent);
+    upDown->setRange(row.low, row.high);
+    upDown->setPosition(row.startPosition);
+    if (row.stepper == Stepper::None) {
+        upDown->associate(&field);
+        return upDown;
+    }
+    QLineEdit* edit = &field;
+    const Stepper stepper = row.stepper;
+    QObject::connect(upDown, &UpDown::stepped, edit, [edit, stepper, &context](int step) {
+        stepField(*edit, stepper, step, context.editor, context.dialogs);
+    });
+    return upDown;
+}
+
+std::optional<double> readNumber(const QLineEdit& field, ValueType type, Dialogs& dialogs) {
     const QString text = field.text();
-    if (kind == NumberKind::Real) {
-        if (const auto value = parseReal(text)) return *value;
-        dialogs.error(realConversionError(text));
+    if (type == ValueType::Whole) {
+        if (const auto value = parseWhole(text)) return static_cast<double>(*value);
+        dialogs.error(wholeConversionError(text));
         return std::nullopt;
     }
-    if (const auto value = parseWhole(text)) return static_cast<double>(*value);
-    dialogs.error(wholeConversionError(text));
+    if (const auto value = parseReal(text)) return *value;
+    dialogs.error(realConversionError(text));
     return std::nullopt;
 }
 
-void bindNumericField(QLineEdit& field, const FieldRule& rule, Dialogs& dialogs,
-                      std::function<void(double)> store, std::function<double()> stored,
-                      std::function<void()> afterStore) {
+void bindField(QLineEdit& field, ControlId id, EditorContext& context,
+               std::function<void()> afterStore) {
+    const ControlBinding& row = binding(id);
+    if (!afterStore && row.after == AfterChange::Redraw)
+        afterStore = [&context] { context.showr(); };
     QLineEdit* edit = &field;
     QObject::connect(edit, &QLineEdit::textChanged, edit,
-                     [edit, rule, &dialogs, store = std::move(store), stored = std::move(stored),
-                      afterStore = std::move(afterStore)] {
-                         if (rule.ignoresEmpty && edit->text().isEmpty()) return;
-                         const auto value = readNumber(*edit, rule.kind, dialogs);
+                     [edit, &row, &context, afterStore = std::move(afterStore)] {
+                         if (row.ignoresEmptyText && edit->text().isEmpty()) return;
+                         const auto value = readNumber(*edit, row.type, context.dialogs);
                          if (!value) return;
-                         store(corrected(rule.correction, *value));
+                         SealState& s = context.state;
+                         if (row.type == ValueType::Whole)
+                             setWhole(row, s, correctedWhole(row, static_cast<int32_t>(*value)));
+                         else
+                             setReal(row, s, correctedReal(row, *value));
                          // Assigning the text it already holds runs nothing, so the
                          // rewrite's own run of this handler ends the chain.
-                         if (rule.rewritesText) edit->setText(canonicalNumberText(stored()));
+                         if (row.rewritesText) edit->setText(controlText(row, s));
                          if (afterStore) afterStore();
                      });
 }
 
-void stepField(QLineEdit& field, Stepper stepper, int step, SealState& state, Dialogs& dialogs) {
+void stepField(QLineEdit& field, Stepper stepper, int step, StoredEditorValues& editor,
+               Dialogs& dialogs) {
     const QString text = field.text();
     const auto typed = parseRealExtended(text);
     if (!typed) {
@@ -65,30 +78,24 @@ void stepField(QLineEdit& field, Stepper stepper, int step, SealState& state, Di
     double v = 0;
     QString result;
     switch (stepper) {
-    case Stepper::Signed:
+    case Stepper::Incr:
         v = addTenths(*typed, step);
         result = std::fabs(v) < 0.00001 ? QStringLiteral("0") : canonicalNumberText(v);
         break;
-    case Stepper::NonNegative:
+    case Stepper::Incr2:
+    case Stepper::Incr3:
         v = addTenths(std::fabs(*typed), step);
         if (v < 0) v = 0;
         result = canonicalNumberText(v);
         break;
-    case Stepper::SignedCanonical:
+    case Stepper::Incr4:
+    case Stepper::None:
         v = addTenths(*typed, step);
         result = canonicalNumberText(v);
         break;
     }
-    state.stepperResult = v;
+    editor.stepperResult = v;
     field.setText(result);
-}
-
-void bindStepper(UpDown& upDown, QLineEdit& field, Stepper stepper, SealState& state,
-                 Dialogs& dialogs) {
-    QLineEdit* edit = &field;
-    QObject::connect(&upDown, &UpDown::stepped, edit, [edit, stepper, &state, &dialogs](int step) {
-        stepField(*edit, stepper, step, state, dialogs);
-    });
 }
 
 } // namespace morvi

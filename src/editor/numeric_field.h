@@ -1,72 +1,53 @@
 #pragma once
-// The one handler pattern of the numeric fields, and the four 0.1 steppers.
+// The numeric fields' one handler pattern and the four 0.1 steppers, built on
+// the model's table of control bindings (model/control_bindings.h): a field's
+// row says how its text is parsed, which value it writes, the correction, the
+// canonical rewrite, whether an empty text is skipped and what follows.
 //
-// A field's change handler (run by typing and by every assignment of a
-// different text): parse the whole text as a real or a whole number - a text
-// that is not a number shows the conversion error and changes nothing, the
-// typed text staying; store the number; correct the stored value to the
-// field's limit; rewrite the text with the canonical text of the stored value
-// where the field does (the rewrite runs the handler once more, which changes
-// nothing further); then the follow-up, usually showr.
-#include "output/dialogs.h"
+// The pattern, run by every change of the field's text (typed or assigned): a
+// text that is not a number shows the conversion error and changes nothing,
+// the typed text staying; otherwise the number is stored, corrected, the text
+// rewritten where the row says so (the rewrite runs the handler once more,
+// which changes nothing further), and the follow-up runs.
+#include "model/control_bindings.h"
 
-#include <QObject>
+#include <QLineEdit>
 #include <functional>
 #include <optional>
 
-class QLineEdit;
-
 namespace morvi {
 
-struct SealState;
+struct EditorContext;
+struct StoredEditorValues;
+class Dialogs;
 class UpDown;
 
-enum class NumberKind { Real, Whole };
+// A text field named after its row.
+QLineEdit* makeField(ControlId id, QWidget* parent);
+// An up-down named after its row, with its range and start position; an
+// associated up-down is tied to `field`, a stepper steps it (its row names the
+// stepper) when the up-down's arrows move its position.
+UpDown* makeUpDown(ControlId id, QLineEdit& field, EditorContext& context, QWidget* parent);
 
-// The limit a field keeps on its stored value; the typed text is left alone.
-enum class Correction {
-    None,
-    NegativeToZero,     // a value below 0 becomes 0
-    BelowOneToOne,      // a value below 1 becomes 1
-    NonPositiveToTenth, // a value at or below 0 becomes 0.1
-    Absolute,           // the absolute value
-};
+// The number in the field's text as `type` (Real or Whole), or nothing after
+// showing the conversion error ("'x' is not a valid floating point value" /
+// "'x' is not a valid integer value").
+std::optional<double> readNumber(const QLineEdit& field, ValueType type, Dialogs& dialogs);
 
-double corrected(Correction correction, double value);
+// Binds a field to its row (a row with the common pattern). The follow-up: the
+// given one, or for rows whose follow-up is the redraw, showr.
+void bindField(QLineEdit& field, ControlId id, EditorContext& context,
+               std::function<void()> afterStore = {});
 
-struct FieldRule {
-    NumberKind kind = NumberKind::Real;
-    Correction correction = Correction::None;
-    bool rewritesText = false; // the text becomes the canonical text of the stored value
-    bool ignoresEmpty = false; // the empty text is skipped without a message
-};
-
-// The number in field's text, or nothing after showing the conversion error
-// ("'x' is not a valid floating point value" / "... integer value").
-std::optional<double> readNumber(const QLineEdit& field, NumberKind kind, Dialogs& dialogs);
-
-// Binds a field to one value: store receives the parsed and corrected number
-// (a whole number as a double holding it exactly), stored gives the value back
-// for the rewrite, and afterStore runs last (showr, or the field's own
-// follow-up). The binding lives as a child of the field.
-void bindNumericField(QLineEdit& field, const FieldRule& rule, Dialogs& dialogs,
-                      std::function<void(double)> store, std::function<double()> stored,
-                      std::function<void()> afterStore);
-
-// The four 0.1 steppers. Each reads the field's text as a real r and assigns a
-// text, which runs the field's own handler; v is also kept in stepperResult.
-//   Signed:          v = r + step/10; "0" when |v| < 0.00001   (incr)
-//   NonNegative:     v = |r| + step/10, below 0 becomes 0      (incr2, incr3)
-//   SignedCanonical: v = r + step/10                           (incr4)
+// Runs a 0.1 stepper on a field. Each reads the field's text as a real r and
+// assigns a text, which runs the field's own handler; v is also kept in
+// stepperResult.
+//   Incr:          v = r + step/10, written "0" when |v| < 0.00001
+//   Incr2, Incr3:  v = |r| + step/10, below 0 becomes 0
+//   Incr4:         v = r + step/10
 // A text that is not a number shows the real conversion error and changes
 // nothing, stepperResult included.
-enum class Stepper { Signed, NonNegative, SignedCanonical };
-
-void stepField(QLineEdit& field, Stepper stepper, int step, SealState& state, Dialogs& dialogs);
-
-// Connects a stepper up-down to its field: each arrow click that moves the
-// up-down's position steps the field.
-void bindStepper(UpDown& upDown, QLineEdit& field, Stepper stepper, SealState& state,
-                 Dialogs& dialogs);
+void stepField(QLineEdit& field, Stepper stepper, int step, StoredEditorValues& editor,
+               Dialogs& dialogs);
 
 } // namespace morvi

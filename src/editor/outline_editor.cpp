@@ -17,8 +17,8 @@ constexpr TColor kRed = 255;
 
 } // namespace
 
-OutlineEditor::OutlineEditor(SealState& state, QWidget* parent)
-    : QWidget(parent), state_(state), image_(kSize, kSize, QImage::Format_RGB32) {
+OutlineEditor::OutlineEditor(SealState& state, const EditorState& editor, QWidget* parent)
+    : QWidget(parent), state_(state), editor_(editor), image_(kSize, kSize, QImage::Format_RGB32) {
     setObjectName(QStringLiteral("sform"));
     setFixedSize(kSize, kSize);
     setMouseTracking(true);
@@ -62,8 +62,8 @@ void OutlineEditor::drawEllipse(int rx, int ry) {
 void OutlineEditor::showform() {
     SealState& s = state_;
     if (s.sideCount > 0 && s.sideCount <= kMaxSides && s.polyDrawing) {
-        s.outlineSides[s.sideCount].x2 = s.ptomm(s.editorMouseX - kCentre);
-        s.outlineSides[s.sideCount].y2 = s.ptomm(s.editorMouseY - kCentre);
+        s.outlineSides[s.sideCount].x2 = s.ptomm(editor_.editorMouseX - kCentre);
+        s.outlineSides[s.sideCount].y2 = s.ptomm(editor_.editorMouseY - kCentre);
     }
     if (s.shapeReady) {
         switch (s.shapeKind) {

@@ -3,6 +3,7 @@
 // scale of the seal field. Its centre pixel (75, 75) is the seal centre and 150
 // pixels span sealSizeMm millimetres. It draws the outline from the design and
 // reports the mouse; the shape group decides what the mouse does.
+#include "editor/editor_state.h"
 #include "model/seal_state.h"
 
 #include <QImage>
@@ -16,7 +17,7 @@ class OutlineEditor : public QWidget {
     static constexpr int kSize = 150;
     static constexpr int kCentre = 75;
 
-    explicit OutlineEditor(SealState& state, QWidget* parent = nullptr);
+    OutlineEditor(SealState& state, const EditorState& editor, QWidget* parent = nullptr);
 
     // clearform: white, with the red centre cross; the cross cursor while the
     // outline is being drawn.
@@ -45,6 +46,7 @@ class OutlineEditor : public QWidget {
     QPoint toPixels(double xMm, double yMm) const;
 
     SealState& state_;
+    const EditorState& editor_;
     QImage image_;
 };
 

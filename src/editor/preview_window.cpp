@@ -27,6 +27,7 @@ void PreviewWindow::draw() {
     const auto renderer = std::make_unique<Renderer>(state_, &host_);
     renderer->preview(image_, false);
     update();
+    emit rendered();
 }
 
 void PreviewWindow::placeBesideMainWindow() {

@@ -29,6 +29,8 @@ class PreviewWindow : public QWidget {
   signals:
     // The user closed the window with its close box.
     void closedByUser();
+    // A render has been drawn into the image.
+    void rendered();
 
   protected:
     void showEvent(QShowEvent* event) override;

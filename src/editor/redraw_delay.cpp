@@ -5,6 +5,9 @@ namespace morvi {
 RedrawDelay::RedrawDelay(int firstStageMs, int secondStageMs, QObject* parent) : QObject(parent) {
     firstStage_.setObjectName(QStringLiteral("Timer1"));
     secondStage_.setObjectName(QStringLiteral("Timer2"));
+    // Intervals are lower bounds: coarse timers may fire up to 5 % early.
+    firstStage_.setTimerType(Qt::PreciseTimer);
+    secondStage_.setTimerType(Qt::PreciseTimer);
     firstStage_.setInterval(firstStageMs);
     secondStage_.setInterval(secondStageMs);
     connect(&firstStage_, &QTimer::timeout, this, &RedrawDelay::firstStageExpired);

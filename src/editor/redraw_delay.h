@@ -22,6 +22,8 @@ class RedrawDelay : public QObject {
 
     bool firstStageRunning() const { return firstStage_.isActive(); }
     bool secondStageRunning() const { return secondStage_.isActive(); }
+    // Milliseconds left of the first stage's running interval (-1 when it is off).
+    int firstStageRemainingMs() const { return firstStage_.remainingTime(); }
 
   signals:
     // The second stage has expired: time to render.

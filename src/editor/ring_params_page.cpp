@@ -1,5 +1,6 @@
 #include "editor/ring_params_page.h"
 
+#include "editor/bound_controls.h"
 #include "editor/colour_swatch.h"
 #include "editor/editor_context.h"
 #include "editor/image_view.h"
@@ -28,22 +29,10 @@ namespace morvi {
 
 namespace {
 
+using enum ControlId;
+
 const QString kPictureFilter = QStringLiteral("Bitmaps not packed (*.bmp)|*.bmp");
 constexpr uint8_t kPatternThreshold = 128;
-
-QLineEdit* makeField(const char* name, const QString& text, QWidget* parent) {
-    auto* field = new QLineEdit(text, parent);
-    field->setObjectName(QLatin1String(name));
-    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("00,0000000")));
-    return field;
-}
-
-QCheckBox* makeCheckBox(const char* name, const QString& caption, bool ticked, QWidget* parent) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QLatin1String(name));
-    box->setChecked(ticked);
-    return box;
-}
 
 QLabel* makeLabel(const char* name, const QString& caption, QWidget* parent) {
     auto* label = new QLabel(caption, parent);
@@ -51,51 +40,32 @@ QLabel* makeLabel(const char* name, const QString& caption, QWidget* parent) {
     return label;
 }
 
-// The fields of a ring's record, by how they are read and where they are kept.
+// The numeric fields of a ring's record, with their up-downs; their rows in the
+// table of control bindings say how each is read, corrected and stored.
 struct RingField {
-    const char* name;
+    ControlId field;
+    ControlId upDown;
     const char* caption;
-    const char* upDown;
-    bool stepper; // a 0.1 stepper; otherwise an associated up-down in [low, high]
-    int low, high;
     bool inUnderline; // in the group of the underline band
-    FieldRule rule;
-    double (*get)(const TTextRing&);
-    void (*set)(TTextRing&, double);
 };
-
-constexpr FieldRule kSignedReal{NumberKind::Real, Correction::None, false, false};
-constexpr FieldRule kNotNegativeReal{NumberKind::Real, Correction::NegativeToZero, false, false};
-constexpr FieldRule kSignedWhole{NumberKind::Whole, Correction::None, false, false};
-constexpr FieldRule kAtLeastOne{NumberKind::Whole, Correction::BelowOneToOne, false, false};
-
-int32_t whole(double v) {
-    return static_cast<int32_t>(v); // the binding hands over a whole number exactly
-}
 
 const RingField kRingFields[] = {
-    {"LabeledEdit1", "Отступ сверху", "UpDown11", true, 0, 0, false, kSignedReal,
-     [](const TTextRing& r) { return r.marginTop; },
-     [](TTextRing& r, double v) { r.marginTop = v; }},
-    {"LabeledEdit2", "Отступ снизу", "UpDown12", true, 0, 0, false, kSignedReal,
-     [](const TTextRing& r) { return r.marginBottom; },
-     [](TTextRing& r, double v) { r.marginBottom = v; }},
-    {"LabeledEdit3", "Смещение в %", "UpDown13", false, -100, 100, false, kSignedWhole,
-     [](const TTextRing& r) { return double(r.offsetPct); },
-     [](TTextRing& r, double v) { r.offsetPct = whole(v); }},
-    {"LabeledEdit4", "Ширина симв.", "UpDown18", false, 1, 999, false, kAtLeastOne,
-     [](const TTextRing& r) { return double(r.charWidthPct); },
-     [](TTextRing& r, double v) { r.charWidthPct = whole(v); }},
-    {"LabeledEdit6", "Выс. символов в %", "UpDown19", false, 1, 999, false, kAtLeastOne,
-     [](const TTextRing& r) { return double(r.charHeightPct); },
-     [](TTextRing& r, double v) { r.charHeightPct = whole(v); }},
-    {"LabeledEdit5", "Толщина", "UpDown15", true, 0, 0, true, kNotNegativeReal,
-     [](const TTextRing& r) { return r.underline.thickness; },
-     [](TTextRing& r, double v) { r.underline.thickness = v; }},
-    {"LabeledEdit7", "Кол-во рисунков", "UpDown17", false, 1, 999, true, kAtLeastOne,
-     [](const TTextRing& r) { return double(r.underline.pictureCount); },
-     [](TTextRing& r, double v) { r.underline.pictureCount = whole(v); }},
+    {RingMarginTopEdit, RingMarginTopStepper, "Отступ сверху", false},
+    {RingMarginBottomEdit, RingMarginBottomStepper, "Отступ снизу", false},
+    {RingOffsetEdit, RingOffsetUpDown, "Смещение в %", false},
+    {RingCharWidthEdit, RingCharWidthUpDown, "Ширина симв.", false},
+    {RingCharHeightEdit, RingCharHeightUpDown, "Выс. символов в %", false},
+    {RingUnderlineThicknessEdit, RingUnderlineThicknessStepper, "Толщина", true},
+    {RingUnderlinePictureCountEdit, RingUnderlinePictureCountUpDown, "Кол-во рисунков", true},
 };
+
+// An up-down with its own handler: the row gives its name and range.
+UpDown* makeSelector(ControlId id, QWidget* parent) {
+    const ControlBinding& row = binding(id);
+    auto* upDown = new UpDown(QLatin1String(row.objectName), parent);
+    upDown->setRange(row.low, row.high);
+    return upDown;
+}
 
 } // namespace
 
@@ -103,9 +73,6 @@ RingParamsPage::RingParamsPage(EditorContext& context, QWidget* parent)
     : QWidget(parent), context_(context) {
     setObjectName(QStringLiteral("RingParamsPage"));
     SealState& s = context_.state;
-    Dialogs& dialogs = context_.dialogs;
-    const auto ring = [&s]() -> TTextRing& { return s.textRings[s.selectedRing]; };
-    const auto showr = [this] { context_.showr(); };
 
     ringGroup_ = new QGroupBox(QStringLiteral("Строка 1"), this);
     ringGroup_->setObjectName(QStringLiteral("GroupBox3"));
@@ -120,28 +87,17 @@ RingParamsPage::RingParamsPage(EditorContext& context, QWidget* parent)
     int ringRow = 0, underlineRow = 0;
     for (size_t i = 0; i < std::size(kRingFields); ++i) {
         const RingField& f = kRingFields[i];
-        const bool inUnderline = f.inUnderline;
-        QWidget* box = inUnderline ? static_cast<QWidget*>(underline) : ringGroup_;
-        QGridLayout* grid = inUnderline ? underlineGrid : ringGrid;
-        int& row = inUnderline ? underlineRow : ringRow;
-        fields[i] = makeField(f.name, f.stepper ? QString() : QStringLiteral("1"), box);
-        upDowns[i] = new UpDown(QLatin1String(f.upDown), box);
+        QWidget* box = f.inUnderline ? static_cast<QWidget*>(underline) : ringGroup_;
+        QGridLayout* grid = f.inUnderline ? underlineGrid : ringGrid;
+        int& row = f.inUnderline ? underlineRow : ringRow;
+        fields[i] = makeField(f.field, box);
+        upDowns[i] = makeUpDown(f.upDown, *fields[i], context_, box);
         auto* label = new QLabel(QString::fromUtf8(f.caption), box);
-        label->setObjectName(QLatin1String(f.name) + QStringLiteral("Label"));
+        label->setObjectName(fields[i]->objectName() + QStringLiteral("Label"));
         grid->addWidget(label, row, 0);
         grid->addWidget(fields[i], row, 1);
         grid->addWidget(upDowns[i], row++, 2);
-        if (f.stepper) {
-            bindStepper(*upDowns[i], *fields[i], Stepper::NonNegative, s, dialogs);
-        } else {
-            upDowns[i]->setRange(f.low, f.high);
-            upDowns[i]->associate(fields[i]);
-        }
-        const auto set = f.set;
-        const auto get = f.get;
-        bindNumericField(
-            *fields[i], f.rule, dialogs, [ring, set](double v) { set(ring(), v); },
-            [ring, get] { return get(ring()); }, showr);
+        bindField(*fields[i], f.field, context_);
     }
     marginTop_ = fields[0];
     marginBottom_ = fields[1];
@@ -155,26 +111,24 @@ RingParamsPage::RingParamsPage(EditorContext& context, QWidget* parent)
     pictureCount_ = fields[6];
     pictureCountUpDown_ = upDowns[6];
     pictureCountLabel_ = underline->findChild<QLabel*>(QStringLiteral("LabeledEdit7Label"));
-    offset_->setText(QStringLiteral("0"));
 
-    inverse_ = makeCheckBox("CheckBox5", QStringLiteral("Инверсия"), false, ringGroup_);
+    inverse_ = makeCheckBox(RingInverseCheckBox, QStringLiteral("Инверсия"), context_, ringGroup_);
     ringGrid->addWidget(inverse_, ringRow++, 0, 1, 3);
     placement_ = new QComboBox(ringGroup_);
-    placement_->setObjectName(QStringLiteral("ComboBox1"));
+    placement_->setObjectName(QLatin1String(binding(RingPlacementComboBox).objectName));
     placement_->setEditable(true);
     placement_->setInsertPolicy(QComboBox::NoInsert);
-    placement_->addItems(
-        {QStringLiteral("Снизу"), QStringLiteral("Сверху"), QStringLiteral("Посередине")});
+    for (int32_t item = kPlaceBottom; item <= kPlaceMiddle; ++item)
+        placement_->addItem(placementText(item));
     placement_->setCurrentIndex(0);
     ringGrid->addWidget(makeLabel("Label20", QStringLiteral("Расположение строки"), ringGroup_),
                         ringRow, 0);
     ringGrid->addWidget(placement_, ringRow++, 1, 1, 2);
 
     // The star: its glyph in the face of its font, as the renderer draws it.
-    star_ = makeField("LabeledEdit8", QString(), ringGroup_);
+    star_ = makeField(RingStarEdit, ringGroup_);
     star_->setReadOnly(true);
-    starUpDown_ = new UpDown(QStringLiteral("UpDown20"), ringGroup_);
-    starUpDown_->setRange(1, kStarCount);
+    starUpDown_ = makeSelector(RingStarUpDown, ringGroup_);
     starUpDown_->setPosition(1);
     ringGrid->addWidget(
         makeLabel("LabeledEdit8Label", QStringLiteral("Вид \"Звёзды\""), ringGroup_), ringRow, 0);
@@ -182,15 +136,18 @@ RingParamsPage::RingParamsPage(EditorContext& context, QWidget* parent)
     ringGrid->addWidget(starUpDown_, ringRow++, 2);
 
     // The underline band.
-    fromPictures_ = makeCheckBox("CheckBox6", QStringLiteral("Из рисунков"), true, underline);
+    fromPictures_ = makeCheckBox(RingUnderlineFromPicturesCheckBox, QStringLiteral("Из рисунков"),
+                                 context_, underline, [this] { pictureUnderlineClicked(); });
     underlineColour_ =
-        new ColourSwatch(QStringLiteral("Panel4"), QStringLiteral("Выбрать"), underline);
+        makeColourSwatch(RingUnderlineColourPanel, QStringLiteral("Выбрать"), context_, underline);
     patternLabel_ = makeLabel("Label19", QStringLiteral("Вид линии"), underline);
     pattern_ = new ImageView(QStringLiteral("Image1"), QSize(81, 31), true, underline);
     openPattern_ = new QPushButton(QStringLiteral("Открыть"), underline);
     openPattern_->setObjectName(QStringLiteral("SpeedButton14"));
-    perSide_ = makeCheckBox("CheckBox8", QStringLiteral("На каждую сторону"), false, underline);
-    even_ = makeCheckBox("CheckBox9", QStringLiteral("Равномерность"), true, underline);
+    perSide_ = makeCheckBox(RingUnderlinePerSideCheckBox, QStringLiteral("На каждую сторону"),
+                            context_, underline);
+    even_ = makeCheckBox(RingUnderlineEvenCheckBox, QStringLiteral("Равномерность"), context_,
+                         underline);
     underlineGrid->addWidget(fromPictures_, underlineRow++, 0, 1, 3);
     underlineGrid->addWidget(makeLabel("Label18", QStringLiteral("Цвет"), underline), underlineRow,
                              0);
@@ -209,25 +166,31 @@ RingParamsPage::RingParamsPage(EditorContext& context, QWidget* parent)
     ringGrid->addWidget(underline, 0, 3, ringRow, 1);
 
     // Switching rings; position 50 is ring 1.
-    ringUpDown_ = new UpDown(QStringLiteral("UpDown21"), this);
+    ringUpDown_ = makeSelector(RingSelectorUpDown, this);
     ringUpDown_->setToolTip(QStringLiteral("Переключение строк"));
-    ringUpDown_->setRange(1, kRingCount);
     ringUpDown_->setPosition(kRingCount);
 
     // The options for all rings.
-    minimalMargin_ = makeCheckBox("CheckBox3", QStringLiteral("Минимальный отступ"), false, this);
-    autoDistribute_ = makeCheckBox("CheckBox4", QStringLiteral("Автораспределение"), true, this);
+    minimalMargin_ =
+        makeCheckBox(MinimalMarginCheckBox, QStringLiteral("Минимальный отступ"), context_, this);
+    autoDistribute_ = makeCheckBox(AutoDistributeCheckBox, QStringLiteral("Автораспределение"),
+                                   context_, this, [this] { autoDistributeClicked(); });
     spacingLabel_ = makeLabel("Label15", QStringLiteral("Интервал между символами"), this);
-    spacing_ = makeField("Edit10", QString(), this);
-    spacingStepper_ = new UpDown(QStringLiteral("UpDown10"), this);
+    spacing_ = makeField(RingLetterSpacingEdit, this);
+    spacingStepper_ = makeUpDown(RingLetterSpacingStepper, *spacing_, context_, this);
+    bindField(*spacing_, RingLetterSpacingEdit, context_);
     for (QWidget* w : {static_cast<QWidget*>(spacingLabel_), static_cast<QWidget*>(spacing_),
                        static_cast<QWidget*>(spacingStepper_)})
-        w->hide();
+        w->setVisible(!s.autoDistribute);
     splitBySides_ =
-        makeCheckBox("CheckBox10", QStringLiteral("Разбиение по сторонам"), false, this);
-    angleQuotes_ = makeCheckBox("CheckBox14", QStringLiteral("Угловые кавычки"), false, this);
+        makeCheckBox(SplitBySidesCheckBox, QStringLiteral("Разбиение по сторонам"), context_, this);
+    // Ticking or unticking runs the three editors' change handlers.
+    angleQuotes_ = makeCheckBox(AngleQuotesCheckBox, QStringLiteral("Угловые кавычки"), context_,
+                                this, [this] { emit angleQuotesClicked(); });
+    // Hidden and without a handler: its state only travels with the design.
     cornerStars_ =
-        makeCheckBox("CheckBox11", QStringLiteral("\"Звёзды\" в углах (не работает)"), false, this);
+        makeCheckBox(CornerStarsCheckBox, QStringLiteral("\"Звёзды\" в углах (не работает)"),
+                     context_, this, [] {});
     cornerStars_->hide();
 
     auto* options = new QGridLayout;
@@ -246,47 +209,11 @@ RingParamsPage::RingParamsPage(EditorContext& context, QWidget* parent)
     layout->addLayout(options);
     layout->addStretch(1);
 
-    // Handlers of the record's other controls.
-    connect(inverse_, &QCheckBox::toggled, this, [ring, showr](bool on) {
-        ring().inverse = on;
-        showr();
-    });
-    connect(perSide_, &QCheckBox::toggled, this, [ring, showr](bool on) {
-        ring().underline.perSide = on;
-        showr();
-    });
-    connect(even_, &QCheckBox::toggled, this, [ring, showr](bool on) {
-        ring().underline.even = on;
-        showr();
-    });
-    connect(fromPictures_, &QCheckBox::toggled, this, &RingParamsPage::pictureUnderlineClicked);
+    showPictureControls();
     connect(placement_, &QComboBox::currentTextChanged, this, &RingParamsPage::placementChanged);
     connect(starUpDown_, &UpDown::stepped, this, &RingParamsPage::starChosen);
     connect(ringUpDown_, &UpDown::stepped, this, &RingParamsPage::ringSwitched);
-    connect(underlineColour_, &ColourSwatch::clicked, this, &RingParamsPage::chooseUnderlineColour);
     connect(openPattern_, &QPushButton::clicked, this, &RingParamsPage::openUnderlinePattern);
-
-    // Handlers of the options for all rings.
-    connect(minimalMargin_, &QCheckBox::toggled, this, [&s, showr](bool on) {
-        s.minimalMargin = on;
-        showr();
-    });
-    connect(autoDistribute_, &QCheckBox::toggled, this, &RingParamsPage::autoDistributeClicked);
-    bindNumericField(
-        *spacing_, kNotNegativeReal, dialogs, [&s](double v) { s.ringLetterSpacing = v; },
-        [&s] { return s.ringLetterSpacing; }, showr);
-    bindStepper(*spacingStepper_, *spacing_, Stepper::NonNegative, s, dialogs);
-    connect(splitBySides_, &QCheckBox::toggled, this, [&s, showr](bool on) {
-        s.splitBySides = on;
-        showr();
-    });
-    connect(angleQuotes_, &QCheckBox::toggled, this, [this, &s](bool on) {
-        s.controls.angleQuotes = on;
-        emit angleQuotesClicked();
-    });
-    // No handler of its own: its state only travels with the design.
-    connect(cornerStars_, &QCheckBox::toggled, this,
-            [&s](bool on) { s.controls.cornerStars = on; });
 }
 
 void RingParamsPage::startUp() {
@@ -294,7 +221,7 @@ void RingParamsPage::startUp() {
     s.selectedRing = 1;
     ringUpDown_->setPosition(kRingCount);
     changel();
-    spacing_->setText(canonicalNumberText(s.ringLetterSpacing));
+    spacing_->setText(controlText(binding(RingLetterSpacingEdit), s));
     minimalMargin_->setChecked(s.minimalMargin);
     autoDistribute_->setChecked(s.autoDistribute);
     splitBySides_->setChecked(s.splitBySides);
@@ -312,20 +239,23 @@ void RingParamsPage::changel() {
     even_->setChecked(ring().underline.even);
     // The whole-number fields show the stored value itself, so that a value
     // outside the up-down's range is neither clamped nor stored back clamped.
-    pictureCount_->setText(QString::number(ring().underline.pictureCount));
-    thickness_->setText(canonicalNumberText(ring().underline.thickness));
-    charWidth_->setText(QString::number(ring().charWidthPct));
-    charHeight_->setText(QString::number(ring().charHeightPct));
+    const auto show = [&s](QLineEdit* field, ControlId id) {
+        field->setText(controlText(binding(id), s));
+    };
+    show(pictureCount_, RingUnderlinePictureCountEdit);
+    show(thickness_, RingUnderlineThicknessEdit);
+    show(charWidth_, RingCharWidthEdit);
+    show(charHeight_, RingCharHeightEdit);
     {
         // A combo box chosen from code runs no handler.
         const QSignalBlocker quiet(placement_);
         placement_->setCurrentIndex(ring().placement);
     }
-    marginTop_->setText(canonicalNumberText(ring().marginTop));
-    marginBottom_->setText(canonicalNumberText(ring().marginBottom));
+    show(marginTop_, RingMarginTopEdit);
+    show(marginBottom_, RingMarginBottomEdit);
     fromPictures_->setChecked(ring().underlineFromPictures);
     inverse_->setChecked(ring().inverse);
-    offset_->setText(QString::number(ring().offsetPct));
+    show(offset_, RingOffsetEdit);
     underlineColour_->setColour(ring().underlineColour);
     starUpDown_->setPosition(ring().starKind);
     pattern_->setImage(s.underlinePictures[n]);
@@ -372,8 +302,12 @@ void RingParamsPage::showStar() {
 }
 
 void RingParamsPage::pictureUnderlineClicked() {
+    showPictureControls();
+    context_.showr();
+}
+
+void RingParamsPage::showPictureControls() {
     const bool t = fromPictures_->isChecked();
-    context_.state.textRings[context_.state.selectedRing].underlineFromPictures = t;
     for (QWidget* w :
          {static_cast<QWidget*>(pictureCountLabel_), static_cast<QWidget*>(pictureCount_),
           static_cast<QWidget*>(pictureCountUpDown_), static_cast<QWidget*>(patternLabel_),
@@ -384,12 +318,10 @@ void RingParamsPage::pictureUnderlineClicked() {
         perSide_->setVisible(t);
         even_->setVisible(t);
     }
-    context_.showr();
 }
 
 void RingParamsPage::autoDistributeClicked() {
     const bool on = autoDistribute_->isChecked();
-    context_.state.autoDistribute = on;
     for (QWidget* w : {static_cast<QWidget*>(spacingLabel_), static_cast<QWidget*>(spacing_),
                        static_cast<QWidget*>(spacingStepper_)})
         w->setVisible(!on);
@@ -400,15 +332,6 @@ void RingParamsPage::placementChanged() {
     // A typed text that names no item stores "Снизу".
     const int item = placement_->findText(placement_->currentText(), Qt::MatchFixedString);
     context_.state.textRings[context_.state.selectedRing].placement = std::max(item, 0);
-    context_.showr();
-}
-
-void RingParamsPage::chooseUnderlineColour() {
-    SealState& s = context_.state;
-    const auto chosen = context_.dialogs.chooseColour(s.textRings[s.selectedRing].underlineColour);
-    if (!chosen) return;
-    s.textRings[s.selectedRing].underlineColour = *chosen & kWhite;
-    underlineColour_->setColour(s.textRings[s.selectedRing].underlineColour);
     context_.showr();
 }
 

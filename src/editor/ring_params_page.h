@@ -47,8 +47,8 @@ class RingParamsPage : public QWidget {
     void starChosen();              // UpDown20Click
     void showStar();                // changel step 13
     void pictureUnderlineClicked(); // CheckBox6Click
+    void showPictureControls();     // the pattern controls follow CheckBox6
     void autoDistributeClicked();   // CheckBox4Click
-    void chooseUnderlineColour();   // Panel4Click
     void openUnderlinePattern();    // SpeedButton14Click
     void placementChanged();        // ComboBox1Change
 

@@ -38,7 +38,7 @@ RingTextsPage::RingTextsPage(EditorContext& context, QWidget* parent)
     menu_ = new EditorPopupMenu(this);
     upper_ = makeEditor("Editor1", menu_, this);
     lower_ = makeEditor("Editor2", menu_, this);
-    fontControls_ = new FontControls(kRingFontControlNames, context_.state, context_.dialogs, this);
+    fontControls_ = new FontControls(kRingFontControlNames, context_, this);
     clearUpper_ = makeClearButton("SpeedButton9", this);
     clearLower_ = makeClearButton("SpeedButton10", this);
 

@@ -66,13 +66,6 @@ QLabel* makeLabel(const char* name, const QString& caption, QWidget* parent) {
     return label;
 }
 
-QLineEdit* makeField(const char* name, QWidget* parent) {
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(QLatin1String(name));
-    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("-00,0000000")));
-    return field;
-}
-
 // A vertex of a regular polygon of n corners and circumradius r, mm: vertex 0
 // straight above the centre, the following ones clockwise on the screen.
 QPointF polygonVertex(double r, int j, int n) {
@@ -86,7 +79,7 @@ ShapeGroup::ShapeGroup(EditorContext& context, QWidget* parent)
     : QGroupBox(QStringLiteral("Макет формы"), parent), context_(context) {
     setObjectName(QStringLiteral("ShapeGroup"));
     SealState& s = context_.state;
-    editor_ = new OutlineEditor(s, this);
+    editor_ = new OutlineEditor(s, context_.editor, this);
 
     tools_ = new QButtonGroup(this);
     tools_->setExclusive(true);
@@ -119,26 +112,28 @@ ShapeGroup::ShapeGroup(EditorContext& context, QWidget* parent)
 
     fieldSizeLabel_ = makeLabel("Label2", QStringLiteral("Размер формы в мм"), this);
     fieldSize_ = new QSpinBox(this);
-    fieldSize_->setObjectName(QStringLiteral("SpinEdit1"));
-    fieldSize_->setRange(1, 200);
+    fieldSize_->setObjectName(QLatin1String(binding(ControlId::SealSizeSpinEdit).objectName));
+    fieldSize_->setRange(binding(ControlId::SealSizeSpinEdit).low,
+                         binding(ControlId::SealSizeSpinEdit).high);
     fieldSize_->setValue(40);
     sideNumberLabel_ = makeLabel("label3", QStringLiteral("Кол-во углов"), this);
     sideNumber_ = new QSpinBox(this);
-    sideNumber_->setObjectName(QStringLiteral("spinedit2"));
-    sideNumber_->setRange(3, 100);
+    sideNumber_->setObjectName(QLatin1String(binding(ControlId::CornerCountSpinEdit).objectName));
+    sideNumber_->setRange(binding(ControlId::CornerCountSpinEdit).low,
+                          binding(ControlId::CornerCountSpinEdit).high);
     sideNumber_->setValue(3);
     startXLabel_ = makeLabel("Label10", QStringLiteral("Радиус"), this);
     startYLabel_ = makeLabel("Label11", QStringLiteral("Радиус Y"), this);
     endXLabel_ = makeLabel("Label12", QStringLiteral("X2"), this);
     endYLabel_ = makeLabel("Label13", QStringLiteral("Y2"), this);
-    startX_ = makeField("Edit6", this);
-    startY_ = makeField("Edit7", this);
-    endX_ = makeField("Edit8", this);
-    endY_ = makeField("Edit9", this);
-    startXStepper_ = new UpDown(QStringLiteral("UpDown6"), this);
-    startYStepper_ = new UpDown(QStringLiteral("UpDown7"), this);
-    endXStepper_ = new UpDown(QStringLiteral("UpDown8"), this);
-    endYStepper_ = new UpDown(QStringLiteral("UpDown9"), this);
+    startX_ = makeField(ControlId::RadiusEdit, this);
+    startY_ = makeField(ControlId::RadiusYEdit, this);
+    endX_ = makeField(ControlId::SideX2Edit, this);
+    endY_ = makeField(ControlId::SideY2Edit, this);
+    startXStepper_ = makeUpDown(ControlId::RadiusStepper, *startX_, context_, this);
+    startYStepper_ = makeUpDown(ControlId::RadiusYStepper, *startY_, context_, this);
+    endXStepper_ = makeUpDown(ControlId::SideX2Stepper, *endX_, context_, this);
+    endYStepper_ = makeUpDown(ControlId::SideY2Stepper, *endY_, context_, this);
 
     auto* fields = new QGridLayout;
     fields->addWidget(fieldSizeLabel_, 0, 0, 1, 2);
@@ -158,7 +153,6 @@ ShapeGroup::ShapeGroup(EditorContext& context, QWidget* parent)
         fields->addWidget(r.label, row++, 0, 1, 2);
         fields->addWidget(r.field, row, 0);
         fields->addWidget(r.stepper, row++, 1);
-        bindStepper(*r.stepper, *r.field, Stepper::Signed, s, context_.dialogs);
     }
     fields->setRowStretch(row, 1);
 
@@ -250,7 +244,7 @@ void ShapeGroup::checkinst() {
         sideNumberLabel_->show();
         sideNumber_->show();
         sideNumberLabel_->setText(QStringLiteral("Номер линии"));
-        if (!s.loadingParameters) {
+        if (!context_.editor.loadingParameters) {
             for (QLineEdit* f : {startX_, startY_, endX_, endY_}) f->setText(QStringLiteral("0"));
             setSideNumberRange(0, sideNumber_->maximum());
             sideNumber_->setValue(0);
@@ -276,7 +270,7 @@ void ShapeGroup::checkinst() {
         sideNumberLabel_->show();
         sideNumber_->show();
         setSideNumberRange(3, sideNumber_->maximum());
-        if (!s.loadingParameters) sideNumber_->setValue(3);
+        if (!context_.editor.loadingParameters) sideNumber_->setValue(3);
         break;
     case kShapeCircle:
         startXLabel_->setText(QStringLiteral("Радиус"));
@@ -318,8 +312,8 @@ void ShapeGroup::mouseMoved(int x, int y) {
 
     s.editorRadiusXPx = std::abs(x - kCentre);
     s.editorRadiusYPx = std::abs(y - kCentre);
-    s.editorMouseX = std::max(x, 1);
-    s.editorMouseY = std::max(y, 1);
+    context_.editor.editorMouseX = std::max(x, 1);
+    context_.editor.editorMouseY = std::max(y, 1);
     const double distance = std::sqrt(static_cast<double>(s.editorRadiusXPx) * s.editorRadiusXPx +
                                       static_cast<double>(s.editorRadiusYPx) * s.editorRadiusYPx);
     s.editorRadiusPx = std::max(std::min(roundHalfEvenClamped(distance), 75), 2);
@@ -447,7 +441,7 @@ void ShapeGroup::startFieldChanged(bool yField) {
     SealState& s = context_.state;
     if (s.shapeKind == kShapeNone) return;
     QLineEdit* field = yField ? startY_ : startX_;
-    const auto value = readNumber(*field, NumberKind::Real, context_.dialogs);
+    const auto value = readNumber(*field, ValueType::Real, context_.dialogs);
     if (!value) return;
     const double v = *value;
     s.radius = std::fabs(v);
@@ -497,7 +491,7 @@ void ShapeGroup::endFieldChanged(bool yField) {
     SealState& s = context_.state;
     if (s.shapeKind == kShapeNone) return;
     QLineEdit* field = yField ? endY_ : endX_;
-    const auto value = readNumber(*field, NumberKind::Real, context_.dialogs);
+    const auto value = readNumber(*field, ValueType::Real, context_.dialogs);
     if (!value) return;
     const double v = *value;
     const int side = sideNumber_->value();

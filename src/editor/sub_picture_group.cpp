@@ -1,5 +1,6 @@
 #include "editor/sub_picture_group.h"
 
+#include "editor/bound_controls.h"
 #include "editor/editor_context.h"
 #include "editor/image_view.h"
 #include "editor/numeric_field.h"
@@ -19,33 +20,26 @@ namespace {
 
 const QString kPictureFilter = QStringLiteral("Bitmaps not packed (*.bmp)|*.bmp");
 
-QSlider* makeBar(const char* name, QWidget* parent) {
-    auto* bar = new QSlider(Qt::Horizontal, parent);
-    bar->setObjectName(QLatin1String(name));
-    bar->setRange(1, 200);
-    bar->setValue(100);
-    return bar;
-}
-
 } // namespace
 
 SubPictureGroup::SubPictureGroup(EditorContext& context, QWidget* parent)
     : QGroupBox(QStringLiteral("Подрисунок"), parent), context_(context) {
     setObjectName(QStringLiteral("GroupBox7"));
-    SealState& s = context_.state;
-    use_ = new QCheckBox(QStringLiteral("Использовать подрисунок"), this);
-    use_->setObjectName(QStringLiteral("CheckBox18"));
+    use_ = makeCheckBox(ControlId::UseSubPictureCheckBox, QStringLiteral("Использовать подрисунок"),
+                        context_, this);
     auto* open = new QPushButton(QStringLiteral("Открыть"), this);
     open->setObjectName(QStringLiteral("Button1"));
     picture_ = new ImageView(QStringLiteral("Image6"), QSize(97, 97), true, this);
-    width_ = makeBar("TrackBar5", this);
-    height_ = makeBar("TrackBar6", this);
-    offsetX_ = new QLineEdit(QStringLiteral("0"), this);
-    offsetX_->setObjectName(QStringLiteral("Edit19"));
-    offsetY_ = new QLineEdit(QStringLiteral("0"), this);
-    offsetY_->setObjectName(QStringLiteral("Edit20"));
-    auto* offsetXStepper = new UpDown(QStringLiteral("UpDown42"), this);
-    auto* offsetYStepper = new UpDown(QStringLiteral("UpDown43"), this);
+    width_ = makeTrackBar(ControlId::SubPictureWidthTrackBar, context_, this);
+    height_ = makeTrackBar(ControlId::SubPictureHeightTrackBar, context_, this);
+    offsetX_ = makeField(ControlId::SubPictureOffsetXEdit, this);
+    offsetX_->setText(QStringLiteral("0"));
+    offsetY_ = makeField(ControlId::SubPictureOffsetYEdit, this);
+    offsetY_->setText(QStringLiteral("0"));
+    auto* offsetXStepper =
+        makeUpDown(ControlId::SubPictureOffsetXStepper, *offsetX_, context_, this);
+    auto* offsetYStepper =
+        makeUpDown(ControlId::SubPictureOffsetYStepper, *offsetY_, context_, this);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(use_, 0, 0, 1, 4);
@@ -64,29 +58,9 @@ SubPictureGroup::SubPictureGroup(EditorContext& context, QWidget* parent)
     grid->addWidget(offsetY_, 6, 2);
     grid->addWidget(offsetYStepper, 6, 3);
 
-    connect(use_, &QCheckBox::toggled, this, [this](bool on) {
-        context_.state.controls.useSubPicture = on;
-        context_.showr();
-    });
-    connect(width_, &QSlider::valueChanged, this, [this](int value) {
-        context_.state.controls.subPictureWidthPct = value;
-        context_.showr();
-    });
-    connect(height_, &QSlider::valueChanged, this, [this](int value) {
-        context_.state.controls.subPictureHeightPct = value;
-        context_.showr();
-    });
     connect(open, &QPushButton::clicked, this, &SubPictureGroup::openPicture);
-    const FieldRule signedReal{NumberKind::Real, Correction::None, false, false};
-    const auto showr = [this] { context_.showr(); };
-    bindNumericField(
-        *offsetX_, signedReal, context_.dialogs, [&s](double v) { s.subPictureOffsetX = v; },
-        [&s] { return s.subPictureOffsetX; }, showr);
-    bindNumericField(
-        *offsetY_, signedReal, context_.dialogs, [&s](double v) { s.subPictureOffsetY = v; },
-        [&s] { return s.subPictureOffsetY; }, showr);
-    bindStepper(*offsetXStepper, *offsetX_, Stepper::Signed, s, context_.dialogs);
-    bindStepper(*offsetYStepper, *offsetY_, Stepper::Signed, s, context_.dialogs);
+    bindField(*offsetX_, ControlId::SubPictureOffsetXEdit, context_);
+    bindField(*offsetY_, ControlId::SubPictureOffsetYEdit, context_);
 }
 
 void SubPictureGroup::openPicture() {

@@ -9,6 +9,7 @@
 
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 
 namespace morvi::testing_support {
@@ -31,6 +32,17 @@ class EditorFixture : public ::testing::Test {
         options.secondDelayMs = kSecondMs;
         options.workingFolder = workingFolder.isEmpty() ? emptyFolder.path() : workingFolder;
         window = std::make_unique<MainWindow>(*state, dialogs, random, options);
+    }
+
+    // Runs the event loop until the redraw delay is idle (both stages off).
+    void waitUntilDelayIdle() {
+        const bool idle = QTest::qWaitFor(
+            [this] {
+                return !window->redrawDelay().firstStageRunning() &&
+                       !window->redrawDelay().secondStageRunning();
+            },
+            5000);
+        ASSERT_TRUE(idle);
     }
 
     template <typename T = QWidget> T* control(const char* name) {

@@ -1,0 +1,357 @@
+// The outline editor on the page "Форма", driven with the mouse as a user
+// does: each of the five tools, the values that land in the design and in the
+// fields, the coordinates in the status bar, and typing into the fields.
+#include "editor/outline_editor.h"
+#include "support/editor_fixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <cmath>
+
+namespace morvi {
+namespace {
+
+using testing_support::EditorFixture;
+
+constexpr TColor kBlackPixel = 0;
+constexpr TColor kWhitePixel = 0xFFFFFF;
+constexpr TColor kRedPixel = 255;
+
+class OutlineEditorTest : public EditorFixture {
+  protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        EditorFixture::SetUp();
+        window->show();
+        window->notebook().setCurrentIndex(3); // "Форма"
+        editor = control<OutlineEditor>("sform");
+        ASSERT_NE(editor, nullptr);
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    void tool(const char* name) { QTest::mouseClick(control<QToolButton>(name), Qt::LeftButton); }
+    // Mouse events go straight to the editor (QTest takes the point (0, 0) for
+    // "the widget's centre").
+    void send(QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons held) {
+        const QPointF local(x, y);
+        QMouseEvent event(type, local, editor->mapToGlobal(local), button, held, Qt::NoModifier);
+        QApplication::sendEvent(editor, &event);
+    }
+    void move(int x, int y) { send(QEvent::MouseMove, x, y, Qt::NoButton, Qt::NoButton); }
+    // Moves to the point, then presses and releases a button there.
+    void click(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+        move(x, y);
+        send(QEvent::MouseButtonPress, x, y, button, button);
+        send(QEvent::MouseButtonRelease, x, y, button, Qt::NoButton);
+    }
+    TColor pixel(int x, int y) const {
+        return static_cast<TColor>(editor->image().pixel(x, y) & 0xFFFFFF) == 0xFF0000
+                   ? kRedPixel
+                   : fromQRgb(editor->image().pixel(x, y));
+    }
+    QString text(const char* name) { return field(name)->text(); }
+    double mm(int px) const { return state->ptomm(px); }
+    bool previewRefused() {
+        const auto before = dialogs.messages.size();
+        QTest::mouseClick(control<QToolButton>("SpeedButton35"), Qt::LeftButton);
+        const bool refused = dialogs.messages.size() > before;
+        if (!refused) QTest::mouseClick(control<QToolButton>("SpeedButton35"), Qt::LeftButton);
+        return refused;
+    }
+
+    OutlineEditor* editor = nullptr;
+};
+
+TEST_F(OutlineEditorTest, StartUpShowsTheFixedCircleInTheBoxFrom4To146) {
+    EXPECT_EQ(state->shapeKind, kShapeCircle);
+    EXPECT_TRUE(state->shapeReady);
+    EXPECT_EQ(state->editorRadiusPx, 71);
+    EXPECT_EQ(pixel(4, 75), kBlackPixel);
+    EXPECT_EQ(pixel(145, 75), kBlackPixel);
+    EXPECT_EQ(pixel(75, 4), kBlackPixel);
+    EXPECT_EQ(pixel(75, 145), kBlackPixel);
+    EXPECT_EQ(pixel(3, 75), kWhitePixel);
+    EXPECT_EQ(pixel(146, 75), kWhitePixel);
+    EXPECT_EQ(pixel(30, 75), kWhitePixel); // filled white inside
+    // The red centre cross covers pixels 72..78 of column and row 75.
+    EXPECT_EQ(pixel(75, 72), kRedPixel);
+    EXPECT_EQ(pixel(78, 75), kRedPixel);
+    EXPECT_EQ(pixel(75, 79), kWhitePixel);
+    EXPECT_EQ(editor->cursor().shape(), Qt::ArrowCursor);
+    for (const char* name :
+         {"SpeedButton4", "SpeedButton5", "SpeedButton6", "SpeedButton7", "SpeedButton8"})
+        EXPECT_FALSE(control<QToolButton>(name)->isChecked()) << name;
+    EXPECT_EQ(control<QLabel>("Label10")->text(), QStringLiteral("Радиус"));
+    EXPECT_EQ(text("Edit6"), QStringLiteral("19"));
+    EXPECT_EQ(text("Edit7"), QStringLiteral("19"));
+    EXPECT_FALSE(control("Edit7")->isVisibleTo(window.get()));
+    EXPECT_EQ(control<QSpinBox>("SpinEdit1")->value(), 40);
+    EXPECT_DOUBLE_EQ(state->radiusX, 19);
+    EXPECT_DOUBLE_EQ(state->radiusY, 19);
+}
+
+TEST_F(OutlineEditorTest, StatusBarShowsTheMouseInMillimetres) {
+    move(76, 75);
+    EXPECT_EQ(window->statusBar()->currentMessage(),
+              QStringLiteral("Координаты  X = 0,3 мм,   Y = 0 mm"));
+    move(0, 0);
+    EXPECT_EQ(window->statusBar()->currentMessage(),
+              QStringLiteral("Координаты  X = -20 мм,   Y = -20 mm"));
+    EXPECT_EQ(window->editorState().editorMouseX, 1);
+    EXPECT_EQ(window->editorState().editorMouseY, 1);
+    EXPECT_EQ(state->editorRadiusPx, 75); // 106 limited
+    // A fixed outline is not redrawn by the mouse.
+    EXPECT_EQ(pixel(4, 75), kBlackPixel);
+    move(-140, 75); // a longer X text needs no blanks
+    EXPECT_EQ(window->statusBar()->currentMessage(),
+              QStringLiteral("Координаты  X = -57,3 мм, Y = 0 mm"));
+}
+
+TEST_F(OutlineEditorTest, CircleFollowsTheMouseAndIsFixedByTheRelease) {
+    tool("SpeedButton7");
+    EXPECT_FALSE(state->shapeReady);
+    EXPECT_EQ(editor->cursor().shape(), Qt::CrossCursor);
+    EXPECT_FALSE(field("Edit6")->isEnabled());
+    EXPECT_EQ(pixel(4, 75), kWhitePixel); // the empty field until the mouse moves
+    EXPECT_TRUE(previewRefused());
+    EXPECT_EQ(dialogs.messages.last(), QStringLiteral("Установите форму!"));
+
+    move(125, 75); // rubber band of 50 pixels
+    EXPECT_EQ(pixel(25, 75), kBlackPixel);
+    EXPECT_EQ(pixel(4, 75), kWhitePixel);
+    click(0, 0); // 106 pixels away: 75 at most, 20 mm
+    EXPECT_TRUE(state->shapeReady);
+    EXPECT_DOUBLE_EQ(state->radius, 20);
+    EXPECT_EQ(text("Edit6"), QStringLiteral("20"));
+    EXPECT_TRUE(field("Edit6")->isEnabled());
+    EXPECT_EQ(editor->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(pixel(0, 75), kBlackPixel);
+    EXPECT_TRUE(window->redrawDelay().firstStageRunning());
+    EXPECT_FALSE(previewRefused());
+}
+
+TEST_F(OutlineEditorTest, CircleReleasedOnTheCentreGetsTwoPixels) {
+    tool("SpeedButton7");
+    click(75, 75);
+    // The field's handler stores the value of its 15-digit text.
+    EXPECT_NEAR(state->radius, mm(2), 1e-14);
+    EXPECT_EQ(text("Edit6"), QStringLiteral("0,533333333333333"));
+}
+
+TEST_F(OutlineEditorTest, EllipseTakesBothHalfAxes) {
+    tool("SpeedButton6");
+    EXPECT_EQ(control<QLabel>("Label10")->text(), QStringLiteral("Радиус X"));
+    EXPECT_TRUE(control("Edit7")->isVisibleTo(window.get()));
+    EXPECT_FALSE(control("CheckBox2")->isVisibleTo(window.get()));
+    click(100, 60);
+    EXPECT_DOUBLE_EQ(state->radiusX, mm(25));
+    EXPECT_DOUBLE_EQ(state->radiusY, 4);
+    EXPECT_EQ(text("Edit6"), QStringLiteral("6,66666666666667"));
+    EXPECT_EQ(text("Edit7"), QStringLiteral("4"));
+    EXPECT_EQ(state->shapeKind, kShapeEllipse);
+    EXPECT_EQ(pixel(50, 75), kBlackPixel); // left end of the X half axis
+    EXPECT_EQ(pixel(75, 60), kBlackPixel); // top of the Y half axis
+}
+
+TEST_F(OutlineEditorTest, EllipseReleasedOnTheCentreColumnIsAccepted) {
+    tool("SpeedButton6");
+    click(75, 40);
+    EXPECT_TRUE(state->shapeReady);
+    EXPECT_EQ(state->radiusX, 0);
+}
+
+TEST_F(OutlineEditorTest, RectangleSidesRunClockwiseFromTheTopLeft) {
+    tool("SpeedButton8");
+    click(105, 90); // 30 and 15 pixels: 8 and 4 mm
+    EXPECT_EQ(state->sideCount, 4);
+    EXPECT_EQ(state->outlineSides[1], (TSide{-8, -4, 8, -4}));
+    EXPECT_EQ(state->outlineSides[2], (TSide{8, -4, 8, 4}));
+    EXPECT_EQ(state->outlineSides[3], (TSide{8, 4, -8, 4}));
+    EXPECT_EQ(state->outlineSides[4], (TSide{-8, 4, -8, -4}));
+    EXPECT_EQ(text("Edit6"), QStringLiteral("8"));
+    EXPECT_EQ(text("Edit7"), QStringLiteral("4"));
+    EXPECT_TRUE(control("CheckBox2")->isVisibleTo(window.get()));
+    EXPECT_TRUE(control("CheckBox7")->isVisibleTo(window.get()));
+    EXPECT_EQ(pixel(70, 60), kBlackPixel); // top edge, row 75 - 15
+    // Typing a new half width moves the sides.
+    field("Edit6")->setText(QStringLiteral("10"));
+    EXPECT_EQ(state->outlineSides[2], (TSide{10, -4, 10, 4}));
+    EXPECT_EQ(state->sideCount, 4);
+}
+
+TEST_F(OutlineEditorTest, TriangleFromTheMouseIsRenumberedByTheRadiusField) {
+    tool("SpeedButton5");
+    auto* corners = control<QSpinBox>("spinedit2");
+    EXPECT_TRUE(corners->isVisibleTo(window.get()));
+    EXPECT_EQ(corners->value(), 3);
+    EXPECT_EQ(control<QLabel>("label3")->text(), QStringLiteral("Кол-во углов"));
+    EXPECT_FALSE(field("Edit6")->isEnabled());
+    EXPECT_TRUE(previewRefused());
+    click(75, 5); // 70 pixels
+    const double r = mm(70);
+    ASSERT_EQ(state->sideCount, 3);
+    EXPECT_NEAR(state->radius, r, 1e-13);
+    const double h = r * std::sqrt(3.0) / 2;
+    // Side 1 from the lower left vertex to the top one, then clockwise.
+    EXPECT_NEAR(state->outlineSides[1].x1, -h, 1e-9);
+    EXPECT_NEAR(state->outlineSides[1].y1, r / 2, 1e-9);
+    EXPECT_NEAR(state->outlineSides[1].x2, 0, 1e-9);
+    EXPECT_NEAR(state->outlineSides[1].y2, -r, 1e-9);
+    EXPECT_NEAR(state->outlineSides[2].x2, h, 1e-9);
+    EXPECT_NEAR(state->outlineSides[3].x2, -h, 1e-9);
+    // After a change of the radius field the sides start at the top vertex.
+    field("Edit6")->setText(QStringLiteral("10"));
+    EXPECT_NEAR(state->outlineSides[1].x1, 0, 1e-9);
+    EXPECT_NEAR(state->outlineSides[1].y1, -10, 1e-9);
+    EXPECT_NEAR(state->outlineSides[1].x2, 10 * std::sqrt(3.0) / 2, 1e-9);
+    EXPECT_NEAR(state->outlineSides[2].y1, 5, 1e-9);
+    EXPECT_NEAR(state->outlineSides[2].y2, 5, 1e-9);
+}
+
+TEST_F(OutlineEditorTest, SquareFromTheMouseStandsOnACorner) {
+    tool("SpeedButton5");
+    control<QSpinBox>("spinedit2")->setValue(4);
+    EXPECT_EQ(state->cornerCount, 4);
+    click(75, 15); // 60 pixels: 16 mm
+    ASSERT_EQ(state->sideCount, 4);
+    // Side 1 from the bottom vertex to the left one.
+    EXPECT_NEAR(state->outlineSides[1].x1, 0, 1e-9);
+    EXPECT_NEAR(state->outlineSides[1].y1, 16, 1e-9);
+    EXPECT_NEAR(state->outlineSides[1].x2, -16, 1e-9);
+    EXPECT_NEAR(state->outlineSides[1].y2, 0, 1e-9);
+}
+
+TEST_F(OutlineEditorTest, CornerCountTakesEffectAtTheNextRadiusChange) {
+    tool("SpeedButton5");
+    click(75, 15);
+    control<QSpinBox>("spinedit2")->setValue(6);
+    EXPECT_EQ(state->sideCount, 3);
+    field("Edit6")->setText(QStringLiteral("12"));
+    EXPECT_EQ(state->sideCount, 6);
+}
+
+TEST_F(OutlineEditorTest, PolylineIsClickedSideBySideAndEndedWithARightClick) {
+    tool("SpeedButton4");
+    EXPECT_EQ(control<QLabel>("Label10")->text(), QStringLiteral("X1"));
+    EXPECT_EQ(control<QLabel>("label3")->text(), QStringLiteral("Номер линии"));
+    for (const char* name : {"Edit6", "Edit7", "Edit8", "Edit9"}) {
+        EXPECT_EQ(text(name), QStringLiteral("0")) << name;
+        EXPECT_TRUE(field(name)->isVisibleTo(window.get())) << name;
+        EXPECT_TRUE(field(name)->isEnabled()) << name;
+    }
+    EXPECT_TRUE(previewRefused()); // no side yet
+
+    click(85, 75);
+    EXPECT_EQ(state->sideCount, 1);
+    EXPECT_TRUE(state->polyDrawing);
+    EXPECT_TRUE(state->polyOpenSide);
+    EXPECT_TRUE(previewRefused()); // only the open side
+    move(95, 80);                  // the open side follows the mouse
+    EXPECT_DOUBLE_EQ(state->outlineSides[1].x2, mm(20));
+    EXPECT_DOUBLE_EQ(state->outlineSides[1].y2, mm(5));
+
+    click(95, 75);
+    EXPECT_EQ(state->sideCount, 2);
+    EXPECT_EQ(control<QSpinBox>("spinedit2")->value(), 1);
+    EXPECT_EQ(text("Edit6"), QStringLiteral("2,66666666666667"));
+    EXPECT_EQ(text("Edit8"), QStringLiteral("5,33333333333333"));
+    EXPECT_FALSE(previewRefused()); // side 1 is complete
+
+    click(95, 95);
+    click(60, 60, Qt::RightButton);
+    EXPECT_EQ(state->sideCount, 2);
+    EXPECT_FALSE(state->polyOpenSide);
+    EXPECT_FALSE(state->polyDrawing);
+    EXPECT_FALSE(state->shapeReady);
+    EXPECT_EQ(control<QSpinBox>("spinedit2")->value(), 2);
+    // The fields' handlers store the values of their 15-digit texts.
+    EXPECT_NEAR(state->outlineSides[2].x1, mm(20), 1e-13);
+    EXPECT_EQ(state->outlineSides[2].y1, 0);
+    EXPECT_NEAR(state->outlineSides[2].x2, mm(20), 1e-13);
+    EXPECT_NEAR(state->outlineSides[2].y2, mm(20), 1e-13);
+    EXPECT_EQ(pixel(95, 85), kBlackPixel); // side 2 drawn
+}
+
+TEST_F(OutlineEditorTest, RightClickOnAPolylineWithoutSidesOnlyStartsDrawing) {
+    tool("SpeedButton4");
+    click(80, 80, Qt::RightButton);
+    EXPECT_EQ(state->sideCount, 0);
+    EXPECT_TRUE(state->polyDrawing);
+    click(90, 80);
+    EXPECT_EQ(state->sideCount, 1);
+}
+
+TEST_F(OutlineEditorTest, JoinedPolylineSidesMoveTogether) {
+    tool("SpeedButton4");
+    click(75, 75);
+    click(95, 75);
+    click(95, 95);
+    click(0, 0, Qt::RightButton); // sides 1 and 2, joined at (20 px, 0)
+    auto* number = control<QSpinBox>("spinedit2");
+    number->setValue(2);
+    field("Edit6")->setText(QStringLiteral("6")); // X1 of side 2
+    EXPECT_EQ(state->outlineSides[2].x1, 6);
+    EXPECT_EQ(state->outlineSides[1].x2, 6);
+    // A side whose start is not where the previous one ends moves alone.
+    state->outlineSides[1].x2 = 5.5;
+    field("Edit6")->setText(QStringLiteral("7"));
+    EXPECT_EQ(state->outlineSides[2].x1, 7);
+    EXPECT_EQ(state->outlineSides[1].x2, 5.5);
+    // X1 of side 1 never moves the end of the last side.
+    number->setValue(1);
+    field("Edit6")->setText(QStringLiteral("-3"));
+    EXPECT_EQ(state->outlineSides[1].x1, -3);
+    EXPECT_NE(state->outlineSides[2].x2, -3);
+    EXPECT_EQ(state->radius, 3); // the radius takes the absolute value
+    // X2 of side 1 moves the start of side 2 only while they are joined.
+    field("Edit8")->setText(QStringLiteral("7"));
+    EXPECT_EQ(state->outlineSides[1].x2, 7);
+    EXPECT_EQ(state->outlineSides[2].x1, 7);
+}
+
+TEST_F(OutlineEditorTest, PolylineStopsAtTheSideLimit) {
+    tool("SpeedButton4");
+    click(80, 80);
+    // A polyline that already has the most sides the file holds, the last
+    // one following the mouse.
+    state->sideCount = 996;
+    click(90, 90);
+    EXPECT_EQ(state->sideCount, 996);
+    EXPECT_FALSE(state->polyDrawing);
+    EXPECT_FALSE(state->polyOpenSide);
+    click(100, 100); // an ended, full polyline takes no further side
+    EXPECT_EQ(state->sideCount, 996);
+}
+
+TEST_F(OutlineEditorTest, FieldSizeRescalesTheOutline) {
+    control<QSpinBox>("SpinEdit1")->setValue(80);
+    EXPECT_EQ(state->sealSizeMm, 80);
+    EXPECT_DOUBLE_EQ(state->radius, 19);
+    // 35.625 pixels rounded: the circle's box starts at column 75 - 36.
+    EXPECT_EQ(pixel(39, 75), kBlackPixel);
+    EXPECT_EQ(pixel(38, 75), kWhitePixel);
+}
+
+TEST_F(OutlineEditorTest, StepperOnTheRadiusStepsBySignedTenths) {
+    QTest::mouseClick(control<QWidget>("UpDown6")->findChild<QToolButton*>("up"), Qt::LeftButton);
+    EXPECT_EQ(text("Edit6"), QStringLiteral("19,1"));
+    EXPECT_DOUBLE_EQ(state->radius, 19.1);
+    EXPECT_EQ(state->editorRadiusPx, state->mmtop(150, 19.1));
+}
+
+TEST_F(OutlineEditorTest, NonNumberInARadiusFieldChangesNothing) {
+    field("Edit6")->setText(QStringLiteral("x"));
+    EXPECT_EQ(dialogs.errors,
+              QStringList{QStringLiteral("'x' is not a valid floating point value")});
+    EXPECT_DOUBLE_EQ(state->radius, 19);
+}
+
+} // namespace
+} // namespace morvi
