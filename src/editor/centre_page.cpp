@@ -10,7 +10,7 @@
 #include "editor/up_down.h"
 #include "platform/number_text.h"
 #include "platform/picture_loader.h"
-#include "render/uncolor.h"
+#include "platform/raster.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -248,7 +248,7 @@ void CentrePage::openPicture() {
     const int p = s.selectedPicture;
     s.centrePicColourAtLoad[p] = s.centrePicColour[p];
     const auto threshold = static_cast<uint8_t>(255 - std::clamp(brightness_->value(), 0, 254));
-    s.centrePicBitmap[p] = uncolor(picture, threshold, 0);
+    s.centrePicBitmap[p] = raster::uncolor(picture, threshold, 0);
     picture_->setImage(s.centrePicBitmap[p]);
     context_.showr();
 }

@@ -11,8 +11,8 @@
 #include "model/param_file_io.h"
 #include "model/temp_files.h"
 #include "platform/picture_loader.h"
+#include "platform/raster.h"
 #include "render/outline_set.h"
-#include "render/uncolor.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -228,7 +228,7 @@ void MainWindow::loadCoatOfArms() {
         const QImage picture = loadPicture(path, nullptr);
         if (!picture.isNull()) {
             const auto threshold = static_cast<uint8_t>(255 - s.controls.brightness);
-            const QImage mask = uncolor(picture, threshold, 0);
+            const QImage mask = raster::uncolor(picture, threshold, 0);
             if (!mask.isNull())
                 for (int p = 1; p <= kCentrePicCount; ++p) s.centrePicBitmap[p] = mask.copy();
         }

@@ -25,7 +25,8 @@ void PreviewWindow::draw() {
     if (!isVisible() || image_.isNull()) return;
     // The renderer's working tables are large: keep them off the stack.
     const auto renderer = std::make_unique<Renderer>(state_, &host_);
-    renderer->preview(image_, false);
+    const RenderResult result = renderer->drawSeal(image_, false);
+    if (result.inscribedRadius) state_.inscribedRadius = *result.inscribedRadius;
     update();
     emit rendered();
 }

@@ -10,7 +10,7 @@
 #include "platform/glyph_painter.h"
 #include "platform/number_text.h"
 #include "platform/picture_loader.h"
-#include "render/uncolor.h"
+#include "platform/raster.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -347,7 +347,7 @@ void RingParamsPage::openUnderlinePattern() {
         return;
     }
     SealState& s = context_.state;
-    s.underlinePictures[s.selectedRing] = uncolor(picture, kPatternThreshold, 0);
+    s.underlinePictures[s.selectedRing] = raster::uncolor(picture, kPatternThreshold, 0);
     pattern_->setImage(s.underlinePictures[s.selectedRing]);
     context_.showr();
 }
