@@ -3,17 +3,57 @@
 // Runs without a display on the offscreen platform.
 //
 //   screenshots [folder]
+#include "editor/centre_page.h"
 #include "editor/main_window.h"
 #include "editor/preview_window.h"
+#include "editor/rich_text_editor.h"
+#include "editor/ring_texts_page.h"
 #include "output/qt_dialogs.h"
 #include "platform/raster.h"
 #include "render/renderer.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <cstdio>
 #include <memory>
+
+namespace {
+
+// Paragraphs in one format each.
+morvi::RichText sampleText(std::initializer_list<const char*> lines, const char* face, int sizePt,
+                           bool bold) {
+    morvi::RichText text;
+    morvi::CharFormat format;
+    format.faceName = QString::fromUtf8(face);
+    format.charset = 204;
+    format.sizePt = sizePt;
+    format.bold = bold;
+    text.typingFormat = format;
+    for (const char* line : lines) {
+        morvi::RichParagraph p;
+        for (QChar ch : QString::fromUtf8(line)) p.chars.push_back({ch.unicode(), format});
+        text.paragraphs.push_back(p);
+    }
+    return text;
+}
+
+// A sample design typed into the text pages: two rings and two centre lines,
+// ring 1 underlined.
+void fillSampleDesign(morvi::MainWindow& window) {
+    window.ringTextsPage().upperEditor().setRichText(
+        sampleText({"ОБЩЕСТВО С ОГРАНИЧЕННОЙ ОТВЕТСТВЕННОСТЬЮ", "* ДЛЯ ДОКУМЕНТОВ *"},
+                   "Liberation Sans", 12, true));
+    window.ringTextsPage().lowerEditor().setRichText(
+        sampleText({"г. МОСКВА", ""}, "Liberation Serif", 12, false));
+    window.centrePage().editor().setRichText(
+        sampleText({"ООО", "«РОГА И КОПЫТА»"}, "Liberation Sans", 5, true));
+    if (auto* thickness = window.findChild<QLineEdit*>(QStringLiteral("LabeledEdit5")))
+        thickness->setText(QStringLiteral("0.3"));
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -28,6 +68,7 @@ int main(int argc, char* argv[]) {
     morvi::RandomGenerator random(1);
     morvi::QtDialogs dialogs; // never shown: the tool only looks
     morvi::MainWindow window(state, dialogs, random);
+    fillSampleDesign(window);
     window.show();
 
     const char* names[] = {"ring-texts", "ring-params", "centre", "shape", "finishing"};

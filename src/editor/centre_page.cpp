@@ -1,14 +1,256 @@
 #include "editor/centre_page.h"
 
+#include "editor/bound_controls.h"
+#include "editor/colour_swatch.h"
 #include "editor/editor_context.h"
+#include "editor/font_controls.h"
+#include "editor/image_view.h"
+#include "editor/numeric_field.h"
+#include "editor/rich_text_editor.h"
+#include "editor/up_down.h"
+#include "platform/number_text.h"
+#include "platform/picture_loader.h"
+#include "platform/raster.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace morvi {
+
+namespace {
+
+using enum ControlId;
+
+const QString kPictureFilter = QStringLiteral("Bitmaps not packed (*.bmp)|*.bmp");
+
+QLabel* makeLabel(const QString& name, const QString& caption, QWidget* parent) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+// The numeric fields of the page with their up-downs: the centre block's
+// settings and the values of the slot shown. Their rows in the table of control
+// bindings say how each is read, corrected and stored.
+struct CentreField {
+    ControlId field;
+    ControlId upDown;
+    const char* caption;
+    bool ofSlot; // a value of the slot shown (hidden with the slot)
+};
+
+const CentreField kCentreFields[] = {
+    {CentreCharWidthEdit, CentreCharWidthUpDown, "Ширина симв.", false},
+    {CentreCharHeightEdit, CentreCharHeightUpDown, "Высота сиволов в %", false},
+    {OutlineThicknessEdit, OutlineThicknessStepper, "Толщина обвода", false},
+    {CentreLetterSpacingEdit, CentreLetterSpacingStepper, "Между символами", false},
+    {CentreLineSpacingEdit, CentreLineSpacingStepper, "Между строками", false},
+    {PictureWidthEdit, PictureWidthUpDown, "Ширина в %", true},
+    {PictureHeightEdit, PictureHeightUpDown, "Высота в %", true},
+    {PictureOffsetXEdit, PictureOffsetXStepper, "По X", true},
+    {PictureOffsetYEdit, PictureOffsetYStepper, "По Y", true},
+};
+
+} // namespace
 
 CentrePage::CentrePage(EditorContext& context, QWidget* parent)
     : QWidget(parent), context_(context) {
     setObjectName(QStringLiteral("CentrePage"));
+    SealState& s = context_.state;
+    // The selected slot is kept within 1..5 whatever a design file held.
+    s.selectedPicture = std::clamp(s.selectedPicture, 1, kCentrePicCount);
+
+    editor_ = new RichTextEditor(this);
+    editor_->setObjectName(QStringLiteral("editorc"));
+    fontControls_ = new FontControls(kCentreFontControlNames, context_, this);
+    fontControls_->setEditor(editor_);
+
+    // The numeric fields, each bound to its value.
+    auto* fieldsGrid = new QGridLayout;
+    auto* slotGrid = new QGridLayout;
+    QLineEdit* fields[std::size(kCentreFields)];
+    QLabel* offsetsLabel = nullptr;
+    int fieldRow = 0, slotRow = 0;
+    for (size_t i = 0; i < std::size(kCentreFields); ++i) {
+        const CentreField& f = kCentreFields[i];
+        QGridLayout* grid = f.ofSlot ? slotGrid : fieldsGrid;
+        int& row = f.ofSlot ? slotRow : fieldRow;
+        // Headings: "Интервалы" of the two spacings, "Смещение рисунка" of the offsets.
+        if (f.field == CentreLetterSpacingEdit)
+            grid->addWidget(makeLabel(QStringLiteral("Label34"), QStringLiteral("Интервалы"), this),
+                            row++, 0);
+        if (f.field == PictureOffsetXEdit) {
+            offsetsLabel =
+                makeLabel(QStringLiteral("Label33"), QStringLiteral("Смещение рисунка"), this);
+            grid->addWidget(offsetsLabel, row++, 0, 1, 3);
+        }
+        fields[i] = makeField(f.field, this);
+        UpDown* upDown = makeUpDown(f.upDown, *fields[i], context_, this);
+        auto* label = makeLabel(fields[i]->objectName() + QStringLiteral("Label"),
+                                QString::fromUtf8(f.caption), this);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(fields[i], row, 1);
+        grid->addWidget(upDown, row++, 2);
+        if (f.ofSlot) slotControls_ << label << fields[i] << upDown;
+        bindField(*fields[i], f.field, context_);
+    }
+    charWidth_ = fields[0];
+    charHeight_ = fields[1];
+    outline_ = fields[2];
+    letterSpacing_ = fields[3];
+    lineSpacing_ = fields[4];
+    width_ = fields[5];
+    height_ = fields[6];
+    offsetX_ = fields[7];
+    offsetY_ = fields[8];
+
+    // The picture slot.
+    shown_ = makeCheckBox(PictureShownCheckBox, QStringLiteral("Рисунок 1 в центре"), context_,
+                          this, [this] { shownClicked(); });
+    picture_ = new ImageView(QStringLiteral("Image4"), QSize(97, 97), true, this);
+    open_ = new QPushButton(QStringLiteral("Открыть"), this);
+    open_->setObjectName(QStringLiteral("SpeedButton16"));
+    colour_ = makeColourSwatch(PictureColourPanel, QStringLiteral("Выбрать цвет"), context_, this);
+    auto* brightnessLabel = makeLabel(QStringLiteral("Label27"), QStringLiteral("Яркость"), this);
+    brightness_ = new QSlider(Qt::Horizontal, this);
+    brightness_->setObjectName(QLatin1String(binding(BrightnessTrackBar).objectName));
+    brightness_->setRange(binding(BrightnessTrackBar).low, binding(BrightnessTrackBar).high);
+    brightness_->setValue(s.controls.brightness);
+    autoSize_ = makeCheckBox(PictureAutoSizeCheckBox, QStringLiteral("Авторазмер"), context_, this);
+    slotUpDown_ = new UpDown(QLatin1String(binding(PictureSelectorUpDown).objectName), this);
+    slotUpDown_->setToolTip(QStringLiteral("Переключение рисунков"));
+    slotUpDown_->setRange(binding(PictureSelectorUpDown).low, binding(PictureSelectorUpDown).high);
+    slotUpDown_->setPosition(kCentrePicCount);
+    slotControls_ << picture_ << open_ << colour_ << brightnessLabel << brightness_ << autoSize_
+                  << offsetsLabel;
+
+    auto* slotBox = new QGridLayout;
+    slotBox->addWidget(shown_, 0, 0, 1, 3);
+    slotBox->addWidget(picture_, 1, 0, 3, 1);
+    slotBox->addWidget(slotUpDown_, 1, 1, 3, 1);
+    slotBox->addWidget(open_, 1, 2);
+    slotBox->addWidget(colour_, 2, 2);
+    slotBox->addWidget(autoSize_, 3, 2);
+    slotBox->addWidget(brightnessLabel, 4, 0);
+    slotBox->addWidget(brightness_, 4, 1, 1, 2);
+    auto* pictures = new QVBoxLayout;
+    pictures->addLayout(slotBox);
+    pictures->addLayout(slotGrid);
+    pictures->addStretch(1);
+
+    auto* textColumn = new QVBoxLayout;
+    textColumn->addWidget(fontControls_);
+    textColumn->addWidget(new QLabel(QStringLiteral("Строки в центре печати"), this));
+    textColumn->addWidget(editor_, 1);
+    textColumn->addLayout(fieldsGrid);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(textColumn, 1);
+    layout->addLayout(pictures);
+
+    connect(editor_, &RichTextEditor::edited, this, &CentrePage::centreTextChanged);
+    connect(editor_, &QTextEdit::cursorPositionChanged, fontControls_,
+            &FontControls::showSelection);
+    connect(editor_, &QTextEdit::selectionChanged, fontControls_, &FontControls::showSelection);
+    connect(fontControls_, &FontControls::mmPerPointChanged, this, [this] { context_.showr(); });
+    connect(open_, &QPushButton::clicked, this, &CentrePage::openPicture);
+    connect(slotUpDown_, &UpDown::stepped, this, &CentrePage::slotSwitched);
+    // No handler: the position only sets the threshold of the next picture opened.
+    connect(brightness_, &QSlider::valueChanged, this,
+            [&s](int position) { s.controls.brightness = position; });
 }
 
-void CentrePage::startUp() {}
+void CentrePage::startUp() {
+    SealState& s = context_.state;
+    const auto show = [&s](QLineEdit* field, ControlId id) {
+        field->setText(controlText(binding(id), s));
+    };
+    show(letterSpacing_, CentreLetterSpacingEdit);
+    show(lineSpacing_, CentreLineSpacingEdit);
+    s.selectedPicture = 1;
+    slotUpDown_->setPosition(kCentrePicCount);
+    show(outline_, OutlineThicknessEdit);
+    showSlot();
+    show(charWidth_, CentreCharWidthEdit);
+    show(charHeight_, CentreCharHeightEdit);
+    fontControls_->startUp();
+    QTextCharFormat arial15;
+    arial15.setFontFamilies(QStringList{QStringLiteral("Arial")});
+    arial15.setFontPointSize(15);
+    editor_->extendEmptySelection();
+    editor_->applyFormat(arial15);
+    fontControls_->showSelection();
+}
+
+void CentrePage::showSlot() {
+    SealState& s = context_.state;
+    s.selectedPicture = std::clamp(s.selectedPicture, 1, kCentrePicCount);
+    const int p = s.selectedPicture;
+    // Each step reads the slot afresh: a control's handler may store into it.
+    picture_->setImage(s.centrePicBitmap[p]);
+    shown_->setChecked(s.centrePicShown[p]);
+    shown_->setText(QStringLiteral("Рисунок ") + QString::number(p) + QStringLiteral(" в центре"));
+    colour_->setColour(s.centrePicColour[p]);
+    autoSize_->setChecked(s.centrePicAutoSize[p]);
+    width_->setText(controlText(binding(PictureWidthEdit), s));
+    height_->setText(controlText(binding(PictureHeightEdit), s));
+    offsetX_->setText(controlText(binding(PictureOffsetXEdit), s));
+    offsetY_->setText(controlText(binding(PictureOffsetYEdit), s));
+}
+
+void CentrePage::showText() {
+    const RichText text = context_.state.controls.centreText;
+    editor_->setRichText(text);
+    fontControls_->showSelection();
+}
+
+void CentrePage::centreTextChanged() {
+    SealState& s = context_.state;
+    if (s.controls.angleQuotes) editor_->convertAngleQuotes();
+    s.controls.centreText = editor_->richText();
+    context_.showr();
+}
+
+void CentrePage::setEditorMenu(EditorPopupMenu* menu) {
+    editor_->setPopupMenu(menu);
+}
+
+void CentrePage::slotSwitched() {
+    context_.state.selectedPicture = kCentrePicCount + 1 - slotUpDown_->position();
+    showSlot();
+}
+
+void CentrePage::shownClicked() {
+    const bool t = shown_->isChecked();
+    for (QWidget* w : slotControls_) w->setVisible(t);
+    context_.showr();
+}
+
+void CentrePage::openPicture() {
+    const auto chosen = context_.dialogs.openFile(kPictureFilter);
+    if (!chosen) return;
+    // Any picture the loader reads becomes the slot's mask; a file it cannot
+    // read, or one without pixels, is refused with a message and nothing changes.
+    QString error;
+    const QImage picture = loadPicture(chosen->path, &error);
+    if (picture.isNull()) {
+        context_.dialogs.error(error);
+        return;
+    }
+    SealState& s = context_.state;
+    const int p = s.selectedPicture;
+    s.centrePicColourAtLoad[p] = s.centrePicColour[p];
+    const auto threshold = static_cast<uint8_t>(255 - std::clamp(brightness_->value(), 0, 254));
+    s.centrePicBitmap[p] = raster::uncolor(picture, threshold, 0);
+    picture_->setImage(s.centrePicBitmap[p]);
+    context_.showr();
+}
 
 } // namespace morvi

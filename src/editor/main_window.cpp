@@ -193,6 +193,17 @@ void MainWindow::buildNotebook() {
     versionLabel_->setObjectName(QStringLiteral("vers"));
     versionLabel_->hide();
     connect(notebook_, &QTabWidget::currentChanged, this, &MainWindow::pageChanged);
+
+    // The three text editors share one pop-up menu, and "Угловые кавычки" on the
+    // ring settings page converts the texts of all three.
+    centrePage_->setEditorMenu(&ringTextsPage_->editorMenu());
+    connect(ringParamsPage_, &RingParamsPage::angleQuotesClicked, this, [this] {
+        ringTextsPage_->upperChanged();
+        ringTextsPage_->lowerChanged();
+        centrePage_->centreTextChanged();
+    });
+    connect(shapePage_, &ShapePage::sideOptionsShown, ringParamsPage_,
+            &RingParamsPage::showSideOptions);
 }
 
 bool MainWindow::outlineSet() const {
@@ -207,8 +218,8 @@ void MainWindow::startUp() {
     s.correctionBlur = true;
     sheetGroup_->startUp();
     finishingPage_->startUp();
+    loadCoatOfArms(); // before the centre page shows slot 1's picture
     centrePage_->startUp();
-    loadCoatOfArms();
     ringParamsPage_->startUp();
     editorState_.autoPreview = false;
     ringTextsPage_->startUp();

@@ -1,23 +1,54 @@
 #pragma once
-// The page "Строки" of the main window: the upper and lower ring texts with their font controls and
-// charset list.
+// The page "Строки" of the main window: the upper ring texts ("Верхние строки",
+// paragraph n is the upper text of ring n) and the lower ring texts ("Нижние
+// строки"), the ring font controls, which act on the ring editor entered last,
+// and the two clear buttons. Every change of a text or of its format is stored
+// in the seal state (where the renderer reads it) and arms the redraw.
 #include <QWidget>
+
+class QToolButton;
 
 namespace morvi {
 
 struct EditorContext;
+class EditorPopupMenu;
+class FontControls;
+class RichTextEditor;
 
 class RingTextsPage : public QWidget {
     Q_OBJECT
   public:
     explicit RingTextsPage(EditorContext& context, QWidget* parent = nullptr);
 
-    // Writes the page's start-up texts into its controls, whose handlers store
-    // them; the main window's start-up calls it before the new-seal file is written.
+    // Start-up: the millimetres per point and size 15 in the font controls, and
+    // Arial 15 in both editors, lower first, so the upper editor ends up active.
     void startUp();
 
+    // Shows the texts the seal state holds (after a parameter file was read).
+    void showTexts();
+
+    // Editor1Change, Editor2Change: angle quotes when they are on, then the text
+    // is stored and the redraw armed.
+    void upperChanged();
+    void lowerChanged();
+
+    RichTextEditor& upperEditor() { return *upper_; }
+    RichTextEditor& lowerEditor() { return *lower_; }
+    FontControls& fontControls() { return *fontControls_; }
+    // The pop-up menu of the three text editors (PopupMenu1).
+    EditorPopupMenu& editorMenu() { return *menu_; }
+
   private:
+    void entered(uint8_t editor); // Editor1Enter, Editor2Enter
+    void clear(RichTextEditor& editor);
+
     EditorContext& context_;
+    EditorPopupMenu* menu_;
+    RichTextEditor* upper_;      // Editor1
+    RichTextEditor* lower_;      // Editor2
+    FontControls* fontControls_; // FontName, FontSize, ... Edit12
+    QToolButton* clearUpper_;    // SpeedButton9
+    QToolButton* clearLower_;    // SpeedButton10
 };
 
 } // namespace morvi

@@ -4,6 +4,7 @@
 // recording implementation that answers queued choices, so no test ever
 // blocks on a modal dialog.
 #include "platform/colour.h"
+#include "platform/rich_text.h"
 
 #include <QFont>
 #include <QString>
@@ -37,7 +38,9 @@ class Dialogs {
     virtual std::optional<ChosenFile> openFile(const QString& filter) = 0;
     virtual std::optional<ChosenFile> saveFile(const QString& filter) = 0;
     virtual std::optional<TColor> chooseColour(TColor initial) = 0;
-    virtual std::optional<QFont> chooseFont(const QFont& initial) = 0;
+    // The extended font dialog: face, size, bold, italic, underline, strike-out,
+    // colour and charset of text, starting from `initial`.
+    virtual std::optional<CharFormat> chooseFont(const CharFormat& initial) = 0;
     // The print dialog for printer; false when the user cancels it.
     virtual bool choosePrinter(QPrinter& printer) = 0;
 };

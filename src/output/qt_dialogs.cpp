@@ -1,9 +1,10 @@
 #include "output/qt_dialogs.h"
 
+#include "output/text_font_dialog.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -70,11 +71,10 @@ std::optional<TColor> QtDialogs::chooseColour(TColor initial) {
     return fromQRgb(colour.rgb());
 }
 
-std::optional<QFont> QtDialogs::chooseFont(const QFont& initial) {
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, initial, parent_);
-    if (!ok) return std::nullopt;
-    return font;
+std::optional<CharFormat> QtDialogs::chooseFont(const CharFormat& initial) {
+    TextFontDialog dialog(initial, parent_);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.format();
 }
 
 bool QtDialogs::choosePrinter(QPrinter& printer) {

@@ -17,7 +17,7 @@ class QtDialogs : public Dialogs {
     std::optional<ChosenFile> openFile(const QString& filter) override;
     std::optional<ChosenFile> saveFile(const QString& filter) override;
     std::optional<TColor> chooseColour(TColor initial) override;
-    std::optional<QFont> chooseFont(const QFont& initial) override;
+    std::optional<CharFormat> chooseFont(const CharFormat& initial) override;
     bool choosePrinter(QPrinter& printer) override;
 
   private:

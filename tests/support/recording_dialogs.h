@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <vector>
 
 namespace morvi::testing_support {
 
@@ -18,7 +19,8 @@ class RecordingDialogs : public Dialogs {
     std::deque<bool> confirmAnswers;
     std::deque<std::optional<ChosenFile>> fileAnswers;
     std::deque<std::optional<TColor>> colourAnswers;
-    std::deque<std::optional<QFont>> fontAnswers;
+    std::deque<std::optional<CharFormat>> fontAnswers;
+    std::vector<CharFormat> fontInitials; // the format each font dialog started from
     std::deque<bool> printerAnswers;
 
     void message(const QString& text) override { messages << text; }
@@ -38,8 +40,9 @@ class RecordingDialogs : public Dialogs {
     std::optional<TColor> chooseColour(TColor) override {
         return take(colourAnswers, std::optional<TColor>{});
     }
-    std::optional<QFont> chooseFont(const QFont&) override {
-        return take(fontAnswers, std::optional<QFont>{});
+    std::optional<CharFormat> chooseFont(const CharFormat& initial) override {
+        fontInitials.push_back(initial);
+        return take(fontAnswers, std::optional<CharFormat>{});
     }
     bool choosePrinter(QPrinter&) override { return take(printerAnswers, false); }
 
