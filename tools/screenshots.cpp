@@ -43,7 +43,7 @@ int main(int argc, char* argv[]) {
     // The start-up seal, rendered as the preview does, at a size that shows it.
     QImage seal(400, 400, QImage::Format_RGB32);
     morvi::raster::fillWhite(seal);
-    morvi::Renderer(state).preview(seal, false);
+    morvi::Renderer(state).drawSeal(seal, false);
     const QString sealFile = QDir(folder).filePath(QStringLiteral("seal.png"));
     ok = seal.save(sealFile) && ok;
     std::printf("%s\n", qPrintable(sealFile));

@@ -11,7 +11,6 @@
 #include "platform/picture_loader.h"
 #include "platform/raster.h"
 #include "platform/rounding.h"
-#include "render/uncolor.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -199,7 +198,7 @@ void FrameGroup::openPattern() {
         context_.dialogs.error(error);
         return;
     }
-    context_.state.controls.framePattern = uncolor(picture, 128, 0);
+    context_.state.controls.framePattern = raster::uncolor(picture, 128, 0);
     pattern_->setImage(context_.state.controls.framePattern);
     context_.showr();
 }

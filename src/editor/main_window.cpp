@@ -11,8 +11,8 @@
 #include "model/param_file_io.h"
 #include "model/temp_files.h"
 #include "platform/picture_loader.h"
+#include "platform/raster.h"
 #include "render/outline_set.h"
-#include "render/uncolor.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -58,8 +58,9 @@ MainWindow::MainWindow(SealState& state, Dialogs& dialogs, RandomGenerator& rand
     : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       options_(options), redraw_(options.firstDelayMs, options.secondDelayMs), renderHost_(*this),
-      statusBar_(makeStatusBar()), context_{state,   editorState_, dialogs,     random,
-                                            redraw_, *statusBar_,  tempFolder_, renderHost_} {
+      statusBar_(makeStatusBar()), context_{state,       editorState_, dialogs,
+                                            random,      redraw_,      *statusBar_,
+                                            tempFolder_, renderHost_,  renderValues_} {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Morvi ") + kVersion);
     setStatusBar(statusBar_);
@@ -85,7 +86,7 @@ MainWindow::MainWindow(SealState& state, Dialogs& dialogs, RandomGenerator& rand
 
     // The preview window and the about box are made after the start-up, which
     // sets the version text that the about box shows.
-    preview_ = new PreviewWindow(state, renderHost_, this);
+    preview_ = new PreviewWindow(state, renderValues_, renderHost_, this);
     about_ = new AboutBox(versionLabel_->text(), this);
     connect(&redraw_, &RedrawDelay::expired, this, &MainWindow::redrawExpired);
     connect(preview_, &PreviewWindow::closedByUser, this, [this] {
@@ -217,7 +218,7 @@ void MainWindow::loadCoatOfArms() {
         const QImage picture = loadPicture(path, nullptr);
         if (!picture.isNull()) {
             const auto threshold = static_cast<uint8_t>(255 - s.controls.brightness);
-            const QImage mask = uncolor(picture, threshold, 0);
+            const QImage mask = raster::uncolor(picture, threshold, 0);
             if (!mask.isNull())
                 for (int p = 1; p <= kCentrePicCount; ++p) s.centrePicBitmap[p] = mask.copy();
         }
@@ -226,8 +227,7 @@ void MainWindow::loadCoatOfArms() {
 
 void MainWindow::writeNewSealFile() {
     QString error;
-    const ParameterRecord record =
-        recordFromState(context_.state, StoredRenderValues{}, editorState_);
+    const ParameterRecord record = recordFromState(context_.state, renderValues_, editorState_);
     if (!saveParameterFile(tempFolder_.file(kNewSealFile), record, &error))
         context_.dialogs.error(error);
 }
