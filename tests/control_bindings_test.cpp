@@ -45,6 +45,7 @@ TEST(ControlBindings, EveryIdHasOneRowFoundByIdAndByName) {
     EXPECT_EQ(bindingByName(u"Panel1"), nullptr);   // a container shows no value
     EXPECT_EQ(controlNumber(binding(ControlId::PictureWidthUpDown)), 27);
     EXPECT_EQ(controlNumber(binding(ControlId::RingBoldButton)), 0);
+    EXPECT_EQ(upDownOf(ControlId::RingStarEdit), nullptr); // UpDown20 is a selector of its own
 }
 
 // The up-downs of the window: which field each one writes or steps, and how.
@@ -121,6 +122,7 @@ TEST(ControlBindings, UpDownsStepOrWriteTheirFields) {
         ASSERT_NE(b->buddy, ControlId::Count);
         const ControlBinding& field = binding(b->buddy);
         EXPECT_STREQ(field.objectName, row.field);
+        EXPECT_EQ(upDownOf(field.id), b);
         EXPECT_EQ(field.kind, ControlKind::TextField);
         if (row.stepper == Stepper::None) {
             // An associated up-down shows the value of its field.

@@ -120,6 +120,16 @@ bool shownFlag(const ParameterRecord& rec, ControlId id) {
     if (!out) ADD_FAILURE() << binding(id).objectName << " has no state row";
     return out.value_or(false);
 }
+void setShownValue(ParameterRecord& rec, ControlId id, int32_t v) {
+    bool found = false;
+    forEachControlValue(rec.values, [&](const char* name, int32_t& value, ValueKind) {
+        if (isControl(name, id)) {
+            value = v;
+            found = true;
+        }
+    });
+    if (!found) ADD_FAILURE() << binding(id).objectName << " has no value row";
+}
 int32_t shownValue(const ParameterRecord& rec, ControlId id) {
     std::optional<int32_t> out;
     forEachControlValue(rec.values, [&](const char* name, int32_t value, ValueKind) {
@@ -855,6 +865,19 @@ TEST(ParamFileState, RichDesignSurvivesTheFile) {
 }
 
 TEST(ParamFileState, ControlSettingsAreBroughtIntoTheirControlsRanges) {
+    // Every control whose stored position the reader takes back, one step
+    // beyond each end of its range.
+    for (const ControlBinding& b : controlBindings()) {
+        if (!b.restoredFromControl || b.type != ValueType::Whole) continue;
+        SCOPED_TRACE(b.objectName);
+        for (const int32_t beyond : {b.low - 1, b.high + 1}) {
+            ParameterRecord rec = defaultRecord();
+            setShownValue(rec, b.id, beyond);
+            auto sr = std::make_unique<StateAndRender>();
+            applyRecordToState(rec, sr->state, sr->render);
+            EXPECT_EQ(wholeValue(b, sr->state), std::clamp(beyond, b.low, b.high));
+        }
+    }
     ParameterRecord rec = defaultRecord();
     rec.values.trackBar = {0, 255, -3, 256, 1000};
     rec.values.upDown[22] = 100;

@@ -477,6 +477,12 @@ const ControlBinding* bindingByName(QStringView objectName) {
     return byName.value(objectName.toString(), nullptr);
 }
 
+const ControlBinding* upDownOf(ControlId field) {
+    for (const ControlBinding& b : table())
+        if (b.kind == ControlKind::UpDown && b.buddy == field) return &b;
+    return nullptr;
+}
+
 int controlNumber(const ControlBinding& b) {
     const QLatin1StringView name(b.objectName);
     qsizetype start = name.size();

@@ -289,6 +289,8 @@ std::span<const ControlBinding> controlBindings();
 const ControlBinding& binding(ControlId id);
 // The row of a control by its objectName, or null.
 const ControlBinding* bindingByName(QStringView objectName);
+// The up-down that writes or steps `field`, or null.
+const ControlBinding* upDownOf(ControlId field);
 // The number that ends an objectName ("UpDown27" gives 27), or 0.
 int controlNumber(const ControlBinding& b);
 
