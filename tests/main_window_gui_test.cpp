@@ -2,7 +2,9 @@
 // menus, notebook, status bar), the about box and closing.
 #include "editor/about_box.h"
 #include "editor/preview_window.h"
-#include "model/param_file.h"
+#include "model/builtin_pictures.h"
+#include "model/param_bridge.h"
+#include "model/param_file_io.h"
 #include "model/temp_files.h"
 #include "support/editor_fixture.h"
 
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -157,6 +160,69 @@ TEST_F(MainWindowTest, AboutBoxLinksOpenMailAndWebAddresses) {
     EXPECT_TRUE(opened[0].startsWith(QStringLiteral("mailto:")));
     EXPECT_TRUE(about.findChild<QLabel*>("Label4")->text().startsWith("E-mail: "));
     EXPECT_TRUE(about.findChild<QLabel*>("Label5")->text().startsWith("Page: "));
+}
+
+TEST_F(MainWindowTest, WithoutRusgerbAllFiveSlotsHoldTheBuiltInCoatOfArms) {
+    const QImage builtIn = builtinCoatOfArms();
+    for (int p = 1; p <= kCentrePicCount; ++p) {
+        EXPECT_EQ(state->centrePicBitmap[p].size(), builtIn.size()) << p;
+        EXPECT_EQ(state->centrePicBitmap[p].convertToFormat(QImage::Format_RGB32),
+                  builtIn.convertToFormat(QImage::Format_RGB32))
+            << p;
+    }
+    EXPECT_TRUE(state->centrePicShown[1]);
+    for (int p = 2; p <= kCentrePicCount; ++p) EXPECT_FALSE(state->centrePicShown[p]) << p;
+}
+
+TEST_F(MainWindowTest, ColourRusgerbBecomesABlackMaskAtThreshold128) {
+    QTemporaryDir folder;
+    QImage arms(4, 1, QImage::Format_RGB32);
+    arms.setPixel(0, 0, qRgb(128, 255, 255)); // one channel at 128: ink
+    arms.setPixel(1, 0, qRgb(129, 129, 129)); // all above: white
+    arms.setPixel(2, 0, qRgb(255, 255, 0));   // blue 0: ink
+    arms.setPixel(3, 0, qRgb(255, 255, 255));
+    ASSERT_TRUE(arms.save(folder.filePath("rusgerb.bmp"), "BMP"));
+    makeWindow(folder.path());
+    for (int p = 1; p <= kCentrePicCount; ++p) {
+        const QImage& mask = state->centrePicBitmap[p];
+        ASSERT_EQ(mask.size(), QSize(4, 1)) << p;
+        EXPECT_EQ(mask.format(), QImage::Format_Mono);
+        EXPECT_EQ(fromQRgb(mask.pixel(0, 0)), 0);
+        EXPECT_EQ(fromQRgb(mask.pixel(1, 0)), kWhite);
+        EXPECT_EQ(fromQRgb(mask.pixel(2, 0)), 0);
+        EXPECT_EQ(fromQRgb(mask.pixel(3, 0)), kWhite);
+    }
+}
+
+TEST_F(MainWindowTest, UnreadableRusgerbKeepsTheBuiltInCoatOfArmsSilently) {
+    QTemporaryDir folder;
+    QFile broken(folder.filePath("rusgerb.bmp"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("BM but not a picture");
+    broken.close();
+    makeWindow(folder.path());
+    EXPECT_EQ(state->centrePicBitmap[1].size(), builtinCoatOfArms().size());
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(MainWindowTest, StartUpCentresTheWindowOnTheScreen) {
+    const QRect screen = window->screen()->geometry();
+    const QRect frame = window->frameGeometry();
+    EXPECT_EQ(frame.x(), screen.width() / 2 - frame.width() / 2);
+    EXPECT_EQ(frame.y(), screen.height() / 2 - frame.height() / 2);
+}
+
+TEST_F(MainWindowTest, StartUpArmsTheDelayAndShowsTheTextPage) {
+    EXPECT_TRUE(window->redrawDelay().firstStageRunning());
+    EXPECT_FALSE(window->redrawDelay().secondStageRunning());
+    EXPECT_EQ(window->notebook().currentIndex(), 0);
+    EXPECT_FALSE(window->editorState().autoPreview);
+    EXPECT_FALSE(window->previewWindow().isVisible());
+    EXPECT_FALSE(window->aboutBox().isVisible());
+    EXPECT_TRUE(state->shapeReady);
+    EXPECT_EQ(state->cornerCount, 3);
+    EXPECT_EQ(state->sealSizeMm, 40);
 }
 
 TEST_F(MainWindowTest, StartUpWritesTheNewSealFileInAPrivateFolder) {

@@ -10,7 +10,9 @@
 // - tempFolder: the program's private temporary folder (new-seal file, transfer
 //   file, undo snapshots).
 // - renderHost: what the renderer asks of the windows (preview visibility, the
-//   status bar for progress), for a page that renders the final seal.
+//   status bar for progress), for a page that renders the final seal;
+//   renderValues: what the last rendering found out that the parameter file
+//   keeps (every rendering stores its RenderResult's values there).
 #include "editor/editor_state.h"
 #include "editor/redraw_delay.h"
 #include "editor/temp_folder.h"
@@ -32,6 +34,7 @@ struct EditorContext {
     QStatusBar& statusBar;
     const TempFolder& tempFolder;
     RenderHost& renderHost;
+    StoredRenderValues& renderValues;
 
     // Arms the redraw delay: the preview follows the change after the delay.
     void showr() { redraw.showr(); }

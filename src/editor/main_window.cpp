@@ -60,8 +60,9 @@ MainWindow::MainWindow(SealState& state, Dialogs& dialogs, RandomGenerator& rand
     : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       options_(options), redraw_(options.firstDelayMs, options.secondDelayMs), renderHost_(*this),
-      statusBar_(makeStatusBar()), context_{state,   editorState_, dialogs,     random,
-                                            redraw_, *statusBar_,  tempFolder_, renderHost_} {
+      statusBar_(makeStatusBar()), context_{state,       editorState_, dialogs,
+                                            random,      redraw_,      *statusBar_,
+                                            tempFolder_, renderHost_,  renderValues_} {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Morvi ") + kVersion);
     setStatusBar(statusBar_);
@@ -87,7 +88,7 @@ MainWindow::MainWindow(SealState& state, Dialogs& dialogs, RandomGenerator& rand
 
     // The preview window and the about box are made after the start-up, which
     // sets the version text that the about box shows.
-    preview_ = new PreviewWindow(state, renderHost_, this);
+    preview_ = new PreviewWindow(state, renderValues_, renderHost_, this);
     about_ = new AboutBox(versionLabel_->text(), this);
     connect(&redraw_, &RedrawDelay::expired, this, &MainWindow::redrawExpired);
     connect(preview_, &PreviewWindow::closedByUser, this, [this] {
@@ -247,8 +248,7 @@ void MainWindow::loadCoatOfArms() {
 
 void MainWindow::writeNewSealFile() {
     QString error;
-    const ParameterRecord record =
-        recordFromState(context_.state, StoredRenderValues{}, editorState_);
+    const ParameterRecord record = recordFromState(context_.state, renderValues_, editorState_);
     if (!saveParameterFile(tempFolder_.file(kNewSealFile), record, &error))
         context_.dialogs.error(error);
 }

@@ -103,6 +103,7 @@ class MainWindow : public QMainWindow {
 
     MainWindowOptions options_;
     EditorState editorState_;
+    StoredRenderValues renderValues_;
     TempFolder tempFolder_;
     RedrawDelay redraw_;
     WindowRenderHost renderHost_;

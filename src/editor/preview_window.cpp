@@ -9,11 +9,12 @@
 
 namespace morvi {
 
-PreviewWindow::PreviewWindow(SealState& state, RenderHost& host, QWidget* mainWindow)
+PreviewWindow::PreviewWindow(SealState& state, StoredRenderValues& renderValues, RenderHost& host,
+                             QWidget* mainWindow)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint),
-      state_(state), host_(host), mainWindow_(mainWindow) {
+      state_(state), renderValues_(renderValues), host_(host), mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Просмотр"));
     setFixedSize(140, 140);
@@ -26,7 +27,9 @@ void PreviewWindow::draw() {
     // The renderer's working tables are large: keep them off the stack.
     const auto renderer = std::make_unique<Renderer>(state_, &host_);
     const RenderResult result = renderer->drawSeal(image_, false);
+    // The design keeps the inscribed radius of its last rendering.
     if (result.inscribedRadius) state_.inscribedRadius = *result.inscribedRadius;
+    renderValues_ = result.stored;
     update();
     emit rendered();
 }

@@ -4,6 +4,7 @@
 // while the preview is on, at once when it is switched on and when its size
 // changes. Its size is fixed for the user (140 x 140 client pixels).
 #include "model/seal_state.h"
+#include "model/stored_render_values.h"
 
 #include <QImage>
 #include <QWidget>
@@ -15,8 +16,11 @@ class RenderHost;
 class PreviewWindow : public QWidget {
     Q_OBJECT
   public:
-    // mainWindow: the window it is placed beside.
-    PreviewWindow(SealState& state, RenderHost& host, QWidget* mainWindow);
+    // mainWindow: the window it is placed beside. Each render stores the
+    // inscribed radius in `state` and the values the parameter file keeps in
+    // `renderValues`.
+    PreviewWindow(SealState& state, StoredRenderValues& renderValues, RenderHost& host,
+                  QWidget* mainWindow);
 
     // Renders the seal into the image (nothing while the window is hidden or no
     // outline is set) and repaints.
@@ -40,6 +44,7 @@ class PreviewWindow : public QWidget {
 
   private:
     SealState& state_;
+    StoredRenderValues& renderValues_;
     RenderHost& host_;
     QWidget* mainWindow_;
     QImage image_;
