@@ -5,8 +5,10 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev
   fonts-liberation fonts-dejavu-core fonts-symbola)
+packages+=(libxtst-dev) # clicks and the key query of the demonstration on X11
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev imagemagick)
+  packages+=(xvfb qt6-qpa-plugins) # a virtual X server for the demonstration test
 fi
 
 missing=()
