@@ -1,0 +1,8 @@
+#pragma once
+// Lets GoogleTest print a QString as its text in failure messages.
+#include <QString>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}

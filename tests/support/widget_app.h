@@ -1,0 +1,27 @@
+#pragma once
+// Widget tests need the QApplication (not only a QGuiApplication); include this
+// in a *_gui_test.cpp so the application object exists before the first test.
+// The tests run on the offscreen platform unless another one is chosen.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace morvi::testing_support {
+
+inline void ensureWidgetApplication() {
+    if (QApplication::instance() != nullptr) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "morvi_gui_test";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv); // lives until the process ends
+}
+
+class WidgetEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override { ensureWidgetApplication(); }
+};
+
+[[maybe_unused]] inline ::testing::Environment* const kWidgetEnvironment =
+    ::testing::AddGlobalTestEnvironment(new WidgetEnvironment);
+
+} // namespace morvi::testing_support
