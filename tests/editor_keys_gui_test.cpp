@@ -1,4 +1,5 @@
 #include "platform/editor_keys.h"
+#include "platform/x11_demo_input.h"
 #include "support/widget_app.h"
 
 #include <QLineEdit>
@@ -52,6 +53,14 @@ TEST(EditorKeys, TheFocusedEditorIsFoundAmongTheThree) {
     EXPECT_EQ(editors.focused(), std::nullopt);
     delete centre; // an editor that is gone is no target
     EXPECT_EQ(editors.get(DemoEditor::Centre), nullptr);
+}
+
+TEST(X11DemoInput, IsRefusedWithOneMessageOutsideAnX11Session) {
+    // The tests run on the offscreen platform, as the program does without X11.
+    ASSERT_NE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QString why;
+    EXPECT_EQ(openX11DemoInput(DemoEditors{}, &why), nullptr);
+    EXPECT_EQ(why, QStringLiteral("Запись и показ демонстрации возможны только в сеансе X11."));
 }
 
 } // namespace
