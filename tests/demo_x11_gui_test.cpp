@@ -13,6 +13,7 @@
 #include <QCursor>
 #include <QFile>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -141,6 +142,17 @@ class DemoX11Test : public ::testing::Test {
 };
 
 TEST_F(DemoX11Test, ARecordedSessionIsTheExpectedBytesAndPlaysBackInAFreshWindow) {
+    // Cyrillic letters on two spare keys, mapped first so that the program has
+    // long taken in the new keyboard map when they are typed.
+    const int a = xdriver::mapSpareKey("Cyrillic_a", "Cyrillic_A");
+    const int ya = xdriver::mapSpareKey("Cyrillic_ya", "Cyrillic_YA");
+    const auto unmap = qScopeGuard([&] {
+        for (int code : {a, ya})
+            if (code != 0) xdriver::unmapKey(code);
+    });
+    ASSERT_NE(a, 0);
+    ASSERT_NE(ya, 0);
+
     QByteArray expected;
     QPoint buttonCentre;
     QPoint editorCentre;
@@ -167,12 +179,7 @@ TEST_F(DemoX11Test, ARecordedSessionIsTheExpectedBytesAndPlaysBackInAFreshWindow
         holdOverOneTick(demo, "Escape");
         QTRY_VERIFY(window.centre->hasFocus());
 
-        // Cyrillic letters on two spare keys, typed with and without Shift.
-        const int a = xdriver::mapSpareKey("Cyrillic_a", "Cyrillic_A");
-        const int ya = xdriver::mapSpareKey("Cyrillic_ya", "Cyrillic_YA");
-        ASSERT_NE(a, 0);
-        ASSERT_NE(ya, 0);
-        QTest::qWait(300); // the program takes in the new keyboard map
+        // Typed with and without Shift.
         for (auto [keyCode, shift] : {std::pair{a, false}, {ya, false}, {a, true}}) {
             if (shift) xdriver::key("Shift_L", true);
             xdriver::keyCode(keyCode, true);
@@ -181,8 +188,6 @@ TEST_F(DemoX11Test, ARecordedSessionIsTheExpectedBytesAndPlaysBackInAFreshWindow
             QTest::qWait(50);
         }
         QTRY_COMPARE(window.centre->toPlainText(), QStringLiteral("аяА"));
-        xdriver::unmapKey(a);
-        xdriver::unmapKey(ya);
 
         holdOverOneTick(demo, "F1"); // a pause
         waitTicks(demo, 2);          // a still cursor writes nothing

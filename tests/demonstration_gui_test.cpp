@@ -5,6 +5,7 @@
 #include "support/widget_app.h"
 
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -212,6 +213,31 @@ TEST_F(DemonstrationTest, RecordsKeysTypedIntoTheFocusedEditorBeforeTheEditorTak
     type(upper, QStringLiteral("x"));
     EXPECT_EQ(upper->toPlainText(), QStringLiteral("ёx"));
     EXPECT_EQ(demoFile(), bytes({3, 0xC0, 3, 0xC1, 3, 0x0D, 1, 0xB8, 5}));
+}
+
+TEST_F(DemonstrationTest, RecordsTextAnInputMethodCommitsAndNothingOutsideTheEditors) {
+    auto* centre = new QTextEdit(&window);
+    auto* other = new QTextEdit(&window);
+    const DemoEditors editors{nullptr, nullptr, centre};
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    demo.FormShow(QStringLiteral("rec"), false, path);
+    demo.Timer3().stop();
+
+    centre->setFocus();
+    input.focus = editors.focused();
+    QInputMethodEvent composing(QStringLiteral("ж"), {});
+    QCoreApplication::sendEvent(centre, &composing); // still being composed: nothing yet
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("жи"));
+    QCoreApplication::sendEvent(centre, &committed);
+    EXPECT_EQ(centre->toPlainText(), QStringLiteral("жи"));
+
+    other->setFocus();
+    input.focus = editors.focused();
+    type(other, QStringLiteral("q"));
+    EXPECT_EQ(demoFile(), bytes({3, 0xE6, 3, 0xE8}));
 }
 
 TEST_F(DemonstrationTest, EscReleasedInTheWindowEndsThePlaybackAfterTheNextRecord) {

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -96,12 +97,15 @@ void Demonstration::stop() {
 }
 
 bool Demonstration::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && recording() &&
-        watched == QGuiApplication::focusObject()) {
+    const bool typing = event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod;
+    if (typing && recording() && watched == QGuiApplication::focusObject()) {
         if (const std::optional<DemoEditor> editor = input_->focusedEditor()) {
+            // An input method hands over its text whole rather than key by key.
+            const QString text = event->type() == QEvent::KeyPress
+                                     ? static_cast<QKeyEvent*>(event)->text()
+                                     : static_cast<QInputMethodEvent*>(event)->commitString();
             QString error;
-            const DemoStep step =
-                recorder_->typed(*editor, static_cast<QKeyEvent*>(event)->text(), &error);
+            const DemoStep step = recorder_->typed(*editor, text, &error);
             if (step == DemoStep::Failed) handle(step, error);
         }
     } else if (event->type() == QEvent::KeyRelease && playing()) {

@@ -55,8 +55,8 @@ class Demonstration : public QObject {
     void ticked();
 
   protected:
-    // While a mode runs: key presses reaching an editor (recorded) and Esc
-    // released on the main window (ends a playback).
+    // While a mode runs: key presses and input-method text reaching an editor
+    // (recorded) and Esc released on the main window (ends a playback).
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
