@@ -24,7 +24,7 @@ Demonstration::Demonstration(QWidget& window, DemoInput* input, QString unavaila
 }
 
 Demonstration::~Demonstration() {
-    QCoreApplication::instance()->removeEventFilter(this);
+    if (auto* app = QCoreApplication::instance()) app->removeEventFilter(this);
 }
 
 void Demonstration::FormShow(const QString& firstArgument, bool demoBoxTicked,
