@@ -5,6 +5,7 @@
 #include "render/renderer.h"
 
 #include "render_loop.h"
+#include "support/sample_designs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,22 +15,9 @@ using namespace morvi;
 
 namespace {
 
-// The ring layout measures glyphs, which needs the application object.
-// Counts the texts the status bar is handed.
-SealState benchSeal() {
-    SealState s;
-    s.controls.pictureFrame = true;
-    s.frameStyle.pictureCount = 40;
-    s.frameStyle.thickness = 1.5;
-    s.centrePicShown[1] = true;
-    s.centrePicShown[2] = true;
-    s.centrePicOffsetY[2] = 3; // the second picture overlaps the first, lower down
-    return s;
-}
-
 void render(benchmark::State& state, bool final, QImage::Format format) {
-    SealState s = benchSeal();
-    renderLoop(state, s, final, format);
+    const auto s = testing_support::makeDesign(testing_support::pictureFrameSeal);
+    renderLoop(state, *s, final, format);
 }
 
 void BM_FinalRender(benchmark::State& state) {

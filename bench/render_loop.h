@@ -11,7 +11,7 @@
 
 namespace morvi {
 
-inline void renderLoop(benchmark::State& state, SealState& seal, bool final,
+inline void renderLoop(benchmark::State& state, const SealState& seal, bool final,
                        QImage::Format format) {
     testing_support::ensureGuiApplication();
     testing_support::RecordingHost host;
@@ -20,7 +20,7 @@ inline void renderLoop(benchmark::State& state, SealState& seal, bool final,
     const int n = static_cast<int>(state.range(0));
     QImage target(n, n, format);
     for (auto _ : state) {
-        r.preview(target, final);
+        r.drawSeal(target, final);
         benchmark::DoNotOptimize(target.constBits());
     }
     state.counters["statusTexts"] = benchmark::Counter(static_cast<double>(host.statusCount),

@@ -14,6 +14,7 @@ namespace {
 struct Design {
     morvi::SealState state;
     morvi::StoredRenderValues render;
+    morvi::StoredEditorValues editor;
 };
 
 } // namespace
@@ -28,9 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (error.isEmpty()) std::abort(); // a refusal always says why
         return 0;
     }
-    morvi::applyRecordToState(*record, design->state, design->render);
-    const QByteArray written =
-        morvi::writeParameterFile(morvi::recordFromState(design->state, design->render));
+    morvi::applyRecordToState(*record, design->state, design->render, design->editor);
+    const QByteArray written = morvi::writeParameterFile(
+        morvi::recordFromState(design->state, design->render, design->editor));
     if (!morvi::readParameterFile(written, QStringLiteral("again.m80"), &error)) std::abort();
     if (!morvi::readParameterFile(morvi::writeParameterFile(*record), QStringLiteral("again.m80"),
                                   &error))

@@ -5,6 +5,7 @@
 #include "render/renderer.h"
 
 #include "support/recording_host.h"
+#include "support/renderer_access.h"
 
 #include "support/seal_images.h"
 
@@ -19,6 +20,7 @@ using testing_support::at;
 using testing_support::RecordingHost;
 using testing_support::setRectangle;
 using testing_support::white;
+using testing_support::work;
 
 namespace {
 
@@ -50,7 +52,7 @@ struct Bench {
     SealState s;
     RecordingHost host;
     Renderer r{s, &host};
-    explicit Bench(double limit = 19) { r.w.depthLimit = limit; }
+    explicit Bench(double limit = 19) { work(r).depthLimit = limit; }
     QPoint px(const QImage& t, double x, double y) const {
         const int span = 2 * std::min(t.width() / 2, t.height() / 2);
         return {t.width() / 2 + s.mmtop(span, x), t.height() / 2 + s.mmtop(span, y)};
@@ -79,7 +81,7 @@ TEST(Bands, DefaultFrameIsFourEllipses) {
     Bench b;
     QImage t = white(1000, 1000);
     b.r.lineit(b.s.controls.framePattern, 40, 0.4, 0.2, 0, 0.4, t, 0, false, b.s.frameStyle, false);
-    EXPECT_DOUBLE_EQ(b.r.w.depth, 1.0);
+    EXPECT_DOUBLE_EQ(work(b.r).depth, 1.0);
     // Ink from 19 to 18.6 mm (475..465 px), white to 18.2, ink to 18.0, white inside;
     // the same along the row and the column through the centre, either side.
     const std::vector<std::pair<int, TColor>> fromEdge{{24, kWhite}, {25, kBlack}, {34, kBlack},
@@ -106,9 +108,9 @@ TEST_P(GapOnly, AdvancesByTheGap) {
     if (GetParam().kind == kShapeRectangle) setRectangle(b.s, 15, 10);
     QImage t(200, 200, QImage::Format_RGB32);
     t.fill(Qt::black);
-    b.r.w.depth = 2;
+    work(b.r).depth = 2;
     b.r.lineit(QImage(), 0, 0, 0, 2, 0.5, t, 0, false, b.s.frameStyle, false);
-    EXPECT_DOUBLE_EQ(b.r.w.depth, 2.5);
+    EXPECT_DOUBLE_EQ(work(b.r).depth, 2.5);
     // On an ellipse the white ellipse of the outer line's inner edge is still drawn.
     EXPECT_EQ(at(t, 100, 100), GetParam().whitesInside ? kWhite : kBlack);
     EXPECT_EQ(at(t, 100 + b.s.mmtop(200, 16.5) - 1, 100),
@@ -124,9 +126,9 @@ TEST(Bands, SolidPolygonBandLiesBetweenInsetOutlines) {
     Bench b;
     setRectangle(b.s, 15, 10);
     QImage t = white(1000, 1000);
-    b.r.w.depth = 1;
+    work(b.r).depth = 1;
     b.r.lineit(QImage(), 0, 0.4, 0.2, 1, 0.4, t, 0x0000FF, false, b.s.frameStyle, false);
-    EXPECT_DOUBLE_EQ(b.r.w.depth, 2.0);
+    EXPECT_DOUBLE_EQ(work(b.r).depth, 2.0);
     // Down the middle column from the top: white to 1 mm, red to 1.4, white to
     // 1.8, red to 2.0, white inside.
     const std::vector<std::pair<double, TColor>> depths{
@@ -152,13 +154,13 @@ TEST(Bands, FrameThickerThanTheLimitIsDrawnLaterBandsSkipped) {
     Bench b(5); // a limit of 5 mm
     QImage t = white(200, 200);
     b.r.lineit(QImage(), 0, 6, 0, 0, 0, t, 0, false, b.s.frameStyle, false);
-    EXPECT_DOUBLE_EQ(b.r.w.depth, 6);
+    EXPECT_DOUBLE_EQ(work(b.r).depth, 6);
     EXPECT_EQ(at(t, 100 - b.s.mmtop(200, 16), 100), kBlack);
 
     const QImage before = t.copy();
     b.r.lineit(QImage(), 0, 0.3, 0, 6, 0, t, 0x0000FF, false, b.s.frameStyle, false);
     b.r.lineit(solidPattern(4, 4), 3, 0.3, 0, 6, 0, t, 0x0000FF, true, b.s.frameStyle, false);
-    EXPECT_DOUBLE_EQ(b.r.w.depth, 6);
+    EXPECT_DOUBLE_EQ(work(b.r).depth, 6);
     EXPECT_EQ(t, before);
 }
 
@@ -167,9 +169,9 @@ TEST(Bands, KeepDepthLeavesTheDepth) {
         Bench b;
         if (kind == kShapeRectangle) setRectangle(b.s, 15, 10);
         QImage t = white(200, 200);
-        b.r.w.depth = 3;
+        work(b.r).depth = 3;
         b.r.lineit(QImage(), 0, 2, 0, 2.5, 0, t, 0x0000FF, false, b.s.frameStyle, true);
-        EXPECT_DOUBLE_EQ(b.r.w.depth, 3);
+        EXPECT_DOUBLE_EQ(work(b.r).depth, 3);
         EXPECT_EQ(b.atMm(t, 0, (kind == kShapeRectangle ? -10 : -19) + 3.5), 0x0000FF);
     }
 }
@@ -195,7 +197,7 @@ TEST_P(EllipseEdgePastTheCentre, DrawsItsBoxTheRightWayRound) {
     b.s.radiusY = c.radiusY;
     QImage t = white(200, 200);
     b.r.lineit(QImage(), 0, c.outer, 0, 0, 0, t, 0, false, b.s.frameStyle, false);
-    EXPECT_DOUBLE_EQ(b.r.w.depth, c.outer);
+    EXPECT_DOUBLE_EQ(work(b.r).depth, c.outer);
     const raster::RectPx& e = c.white;
     EXPECT_EQ(at(t, 100, 100), kWhite);
     EXPECT_EQ(at(t, e.left, 100), kWhite);
@@ -233,9 +235,9 @@ TEST_P(UnknownOutlineKind, PictureBandDrawsNothingSolidBandFollowsTheSides) {
     QImage t = white(1000, 1000);
     b.r.lineit(solidPattern(4, 4), 40, 1, 0, 0, 0, t, 0, true, b.s.frameStyle, false);
     EXPECT_TRUE(allWhite(t));
-    EXPECT_DOUBLE_EQ(b.r.w.depth, 1);
+    EXPECT_DOUBLE_EQ(work(b.r).depth, 1);
     b.r.lineit(QImage(), 0, 0.4, 0, 1, 0, t, 0, false, b.s.frameStyle, false);
-    EXPECT_DOUBLE_EQ(b.r.w.depth, 1.4);
+    EXPECT_DOUBLE_EQ(work(b.r).depth, 1.4);
     EXPECT_EQ(b.atMm(t, 0, -10 + 1.2), kBlack);
     EXPECT_EQ(b.atMm(t, 0, -10 + 0.5), kWhite);
 }
@@ -268,7 +270,7 @@ TEST_P(PictureBandDrawsNothing, AndAdvancesOnlyItsThickness) {
     QImage t = white(300, 300);
     b.r.lineit(c.pattern, 40, c.outer, 0, 0, 0, t, 0, true, b.s.frameStyle, false);
     EXPECT_TRUE(allWhite(t));
-    EXPECT_DOUBLE_EQ(b.r.w.depth, c.advance);
+    EXPECT_DOUBLE_EQ(work(b.r).depth, c.advance);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -302,7 +304,7 @@ TEST_P(RectangleRepeats, ShareOutOrRepeatPerSide) {
     style.perSide = GetParam().perSide;
     QImage t = white(1000, 1000);
     b.r.lineit(columnPattern(10, 4, 5), 40, 1, 0, 0, 0, t, 0, true, style, false);
-    EXPECT_DOUBLE_EQ(b.r.w.depth, 1);
+    EXPECT_DOUBLE_EQ(work(b.r).depth, 1);
     const int d = b.s.mmtop(1000, 9.9), e = b.s.mmtop(1000, 14.9);
     const std::vector<int> runs{
         inkRuns(t, {0, 500 - d}, {1, 0}, 1000), inkRuns(t, {500 + e, 0}, {0, 1}, 1000),
@@ -360,7 +362,7 @@ TEST(Bands, PictureEllipseBandStaysInItsRing) {
     Bench b;
     QImage t = white(1000, 1000);
     b.r.lineit(solidPattern(6, 6), 40, 1.5, 0, 0, 0, t, 0x0000FF, true, b.s.frameStyle, false);
-    EXPECT_DOUBLE_EQ(b.r.w.depth, 1.5);
+    EXPECT_DOUBLE_EQ(work(b.r).depth, 1.5);
     // All ink between 17.5 and 19 mm (437.5 and 475 px), give or take a pixel.
     for (int y = 0; y < 1000; ++y)
         for (int x = 0; x < 1000; ++x) {
@@ -374,11 +376,11 @@ TEST(Bands, PictureEllipseBandStaysInItsRing) {
             }
         }
     // The path: one point per pixel around 19 mm, closed and wrapped.
-    EXPECT_GT(b.r.w.pathLast, 2300);
-    EXPECT_LE(b.r.w.pathLast, 2990);
-    EXPECT_EQ(b.r.w.path(b.r.w.pathLast).angle, 0);
-    EXPECT_EQ(b.r.w.path(-1).angle, b.r.w.path(b.r.w.pathLast - 1).angle);
-    EXPECT_EQ(b.r.w.path(b.r.w.pathLast + 1).angle, b.r.w.path(1).angle);
+    EXPECT_GT(work(b.r).pathLast, 2300);
+    EXPECT_LE(work(b.r).pathLast, 2990);
+    EXPECT_EQ(work(b.r).path(work(b.r).pathLast).angle, 0);
+    EXPECT_EQ(work(b.r).path(-1).angle, work(b.r).path(work(b.r).pathLast - 1).angle);
+    EXPECT_EQ(work(b.r).path(work(b.r).pathLast + 1).angle, work(b.r).path(1).angle);
 }
 
 TEST(Bands, CountZeroStretchesTheFirstColumn) {
@@ -407,33 +409,33 @@ TEST(Bands, EllipticalBandLongerThanThePathTableStopsAtItsEnd) {
     b.s.radius = 200;
     QImage t = white(2800, 2800);
     b.r.lineit(builtinBandPattern(), 40, 0.01, 0, 0, 0, t, 0, true, b.s.frameStyle, false);
-    EXPECT_EQ(b.r.w.pathLast, kMaxPathIndex - 1);
-    EXPECT_EQ(b.r.w.path(b.r.w.pathLast).angle, 0);
-    EXPECT_DOUBLE_EQ(b.r.w.depth, 0.01);
+    EXPECT_EQ(work(b.r).pathLast, kMaxPathIndex - 1);
+    EXPECT_EQ(work(b.r).path(work(b.r).pathLast).angle, 0);
+    EXPECT_DOUBLE_EQ(work(b.r).depth, 0.01);
 }
 
 TEST(Bands, FinalPictureBandReportsGrowingPercentages) {
     Bench b;
-    b.r.w.finalRender = true;
-    b.r.w.progressPrefix = QStringLiteral("Наложение рамки: ");
+    work(b.r).finalRender = true;
+    work(b.r).progressPrefix = QStringLiteral("Наложение рамки: ");
     QImage t = white(300, 300);
     b.r.lineit(builtinBandPattern(), 40, 1.5, 0, 0, 0, t, 0, true, b.s.frameStyle, false);
     ASSERT_FALSE(b.host.statuses.empty());
     EXPECT_EQ(b.host.statuses.back(), QStringLiteral("Наложение рамки: 100%"));
-    EXPECT_EQ(b.r.w.progressDone, b.r.w.progressTotal);
-    EXPECT_EQ(b.r.w.progressTotal, b.r.w.pathLast * b.s.mmtop(300, 1.5));
+    EXPECT_EQ(work(b.r).progressDone, work(b.r).progressTotal);
+    EXPECT_EQ(work(b.r).progressTotal, work(b.r).pathLast * b.s.mmtop(300, 1.5));
     for (size_t i = 1; i < b.host.statuses.size(); ++i)
         EXPECT_NE(b.host.statuses[i], b.host.statuses[i - 1]);
 
     // Off the target, the cells are counted without being drawn.
     Bench off;
     setRectangle(off.s, 100, 100); // far outside the 40 mm field
-    off.r.w.finalRender = true;
-    off.r.w.progressPrefix = QStringLiteral("Наложение рамки: ");
+    work(off.r).finalRender = true;
+    work(off.r).progressPrefix = QStringLiteral("Наложение рамки: ");
     QImage small = white(20, 20);
     off.r.lineit(builtinBandPattern(), 40, 1.5, 0, 0, 0, small, 0, true, off.s.frameStyle, false);
     EXPECT_TRUE(allWhite(small));
-    EXPECT_EQ(off.r.w.progressDone, off.r.w.progressTotal);
+    EXPECT_EQ(work(off.r).progressDone, work(off.r).progressTotal);
     EXPECT_EQ(off.host.statuses.back(), QStringLiteral("Наложение рамки: 100%"));
 }
 
@@ -443,12 +445,12 @@ TEST(Bands, PolygonPictureBandCountsUnitsByTheWholeOutlineAndBySides) {
     // 750 = 3752; 25 rows each.
     Bench b;
     setRectangle(b.s, 15.008, 10);
-    b.r.w.finalRender = true;
-    b.r.w.progressPrefix = QStringLiteral("Наложение рамки: ");
+    work(b.r).finalRender = true;
+    work(b.r).progressPrefix = QStringLiteral("Наложение рамки: ");
     QImage t = white(1000, 1000);
     b.r.lineit(builtinBandPattern(), 40, 1, 0, 0, 0, t, 0, true, b.s.frameStyle, false);
-    EXPECT_EQ(b.r.w.progressTotal, 3751 * 25);
-    EXPECT_EQ(b.r.w.progressDone, 3752 * 25);
+    EXPECT_EQ(work(b.r).progressTotal, 3751 * 25);
+    EXPECT_EQ(work(b.r).progressDone, 3752 * 25);
     EXPECT_EQ(b.host.statuses.back(), QStringLiteral("Наложение рамки: 100%"));
 }
 
@@ -475,12 +477,12 @@ TEST_P(CroppedTarget, ShowsThePixelsOfTheWholeBand) {
     const auto draw = [&](int w, int h, bool even) {
         Bench b;
         c.setUp(b.s);
-        b.r.w.finalRender = true;
+        work(b.r).finalRender = true;
         TBandStyle style = b.s.frameStyle;
         style.even = even;
         QImage t = white(w, h);
         b.r.lineit(builtinBandPattern(), 7, 2.5, 0, 0, 0, t, 0x0000FF, true, style, false);
-        return Run{t, b.r.w.progressTotal, b.r.w.progressDone};
+        return Run{t, work(b.r).progressTotal, work(b.r).progressDone};
     };
     for (const bool even : {true, false}) {
         const Run large = c.tall ? draw(400, 1000, even) : draw(1000, 400, even);
@@ -536,7 +538,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Bands, PolyAndPoly2FillQuadrilaterals) {
     QImage t = white(10, 10);
-    poly2(1, 1, 4, 1, 4, 3, 1, 3, t, 0x0000FF);
+    fillQuadPx(1, 1, 4, 1, 4, 3, 1, 3, t, 0x0000FF);
     EXPECT_EQ(at(t, 1, 1), 0x0000FF);
     EXPECT_EQ(at(t, 4, 3), 0x0000FF);
     EXPECT_EQ(at(t, 5, 3), kWhite);
@@ -544,7 +546,7 @@ TEST(Bands, PolyAndPoly2FillQuadrilaterals) {
 
     SealState s;
     QImage u = white(40, 40); // 1 mm per pixel
-    poly(u, kBlack, s, {-2, -2}, {2, -2}, {2, 2}, {-2, 2}, 20, 20);
+    fillQuadMm(u, kBlack, s, {-2, -2}, {2, -2}, {2, 2}, {-2, 2}, 20, 20);
     EXPECT_EQ(at(u, 18, 18), kBlack);
     EXPECT_EQ(at(u, 22, 22), kBlack);
     EXPECT_EQ(at(u, 23, 22), kWhite);

@@ -1,10 +1,9 @@
-#include "render/uncolor.h"
-
 #include "model/builtin_pictures.h"
 #include "platform/raster.h"
 #include "render/renderer.h"
 
 #include "support/recording_host.h"
+#include "support/renderer_access.h"
 
 #include "support/seal_images.h"
 
@@ -17,6 +16,7 @@ using namespace morvi;
 using testing_support::at;
 using testing_support::RecordingHost;
 using testing_support::white;
+using testing_support::work;
 
 namespace {
 
@@ -54,11 +54,11 @@ struct Scene {
     QImage target;
     Scene(int w, int h, QImage::Format f = QImage::Format_RGB32) : target(white(w, h, f)) {
         s.centrePicShown.fill(false);
-        r.w.centreXPx = w / 2;
-        r.w.centreYPx = h / 2;
-        r.w.canvasPx = std::min(w, h);
-        s.inscribedRadius = 19;
-        r.w.depth = 1.3;
+        work(r).centreXPx = w / 2;
+        work(r).centreYPx = h / 2;
+        work(r).canvasPx = std::min(w, h);
+        work(r).inscribedRadius = 19;
+        work(r).depth = 1.3;
     }
     void show(int p, const QImage& mask, TColor colour = 0) {
         s.centrePicShown[p] = true;
@@ -87,8 +87,8 @@ TEST_P(Placement, SizesByIntegersAndCentresOnTheOffset) {
     Scene sc(c.width, c.height);
     sc.show(1, blackMask(c.maskW, c.maskH));
     sc.s.centrePicAutoSize[1] = c.autoSize;
-    sc.s.inscribedRadius = c.inscribed;
-    sc.r.w.depth = c.depth;
+    work(sc.r).inscribedRadius = c.inscribed;
+    work(sc.r).depth = c.depth;
     sc.s.centrePicWidthPct[1] = c.wPct;
     sc.s.centrePicHeightPct[1] = c.hPct;
     sc.s.centrePicOffsetX[1] = c.offX;
@@ -215,15 +215,15 @@ TEST_P(DrawsNothing, ButCountsTheSlot) {
     Scene sc(200, 200);
     sc.show(1, blackMask(20, 20));
     sc.s.centrePicAutoSize[1] = c.autoSize;
-    sc.s.inscribedRadius = c.inscribed;
-    sc.r.w.depth = c.depth;
+    work(sc.r).inscribedRadius = c.inscribed;
+    work(sc.r).depth = c.depth;
     sc.s.centrePicWidthPct[1] = c.wPct;
     sc.s.centrePicHeightPct[1] = c.hPct;
     sc.s.centrePicOffsetX[1] = c.offX;
     sc.r.putpicture(sc.target);
     EXPECT_EQ(inkBox(sc.target), raster::RectPx{});
-    EXPECT_EQ(sc.r.w.progressDone, 1);
-    EXPECT_EQ(sc.r.w.progressTotal, 1);
+    EXPECT_EQ(work(sc.r).progressDone, 1);
+    EXPECT_EQ(work(sc.r).progressTotal, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -321,8 +321,8 @@ TEST(CentrePictures, ShrinkingKeepsOnePixelLines) {
 TEST(CentrePictures, FinalRenderReportsThirds) {
     for (const bool final : {true, false}) {
         Scene sc(100, 100);
-        sc.r.w.finalRender = final;
-        sc.r.w.progressPrefix = QStringLiteral("Наложение центральных рисунков: ");
+        work(sc.r).finalRender = final;
+        work(sc.r).progressPrefix = QStringLiteral("Наложение центральных рисунков: ");
         for (const int p : {2, 3, 5}) sc.show(p, blackMask(5, 5));
         sc.r.putpicture(sc.target);
         const std::vector<QString> expected =
@@ -356,7 +356,7 @@ TEST_P(Uncolor, InkWhenAnyChannelIsAtOrBelowTheThreshold) {
         } else {
             source.fill(QColor::fromRgba(c.source));
         }
-        const QImage mask = uncolor(source, c.threshold, 0);
+        const QImage mask = raster::uncolor(source, c.threshold, 0);
         ASSERT_EQ(mask.size(), QSize(3, 2));
         EXPECT_EQ(mask.format(), QImage::Format_Mono);
         EXPECT_EQ(mask.colorTable(), (QList<QRgb>{qRgb(255, 255, 255), qRgb(0, 0, 0)}));
@@ -385,27 +385,27 @@ TEST(CentrePictures, UncolorKeepsShapeAndTakesTheCallersFormat) {
     source.fill(Qt::white);
     source.setPixel(1, 0, qRgb(10, 20, 30));
     source.setPixel(3, 1, qRgb(100, 250, 250));
-    const QImage mask = uncolor(source, 128, 0);
+    const QImage mask = raster::uncolor(source, 128, 0);
     EXPECT_EQ(inkBox(mask), (raster::RectPx{1, 0, 4, 2}));
     EXPECT_EQ(at(mask, 1, 0), kBlack);
     EXPECT_EQ(at(mask, 3, 1), kBlack);
     EXPECT_EQ(at(mask, 2, 0), kWhite);
     EXPECT_EQ(at(mask, 1, 1), kWhite);
 
-    const QImage coloured = uncolor(source, 128, kGreen, QImage::Format_RGB32);
+    const QImage coloured = raster::uncolor(source, 128, kGreen, QImage::Format_RGB32);
     EXPECT_EQ(coloured.format(), QImage::Format_RGB32);
     EXPECT_EQ(at(coloured, 1, 0), kGreen);
     EXPECT_EQ(at(coloured, 0, 0), kWhite);
 
     // In a one-bit mask the colour becomes the nearer of white and black.
-    EXPECT_EQ(at(uncolor(source, 128, kGreen), 1, 0), kBlack);
-    EXPECT_EQ(at(uncolor(source, 128, 0x00FFFF), 1, 0), kWhite); // yellow
-    EXPECT_EQ(at(uncolor(source, 128, 0x00FFFF, QImage::Format_RGB32), 1, 0), 0x00FFFF);
+    EXPECT_EQ(at(raster::uncolor(source, 128, kGreen), 1, 0), kBlack);
+    EXPECT_EQ(at(raster::uncolor(source, 128, 0x00FFFF), 1, 0), kWhite); // yellow
+    EXPECT_EQ(at(raster::uncolor(source, 128, 0x00FFFF, QImage::Format_RGB32), 1, 0), 0x00FFFF);
 }
 
 TEST(CentrePictures, UncolorOfNothingIsEmpty) {
-    EXPECT_TRUE(uncolor(QImage(), 128, 0).isNull());
-    EXPECT_TRUE(uncolor(QImage(0, 0, QImage::Format_RGB32), 128, 0).isNull());
+    EXPECT_TRUE(raster::uncolor(QImage(), 128, 0).isNull());
+    EXPECT_TRUE(raster::uncolor(QImage(0, 0, QImage::Format_RGB32), 128, 0).isNull());
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "render/text_layout.h"
 
 #include "support/gui_test_environment.h"
+#include "support/renderer_access.h"
+#include "support/rich_texts.h"
 
 #include "support/seal_images.h"
 
@@ -9,20 +11,12 @@
 
 using namespace morvi;
 using testing_support::inkBox;
+using testing_support::richText;
+using testing_support::work;
 
 namespace {
 
 constexpr QRgb kWhiteRgb = 0xFFFFFFFF;
-
-RichText richText(const QString& text, const CharFormat& format = {}) {
-    RichText rt;
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        RichParagraph p;
-        for (QChar c : line) p.chars.push_back({c.unicode(), format});
-        rt.paragraphs.push_back(p);
-    }
-    return rt;
-}
 
 QRect boxOf(const QImage& img, QRgb colour) {
     QRect box;
@@ -153,18 +147,18 @@ class CentreTextTest : public testing::Test {
 
     void SetUp() override {
         img.fill(kWhiteRgb);
-        r.w.canvasPx = 1000;
-        r.w.centreXPx = 500;
-        r.w.centreYPx = 500;
-        r.w.calibratedFontName = QStringLiteral("noname");
+        work(r).canvasPx = 1000;
+        work(r).centreXPx = 500;
+        work(r).centreYPx = 500;
+        work(r).calibratedFontName = QStringLiteral("noname");
     }
 };
 
 TEST_F(CentreTextTest, EmptyTextDrawsOnlyThePlaceholder) {
     r.putcenlines(img);
-    EXPECT_EQ(r.w.layoutRing, 1);
-    EXPECT_EQ(r.w.upperCount, 1);
-    EXPECT_EQ(r.w.upperChars[1].sizeMm, 1e-5);
+    EXPECT_EQ(work(r).layoutRing, 1);
+    EXPECT_EQ(work(r).upperCount, 1);
+    EXPECT_EQ(work(r).upperChars[1].sizeMm, 1e-5);
     EXPECT_EQ(inkBox(img), QRect());
 }
 
@@ -207,11 +201,11 @@ TEST_F(CentreTextTest, StarOfTheRingWithTheLinesNumber) {
     s.controls.centreText = richText("a\nb*");
     s.textRings[2].starKind = 5;
     r.putcenlines(img);
-    EXPECT_EQ(r.w.layoutRing, 2);
-    EXPECT_EQ(r.w.upperChars[2].fontName, QByteArray("Arial"));
-    EXPECT_EQ(r.w.upperChars[2].character, 0x95);
-    EXPECT_EQ(r.w.upperChars[2].charset, 1);
-    EXPECT_NEAR(r.w.upperChars[2].sizeMm, 15 * 0.5, 1e-12);
+    EXPECT_EQ(work(r).layoutRing, 2);
+    EXPECT_EQ(work(r).upperChars[2].fontName, QByteArray("Arial"));
+    EXPECT_EQ(work(r).upperChars[2].character, 0x95);
+    EXPECT_EQ(work(r).upperChars[2].charset, 1);
+    EXPECT_NEAR(work(r).upperChars[2].sizeMm, 15 * 0.5, 1e-12);
 }
 
 TEST_F(CentreTextTest, LinesBeyondTheFiftiethTakeRingFiftysStar) {
@@ -222,9 +216,9 @@ TEST_F(CentreTextTest, LinesBeyondTheFiftiethTakeRingFiftysStar) {
     s.controls.centreText = richText(lines.join(QLatin1Char('\n')), tiny);
     s.textRings[kRingCount].starKind = 9;
     r.putcenlines(img);
-    EXPECT_EQ(r.w.layoutRing, 52);
-    EXPECT_EQ(r.w.upperChars[1].fontName, QByteArray("wingdings"));
-    EXPECT_EQ(r.w.upperChars[1].character, 0xA9);
+    EXPECT_EQ(work(r).layoutRing, 52);
+    EXPECT_EQ(work(r).upperChars[1].fontName, QByteArray("wingdings"));
+    EXPECT_EQ(work(r).upperChars[1].character, 0xA9);
 }
 
 TEST_F(CentreTextTest, LongLineUpToItsThousandthCharacter) {
@@ -232,7 +226,7 @@ TEST_F(CentreTextTest, LongLineUpToItsThousandthCharacter) {
     tiny.sizePt = 1;
     s.controls.centreText = richText(QString(1200, QLatin1Char('i')), tiny);
     r.putcenlines(img);
-    EXPECT_EQ(r.w.upperCount, kMaxChars);
+    EXPECT_EQ(work(r).upperCount, kMaxChars);
 }
 
 TEST_F(CentreTextTest, NotDrawnOnceTheRingsReachTheLimit) {
@@ -240,9 +234,9 @@ TEST_F(CentreTextTest, NotDrawnOnceTheRingsReachTheLimit) {
     s.outlineThickness = 0;
     s.centrePicShown[1] = false;
     s.controls.centreText = richText("Т");
-    r.preview(img, false);
+    r.drawSeal(img, false);
     EXPECT_NE(inkBox(img), QRect());
     s.textRings[1].marginTop = 30;
-    r.preview(img, false);
+    r.drawSeal(img, false);
     EXPECT_EQ(inkBox(img), QRect());
 }

@@ -312,10 +312,9 @@ SealState stateOf(const RadiusCase& c) {
 
 TEST_P(OutlineRadiusTest, Getradius) {
     const RadiusCase& c = GetParam();
-    SealState s = stateOf(c);
-    s.inscribedRadius = -123;
-    getradius(s);
-    EXPECT_NEAR(s.inscribedRadius, c.inscribed, c.tolerance);
+    const std::optional<double> radius = getradius(stateOf(c));
+    ASSERT_TRUE(radius.has_value());
+    EXPECT_NEAR(*radius, c.inscribed, c.tolerance);
 }
 
 TEST_P(OutlineRadiusTest, Getlimit) {
@@ -397,21 +396,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GetradiusTest, HexagonAgainstDepthLimit) {
     SealState s = outlineState(kShapeRegularPolygon, hexagon());
-    getradius(s);
-    EXPECT_NEAR(s.inscribedRadius, 16.4545, 5e-5);
+    EXPECT_NEAR(getradius(s).value_or(0), 16.4545, 5e-5);
     EXPECT_NEAR(getlimit(s), 16.4621, 5e-5);
 }
 
-TEST(GetradiusTest, OtherKindsAndMissingSidesLeaveItUnchanged) {
-    SealState none = outlineState(kShapeNone, kSquare);
-    none.inscribedRadius = 7.5;
-    getradius(none);
-    EXPECT_EQ(none.inscribedRadius, 7.5);
+TEST(GetradiusTest, OtherKindsAndMissingSidesHaveNone) {
+    EXPECT_FALSE(getradius(outlineState(kShapeNone, kSquare)).has_value());
+    EXPECT_FALSE(getradius(outlineState(kShapePolyline, {})).has_value());
+}
 
-    SealState empty = outlineState(kShapePolyline, {});
-    empty.inscribedRadius = 7.5;
-    getradius(empty);
-    EXPECT_EQ(empty.inscribedRadius, 7.5);
+TEST(GetradiusTest, OnlyTheGivenSidesCount) {
+    // The last side of the hexagon still following the mouse: sides 1..5 only.
+    const SealState s = outlineState(kShapePolyline, hexagon());
+    const std::vector<TSide> all = hexagon();
+    const SealState five =
+        outlineState(kShapePolyline, std::vector<TSide>(all.begin(), all.begin() + 5));
+    EXPECT_EQ(getradius(s, 5), getradius(five));
+    EXPECT_EQ(getlimit(s, 5), getlimit(five));
+    EXPECT_FALSE(getradius(s, 0).has_value());
 }
 
 TEST(GetlimitTest, PolylineDoesNotDependOnTheSelectedSide) {
@@ -436,8 +438,7 @@ TEST(GetlimitTest, MoreSidesThanGetlineTakesKeepTheStartValue) {
     for (auto& side : s.outlineSides) side = {-1, -1, 1, -1};
     s.radiusX = s.radiusY = 19;
     EXPECT_EQ(getlimit(s), 19);
-    getradius(s); // reads all 1000 sides
-    EXPECT_NEAR(s.inscribedRadius, 1, 1e-9);
+    EXPECT_NEAR(getradius(s).value_or(0), 1, 1e-9); // reads all 1000 sides
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "render/text_layout.h"
 
 #include "support/gui_test_environment.h"
+#include "support/renderer_access.h"
 
 #include "support/seal_images.h"
 
@@ -16,6 +17,7 @@
 
 using namespace morvi;
 using testing_support::inkBox;
+using testing_support::work;
 
 namespace {
 
@@ -381,16 +383,29 @@ class GlyphRendererTest : public testing::Test {
     SealState s;
     Renderer r{s};
     void SetUp() override {
-        r.w.canvasPx = 1000;
-        r.w.calibratedFontName = QStringLiteral("noname");
+        work(r).canvasPx = 1000;
+        work(r).calibratedFontName = QStringLiteral("noname");
     }
     // Draws with the point (x, y) and everything else fixed.
     QImage draw(uint8_t c, int32_t mode, double angle, bool lower, bool inverse, TColor colour,
                 QRgb fill = kBlankRgb, double sizeMm = 3.0, const char* face = "Arial",
                 int32_t widthPct = 100, int32_t heightPct = 100) {
         QImage img = blank(300, 300, fill);
-        r.putchar(c, mode, angle, widthPct, heightPct, 150, 150, lower, inverse, 1000, sizeMm,
-                  colour, face, false, false, false, false, 1, img);
+        GlyphRequest g;
+        g.ch.character = c;
+        g.ch.fontName = face;
+        g.ch.charset = 1;
+        g.ch.sizeMm = sizeMm;
+        g.ch.colour = colour;
+        g.anchorMode = mode;
+        g.angle = angle;
+        g.widthPct = widthPct;
+        g.heightPct = heightPct;
+        g.x = g.y = 150;
+        g.lowerText = lower;
+        g.inverse = inverse;
+        g.span = 1000;
+        r.putchar(g, img);
         return img;
     }
 };
@@ -489,17 +504,26 @@ TEST_F(GlyphRendererTest, CalibrationKeepsTheTwoWidths) {
     QImage img = blank(200, 200);
     r.glyphPainter.setMeasuringStyle(style("Arial"));
     r.putglyph(img, 10, 10, 'W', 0, true, 0, 75, 75, 40);
+    // The natural width w1, and w2 at an average width of w1.
     GlyphFont natural;
     natural.style = style("Arial");
     natural.heightPx = 75;
-    EXPECT_EQ(r.w.scratchInt1, r.glyphPainter.textWidth(natural, 'W'));
-    EXPECT_GT(r.w.scratchInt2, 0);
-    // The calibrated font draws the cell exactly B pixels wide.
+    const int32_t w1 = r.glyphPainter.textWidth(natural, 'W');
+    natural.avgWidthPx = w1;
+    const int32_t w2 = r.glyphPainter.textWidth(natural, 'W');
+    ASSERT_GT(w2, 0);
+    // The calibrated font draws the cell exactly B pixels wide, and so does the glyph.
     GlyphFont drawn;
     drawn.style = style("Arial");
     drawn.heightPx = 75;
-    drawn.avgWidthPx = 40 * r.w.scratchInt1 / r.w.scratchInt2;
+    drawn.avgWidthPx = 40 * w1 / w2;
     EXPECT_EQ(r.glyphPainter.textWidth(drawn, 'W'), 40);
+    EXPECT_EQ(inkBox(img).width(), inkBox([&] {
+                                       QImage same = blank(200, 200);
+                                       r.glyphPainter.draw(same, drawn, 10, 10, 'W', 0);
+                                       return same;
+                                   }())
+                                       .width());
     // An underlined blank shows the cell's width: B pixels.
     GlyphStyle underlined = style("Arial");
     underlined.underline = true;
@@ -511,32 +535,39 @@ TEST_F(GlyphRendererTest, CalibrationKeepsTheTwoWidths) {
 
 TEST_F(GlyphRendererTest, ShiftMeasuredOncePerFaceAndRendering) {
     draw('A', 0, 0, false, false, 0);
-    EXPECT_EQ(r.w.calibratedFontName, QStringLiteral("Arial"));
-    EXPECT_GE(r.w.rotatedTextShift, 0);
-    EXPECT_LT(r.w.rotatedTextShift, 0.1);
+    EXPECT_EQ(work(r).calibratedFontName, QStringLiteral("Arial"));
+    EXPECT_GE(work(r).rotatedTextShift, 0);
+    EXPECT_LT(work(r).rotatedTextShift, 0.1);
 
     // Same face, another charset and style: no new measurement.
-    r.w.rotatedTextShift = 0.123;
+    work(r).rotatedTextShift = 0.123;
     QImage img = blank(300, 300);
-    r.putchar('B', 0, 0, 100, 100, 150, 150, false, false, 1000, 3.0, 0, "Arial", true, true, false,
-              false, 204, img);
-    EXPECT_EQ(r.w.rotatedTextShift, 0.123);
+    GlyphRequest bold;
+    bold.ch.character = 'B';
+    bold.ch.fontName = "Arial";
+    bold.ch.charset = 204;
+    bold.ch.bold = bold.ch.italic = true;
+    bold.ch.sizeMm = 3.0;
+    bold.x = bold.y = 150;
+    bold.span = 1000;
+    r.putchar(bold, img);
+    EXPECT_EQ(work(r).rotatedTextShift, 0.123);
     // Faces compare exactly: another spelling is measured again.
     draw('B', 0, 0, false, false, 0, kBlankRgb, 3.0, "arial");
-    EXPECT_NE(r.w.rotatedTextShift, 0.123);
-    EXPECT_EQ(r.w.calibratedFontName, QStringLiteral("arial"));
+    EXPECT_NE(work(r).rotatedTextShift, 0.123);
+    EXPECT_EQ(work(r).calibratedFontName, QStringLiteral("arial"));
     // A new rendering starts with "noname" and measures the first face again.
-    r.w.rotatedTextShift = 0.123;
-    r.w.calibratedFontName = QStringLiteral("noname");
+    work(r).rotatedTextShift = 0.123;
+    work(r).calibratedFontName = QStringLiteral("noname");
     draw('A', 0, 0, false, false, 0, kBlankRgb, 3.0, "arial");
-    EXPECT_NE(r.w.rotatedTextShift, 0.123);
+    EXPECT_NE(work(r).rotatedTextShift, 0.123);
 }
 
 TEST_F(GlyphRendererTest, ShiftMovesTheGlyphTowardItsTop) {
     draw('H', 0, 0, false, false, 0); // measures Arial
-    r.w.rotatedTextShift = 0;
+    work(r).rotatedTextShift = 0;
     const QRect still = inkBox(draw('H', 0, 0, false, false, 0));
-    r.w.rotatedTextShift = 0.2; // 15 px of a 75 px cell
+    work(r).rotatedTextShift = 0.2; // 15 px of a 75 px cell
     const QRect moved = inkBox(draw('H', 0, 0, false, false, 0));
     EXPECT_EQ(moved.translated(0, 15), still);
 }

@@ -1,4 +1,6 @@
+#include "editor/editor_state.h"
 #include "model/builtin_pictures.h"
+#include "model/control_bindings.h"
 #include "model/param_file.h"
 #include "model/param_file_dump.h"
 #include "platform/cp1251.h"
@@ -13,11 +15,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <bit>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -89,7 +94,50 @@ qsizetype valueAt(const Layout& l, int i) {
 struct StateAndRender {
     SealState state;
     StoredRenderValues render;
+    StoredEditorValues editor;
 };
+
+// What the record holds for a control, found by the control's name as the file
+// rows name it.
+bool isControl(const char* name, ControlId id) {
+    return std::strcmp(name, binding(id).objectName) == 0;
+}
+QString shownText(const ParameterRecord& rec, ControlId id) {
+    std::optional<QString> out;
+    forEachControlText(rec.texts, [&](const char* name, const QString& text) {
+        if (isControl(name, id)) out = text;
+    });
+    if (!out) ADD_FAILURE() << binding(id).objectName << " has no text row";
+    return out.value_or(QString());
+}
+bool shownFlag(const ParameterRecord& rec, ControlId id) {
+    std::optional<bool> out;
+    const auto match = [&](const char* name, bool value) {
+        if (isControl(name, id)) out = value;
+    };
+    forEachCheckBox(rec, match);
+    forEachSpeedButton(rec, match);
+    if (!out) ADD_FAILURE() << binding(id).objectName << " has no state row";
+    return out.value_or(false);
+}
+void setShownValue(ParameterRecord& rec, ControlId id, int32_t v) {
+    bool found = false;
+    forEachControlValue(rec.values, [&](const char* name, int32_t& value, ValueKind) {
+        if (isControl(name, id)) {
+            value = v;
+            found = true;
+        }
+    });
+    if (!found) ADD_FAILURE() << binding(id).objectName << " has no value row";
+}
+int32_t shownValue(const ParameterRecord& rec, ControlId id) {
+    std::optional<int32_t> out;
+    forEachControlValue(rec.values, [&](const char* name, int32_t value, ValueKind) {
+        if (isControl(name, id)) out = value;
+    });
+    if (!out) ADD_FAILURE() << binding(id).objectName << " has no value row";
+    return out.value_or(0);
+}
 
 const ParameterRecord& defaultRecord() {
     static const ParameterRecord rec = [] {
@@ -178,7 +226,8 @@ ParameterRecord richRecord() {
     sr->render.layoutRing = 7;
     sr->render.pathLength = 119.38;
     sr->render.finalRender = true;
-    return recordFromState(s, sr->render);
+    sr->editor = {31, -4, true, 0.7};
+    return recordFromState(s, sr->render, sr->editor);
 }
 
 // ---------------------------------------------------------------------------
@@ -750,10 +799,13 @@ TEST(ParamFileState, DefaultStateRoundTripRestoresEveryStoredValue) {
     s.controls.rotationSmear = true;
     s.controls.clickAction = 2;
     s.subPictureOffsetX = 4.5;
-    s.autoPreview = true;
+    EditorState window;
+    window.editorMouseX = 12;
+    window.stepperResult = 3.5;
+    window.autoPreview = true;
 
-    applyRecordToState(*rec, s, other->render);
-    EXPECT_EQ(writeParameterFile(recordFromState(s, other->render)), f);
+    applyRecordToState(*rec, s, other->render, window);
+    EXPECT_EQ(writeParameterFile(recordFromState(s, other->render, window)), f);
     EXPECT_EQ(s.shapeKind, kShapeCircle);
     EXPECT_EQ(s.sideCount, 0);
     EXPECT_EQ(s.outlineSides[1], TSide{});
@@ -774,7 +826,10 @@ TEST(ParamFileState, DefaultStateRoundTripRestoresEveryStoredValue) {
     EXPECT_TRUE(s.controls.rotationSmear);
     EXPECT_EQ(s.controls.clickAction, 2);
     EXPECT_DOUBLE_EQ(s.subPictureOffsetX, 4.5);
-    EXPECT_TRUE(s.autoPreview);
+    EXPECT_TRUE(window.autoPreview);
+    // The window's stored values come from the file.
+    EXPECT_EQ(window.editorMouseX, 0);
+    EXPECT_EQ(window.stepperResult, 0.0);
 }
 
 TEST(ParamFileState, RichDesignSurvivesTheFile) {
@@ -782,7 +837,7 @@ TEST(ParamFileState, RichDesignSurvivesTheFile) {
     const auto back = readOk(writeParameterFile(rec));
     ASSERT_TRUE(back);
     auto sr = std::make_unique<StateAndRender>();
-    applyRecordToState(*back, sr->state, sr->render);
+    applyRecordToState(*back, sr->state, sr->render, sr->editor);
     const SealState& s = sr->state;
     EXPECT_EQ(s.shapeKind, kShapePolyline);
     EXPECT_EQ(s.sideCount, 3);
@@ -803,9 +858,26 @@ TEST(ParamFileState, RichDesignSurvivesTheFile) {
     EXPECT_EQ(s.frameStyle, (TBandStyle{2.25, 1000, false, true}));
     EXPECT_EQ(sr->render.layoutRing, 7);
     EXPECT_TRUE(sr->render.finalRender);
+    EXPECT_EQ(sr->editor.editorMouseX, 31);
+    EXPECT_EQ(sr->editor.editorMouseY, -4);
+    EXPECT_TRUE(sr->editor.syncingControls);
+    EXPECT_EQ(sr->editor.stepperResult, 0.7);
 }
 
 TEST(ParamFileState, ControlSettingsAreBroughtIntoTheirControlsRanges) {
+    // Every control whose stored position the reader takes back, one step
+    // beyond each end of its range.
+    for (const ControlBinding& b : controlBindings()) {
+        if (!b.restoredFromControl || b.type != ValueType::Whole) continue;
+        SCOPED_TRACE(b.objectName);
+        for (const int32_t beyond : {b.low - 1, b.high + 1}) {
+            ParameterRecord rec = defaultRecord();
+            setShownValue(rec, b.id, beyond);
+            auto sr = std::make_unique<StateAndRender>();
+            applyRecordToState(rec, sr->state, sr->render);
+            EXPECT_EQ(wholeValue(b, sr->state), std::clamp(beyond, b.low, b.high));
+        }
+    }
     ParameterRecord rec = defaultRecord();
     rec.values.trackBar = {0, 255, -3, 256, 1000};
     rec.values.upDown[22] = 100;
@@ -850,86 +922,96 @@ TEST(ParamFileState, PathLengthBeyondTheDoubleRangeKeepsTheFileReadable) {
 }
 
 TEST(ParamFileState, StartUpControlsAsTheEditorShowsThem) {
+    using enum ControlId;
     const ParameterRecord& rec = defaultRecord();
-    const ControlTexts& t = rec.texts;
-    EXPECT_EQ(t.comboBox1, QStringLiteral("Снизу"));
-    EXPECT_EQ(t.fontName, QStringLiteral("Arial"));
-    EXPECT_EQ(t.fontnamec, QStringLiteral("Arial"));
-    EXPECT_EQ(t.fontSize, QStringLiteral("15"));
-    EXPECT_EQ(t.labeledEdit[3], QStringLiteral("0"));
-    EXPECT_EQ(t.labeledEdit[4], QStringLiteral("100"));
-    EXPECT_EQ(t.labeledEdit[7], QStringLiteral("40"));
-    EXPECT_EQ(t.labeledEdit[8], QStringLiteral("*"));
-    EXPECT_EQ(t.labeledEdit[11], QStringLiteral("90"));
-    EXPECT_EQ(t.labeledEdit[1], canonicalNumberText(0.2));
-    EXPECT_EQ(t.labeledEdit[19], canonicalNumberText(29.7));
-    EXPECT_EQ(t.edit[6], QStringLiteral("19"));
-    EXPECT_EQ(t.edit[7], QStringLiteral("19"));
-    EXPECT_TRUE(t.edit[8].isEmpty());
-    EXPECT_EQ(t.edit[12], QStringLiteral("3")); // 15 pt x 0.2 mm
-    EXPECT_EQ(t.edit[16], canonicalNumberText(7.5));
-    EXPECT_EQ(t.edit[13], QStringLiteral("1000"));
-    EXPECT_EQ(t.edit[17], QStringLiteral("1000"));
-    EXPECT_EQ(t.edit[18], QStringLiteral("3"));
+    const auto text = [&](ControlId id) { return shownText(rec, id); };
+    EXPECT_EQ(text(RingPlacementComboBox), QStringLiteral("Снизу"));
+    EXPECT_EQ(text(RingFontNameBox), QStringLiteral("Arial"));
+    EXPECT_EQ(text(CentreFontNameBox), QStringLiteral("Arial"));
+    EXPECT_EQ(text(RingFontSizeBox), QStringLiteral("15"));
+    EXPECT_EQ(text(RingOffsetEdit), QStringLiteral("0"));
+    EXPECT_EQ(text(RingCharWidthEdit), QStringLiteral("100"));
+    EXPECT_EQ(text(RingUnderlinePictureCountEdit), QStringLiteral("40"));
+    EXPECT_EQ(text(RingStarEdit), QStringLiteral("*"));
+    EXPECT_EQ(text(PictureWidthEdit), QStringLiteral("90"));
+    EXPECT_EQ(text(RingMarginTopEdit), canonicalNumberText(0.2));
+    EXPECT_EQ(text(SheetHeightEdit), canonicalNumberText(29.7));
+    EXPECT_EQ(text(RadiusEdit), QStringLiteral("19"));
+    EXPECT_EQ(text(RadiusYEdit), QStringLiteral("19"));
+    EXPECT_TRUE(text(SideX2Edit).isEmpty());
+    EXPECT_EQ(text(RingSizeMmEdit), QStringLiteral("3")); // 15 pt x 0.2 mm
+    EXPECT_EQ(text(CentreSizeMmEdit), canonicalNumberText(7.5));
+    EXPECT_EQ(text(ResolutionEdit), QStringLiteral("1000"));
+    EXPECT_EQ(text(CorrectionLinesEdit), QStringLiteral("1000"));
+    EXPECT_EQ(text(SmearToleranceEdit), QStringLiteral("3"));
 
-    EXPECT_TRUE(rec.checkBox[2]);
-    EXPECT_TRUE(rec.checkBox[4]);
-    EXPECT_FALSE(rec.checkBox[6]);
-    EXPECT_TRUE(rec.checkBox[9]);
-    EXPECT_TRUE(rec.checkBox[12]);
-    EXPECT_TRUE(rec.checkBox[13]);
+    const auto flag = [&](ControlId id) { return shownFlag(rec, id); };
+    EXPECT_TRUE(flag(FrameEvenCheckBox));
+    EXPECT_TRUE(flag(AutoDistributeCheckBox));
+    EXPECT_FALSE(flag(RingUnderlineFromPicturesCheckBox));
+    EXPECT_TRUE(flag(RingUnderlineEvenCheckBox));
+    EXPECT_TRUE(flag(PictureShownCheckBox));
+    EXPECT_TRUE(flag(PictureAutoSizeCheckBox));
+    // Of the numbered buttons only "Размытие" is down at start-up.
     for (int b = 1; b <= kStoredSpeedButtons; ++b) EXPECT_EQ(rec.speedButton[b], b == 28) << b;
+    EXPECT_TRUE(flag(CorrectionBlurButton));
 
-    const ControlValues& v = rec.values;
-    EXPECT_EQ(v.spinEdit1, 40);
-    EXPECT_EQ(v.spinedit2, 3);
-    EXPECT_EQ(v.panelColour[3], 0);
-    EXPECT_EQ(v.panelCaptionColour[3], kWhite);
-    EXPECT_EQ(v.trackBar[1], 127);
-    EXPECT_EQ(v.upDown[5], 40);
-    EXPECT_EQ(v.upDown[14], 15);
-    EXPECT_EQ(v.upDown[20], 1);
-    EXPECT_EQ(v.upDown[21], 50);
-    EXPECT_EQ(v.upDown[22], 1000);
-    EXPECT_EQ(v.upDown[32], 5);
-    EXPECT_EQ(v.upDown[35], 1000);
-    EXPECT_EQ(v.upDown[40], 1000);
-    EXPECT_EQ(v.upDown[41], 3);
-    EXPECT_EQ(v.upDown[6], 0);
+    const auto value = [&](ControlId id) { return shownValue(rec, id); };
+    EXPECT_EQ(value(SealSizeSpinEdit), 40);
+    EXPECT_EQ(value(CornerCountSpinEdit), 3);
+    EXPECT_EQ(value(FrameColourPanel), 0);
+    EXPECT_EQ(rec.values.panelCaptionColour[3], kWhite); // the caption of FrameColourPanel
+    EXPECT_EQ(value(BrightnessTrackBar), 127);
+    EXPECT_EQ(value(FramePictureCountUpDown), 40);
+    EXPECT_EQ(value(RingFontSizeUpDown), 15);
+    EXPECT_EQ(value(RingStarUpDown), 1);
+    EXPECT_EQ(value(RingSelectorUpDown), 50);
+    EXPECT_EQ(value(ResolutionUpDown), 1000);
+    EXPECT_EQ(value(PictureSelectorUpDown), 5);
+    EXPECT_EQ(value(SheetWidthStepper), 1000);
+    EXPECT_EQ(value(CorrectionLinesUpDown), 1000);
+    EXPECT_EQ(value(SmearToleranceUpDown), 3);
+    EXPECT_EQ(value(RadiusStepper), 0);
+    // Panels that only hold other controls show the system colours.
+    EXPECT_EQ(rec.values.panelColour[1], static_cast<TColor>(0x8000000Fu));
+    EXPECT_EQ(rec.values.panelCaptionColour[7], static_cast<TColor>(0x80000008u));
 }
 
 TEST(ParamFileState, SelectedRingSlotAndPolylineSideFillTheControls) {
+    using enum ControlId;
     const ParameterRecord rec = richRecord();
-    const ControlTexts& t = rec.texts;
-    EXPECT_EQ(t.comboBox1, QStringLiteral("Посередине"));
-    EXPECT_EQ(t.labeledEdit[1], canonicalNumberText(-0.5));
-    EXPECT_EQ(t.labeledEdit[3], QStringLiteral("-30"));
-    EXPECT_EQ(t.labeledEdit[4], QStringLiteral("80"));
-    EXPECT_EQ(t.labeledEdit[7], QStringLiteral("12"));
-    EXPECT_EQ(t.labeledEdit[8], fromCp1251("\xA9"));
-    EXPECT_EQ(t.labeledEdit[11], QStringLiteral("-5"));
-    EXPECT_EQ(t.labeledEdit[15], canonicalNumberText(-2.5));
+    const auto text = [&](ControlId id) { return shownText(rec, id); };
+    EXPECT_EQ(text(RingPlacementComboBox), QStringLiteral("Посередине"));
+    EXPECT_EQ(text(RingMarginTopEdit), canonicalNumberText(-0.5));
+    EXPECT_EQ(text(RingOffsetEdit), QStringLiteral("-30"));
+    EXPECT_EQ(text(RingCharWidthEdit), QStringLiteral("80"));
+    EXPECT_EQ(text(RingUnderlinePictureCountEdit), QStringLiteral("12"));
+    EXPECT_EQ(text(RingStarEdit), fromCp1251("\xA9"));
+    EXPECT_EQ(text(PictureWidthEdit), QStringLiteral("-5"));
+    EXPECT_EQ(text(PictureOffsetXEdit), canonicalNumberText(-2.5));
     // Side 2 of the polyline is selected (cornerCount holds the side number).
-    EXPECT_EQ(t.edit[6], QStringLiteral("4"));
-    EXPECT_EQ(t.edit[7], QStringLiteral("-7"));
-    EXPECT_EQ(t.edit[8], canonicalNumberText(12.125));
-    EXPECT_EQ(t.edit[9], QStringLiteral("8"));
-    EXPECT_TRUE(rec.checkBox[5]);
-    EXPECT_TRUE(rec.checkBox[6]);
-    EXPECT_TRUE(rec.checkBox[8]);
-    EXPECT_FALSE(rec.checkBox[9]);
-    EXPECT_TRUE(rec.checkBox[12]);
-    EXPECT_FALSE(rec.checkBox[13]) << "slot 3 is not auto-sized";
-    EXPECT_FALSE(rec.speedButton[28]);
-    EXPECT_TRUE(rec.speedButton[29]);
-    EXPECT_EQ(rec.values.panelColour[4], makeTColor(1, 2, 3));
+    EXPECT_EQ(text(RadiusEdit), QStringLiteral("4"));
+    EXPECT_EQ(text(RadiusYEdit), QStringLiteral("-7"));
+    EXPECT_EQ(text(SideX2Edit), canonicalNumberText(12.125));
+    EXPECT_EQ(text(SideY2Edit), QStringLiteral("8"));
+    const auto flag = [&](ControlId id) { return shownFlag(rec, id); };
+    EXPECT_TRUE(flag(RingInverseCheckBox));
+    EXPECT_TRUE(flag(RingUnderlineFromPicturesCheckBox));
+    EXPECT_TRUE(flag(RingUnderlinePerSideCheckBox));
+    EXPECT_FALSE(flag(RingUnderlineEvenCheckBox));
+    EXPECT_TRUE(flag(PictureShownCheckBox));
+    EXPECT_FALSE(flag(PictureAutoSizeCheckBox)) << "slot 3 is not auto-sized";
+    EXPECT_FALSE(flag(CorrectionBlurButton));
+    EXPECT_TRUE(flag(CorrectionInaccuracyButton));
+    const auto value = [&](ControlId id) { return shownValue(rec, id); };
+    EXPECT_EQ(value(RingUnderlineColourPanel), makeTColor(1, 2, 3));
     EXPECT_EQ(rec.values.panelCaptionColour[4], makeTColor(254, 253, 252));
-    EXPECT_EQ(rec.values.upDown[13], -30);
-    EXPECT_EQ(rec.values.upDown[21], 49);
-    EXPECT_EQ(rec.values.upDown[32], 3);
-    EXPECT_EQ(rec.values.upDown[27], 1) << "the up-down stops at its lower end";
+    EXPECT_EQ(value(RingOffsetUpDown), -30);
+    EXPECT_EQ(value(RingSelectorUpDown), 49);
+    EXPECT_EQ(value(PictureSelectorUpDown), 3);
+    EXPECT_EQ(value(PictureWidthUpDown), 1) << "the up-down stops at its lower end";
     // The lower-text editor is the active one; its typing format fills the ring controls.
-    EXPECT_EQ(rec.texts.fontName, QStringLiteral("Arial"));
+    EXPECT_EQ(text(RingFontNameBox), QStringLiteral("Arial"));
 }
 
 // ---------------------------------------------------------------------------
@@ -994,6 +1076,37 @@ TEST(ParamFileDisk, SavingRefusesAFileNoReaderTakesBackAndKeepsTheOldOne) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), defaultFile());
     }
+}
+
+// A write that fails half-way (here: the file size limit is reached) must leave
+// the design already on disk as it was, and no partial file beside it.
+TEST(ParamFileDisk, AFailedWriteKeepsTheOldFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("печать.m80"));
+    QString error;
+    ASSERT_TRUE(saveParameterFile(path, defaultRecord(), &error)) << error.toStdString();
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN); // a write beyond the limit fails instead
+        const rlimit lim{8192, 8192};
+        if (setrlimit(RLIMIT_FSIZE, &lim) != 0) std::_Exit(2);
+        QString childError;
+        const bool saved = saveParameterFile(path, richRecord(), &childError);
+        std::_Exit(
+            !saved && childError.startsWith(QStringLiteral("Не удалось записать файл «")) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save must fail with a message";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), defaultFile());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("печать.m80")});
 }
 
 // In a forked child: limits the address space to 256 MB more than the process

@@ -1,10 +1,13 @@
 #include "platform/raster.h"
+#include "render/geometry.h"
 #include "render/renderer.h"
 
 #include "support/gui_test_environment.h"
+#include "support/renderer_access.h"
 
 #include "support/recording_host.h"
 
+#include "support/sample_designs.h"
 #include "support/seal_images.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +19,7 @@ using namespace morvi;
 using testing_support::at;
 using testing_support::RecordingHost;
 using testing_support::setRectangle;
+using testing_support::work;
 
 namespace {
 
@@ -63,11 +67,12 @@ TEST_P(OutlineNotSet, LeavesTargetAndStatusAlone) {
     QImage target = filled(60, 60, QImage::Format_RGB32, 0x123456);
     const QImage before = target.copy();
     for (const bool final : {false, true}) {
-        r.preview(target, final);
+        const RenderResult result = r.drawSeal(target, final);
         EXPECT_EQ(target, before);
         EXPECT_TRUE(host.statuses.empty());
-        EXPECT_FALSE(r.w.sealCreated);
-        EXPECT_EQ(r.w.calibratedFontName, QStringLiteral("noname"));
+        EXPECT_FALSE(result.sealCreated);
+        EXPECT_FALSE(result.inscribedRadius.has_value());
+        EXPECT_EQ(work(r).calibratedFontName, QStringLiteral("noname"));
     }
 }
 
@@ -95,12 +100,12 @@ TEST(Pipeline, PreviewIsSkippedWhileHiddenButFinalRendersAnyway) {
     Renderer r(s, &host);
     QImage target = filled(100, 100, QImage::Format_RGB32, 0x123456);
     const QImage before = target.copy();
-    r.preview(target, false);
+    r.drawSeal(target, false);
     EXPECT_EQ(target, before);
     EXPECT_TRUE(host.statuses.empty());
 
-    r.preview(target, true);
-    EXPECT_TRUE(r.w.sealCreated);
+    const RenderResult result = r.drawSeal(target, true);
+    EXPECT_TRUE(result.sealCreated);
     EXPECT_EQ(at(target, 0, 0), kWhite);
     EXPECT_EQ(atMm(s, target, 18.8, 0), kBlack); // the frame's outer line
     ASSERT_FALSE(host.statuses.empty());
@@ -126,12 +131,12 @@ TEST_P(NoSides, TargetTurnsWhiteAndNothingElse) {
     RecordingHost host;
     Renderer r(s, &host);
     QImage target = filled(80, 80, QImage::Format_RGB16, kBlack);
-    r.preview(target, true);
+    const RenderResult result = r.drawSeal(target, true);
     for (int y = 0; y < 80; ++y)
         for (int x = 0; x < 80; ++x) ASSERT_EQ(at(target, x, y), kWhite) << x << "," << y;
     EXPECT_TRUE(host.statuses.empty());
     EXPECT_EQ(s.sideCount, c.sides);
-    EXPECT_FALSE(r.w.sealCreated);
+    EXPECT_FALSE(result.sealCreated);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pipeline, NoSides,
@@ -151,7 +156,7 @@ TEST(Pipeline, OpenLastSideOfAPolylineIsLeftOutAndRestored) {
         s.centrePicShown[1] = false;
         Renderer r(s);
         QImage target(1000, 1000, QImage::Format_RGB32);
-        r.preview(target, false);
+        r.drawSeal(target, false);
         EXPECT_EQ(s.sideCount, 3);
         // 0.2 mm inside the middle of each side lies the frame's outer line.
         EXPECT_EQ(atMm(s, target, 0, -9.8), kBlack);
@@ -167,7 +172,7 @@ TEST(Pipeline, RectangleAfterAnUnfinishedPolylineDrawsAllSides) {
     s.centrePicShown[1] = false;
     Renderer r(s);
     QImage target(1000, 1000, QImage::Format_RGB32);
-    r.preview(target, false);
+    r.drawSeal(target, false);
     EXPECT_EQ(s.sideCount, 4);
     EXPECT_EQ(atMm(s, target, 0, -9.8), kBlack);
     EXPECT_EQ(atMm(s, target, 14.8, 0), kBlack);
@@ -181,11 +186,11 @@ TEST(Pipeline, FrameOfNoThicknessStillStopsRingsAtTheLimit) {
     s.textRings[1].marginTop = 30; // past the limit of the 19 mm circle
     Renderer r(s);
     QImage target(200, 200, QImage::Format_RGB32);
-    r.preview(target, true);
-    EXPECT_DOUBLE_EQ(r.w.depthLimit, 19);
+    r.drawSeal(target, true);
+    EXPECT_DOUBLE_EQ(work(r).depthLimit, 19);
     // The ring stopped after its top margin; the outline line was skipped and
     // took its thickness off; nothing else was drawn.
-    EXPECT_DOUBLE_EQ(r.w.depth, 30 - s.outlineThickness);
+    EXPECT_DOUBLE_EQ(work(r).depth, 30 - s.outlineThickness);
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 200; ++x) ASSERT_EQ(at(target, x, y), kWhite);
 }
@@ -197,10 +202,10 @@ TEST(Pipeline, NonSquareTargetCentresTheSealField) {
     s.centrePicShown[1] = false;
     Renderer r(s);
     QImage target(300, 200, QImage::Format_RGB32);
-    r.preview(target, false);
-    EXPECT_EQ(r.w.centreXPx, 150);
-    EXPECT_EQ(r.w.centreYPx, 100);
-    EXPECT_EQ(r.w.canvasPx, 200);
+    r.drawSeal(target, false);
+    EXPECT_EQ(work(r).centreXPx, 150);
+    EXPECT_EQ(work(r).centreYPx, 100);
+    EXPECT_EQ(work(r).canvasPx, 200);
     // The 19 mm frame in a 40 mm field of 200 pixels: 95 pixels around (150, 100).
     EXPECT_EQ(at(target, 54, 100), kWhite);
     EXPECT_EQ(at(target, 55, 100), kBlack);
@@ -217,8 +222,8 @@ TEST(Pipeline, OddTargetBandsUseTheEvenSpan) {
     s.centrePicShown[1] = false;
     Renderer r(s);
     QImage target(1001, 1001, QImage::Format_RGB32);
-    r.preview(target, false);
-    EXPECT_EQ(r.w.canvasPx, 1001);
+    r.drawSeal(target, false);
+    EXPECT_EQ(work(r).canvasPx, 1001);
     // Span 1000 for the frame: 475 pixels of radius around pixel 500.
     EXPECT_EQ(at(target, 24, 500), kWhite);
     EXPECT_EQ(at(target, 25, 500), kBlack);
@@ -231,11 +236,11 @@ TEST(Pipeline, DefaultSealAtOneThousandPixels) {
     RecordingHost host;
     Renderer r(s, &host);
     QImage target(1000, 1000, raster::kFinalBitmapFormat);
-    r.preview(target, true);
-    EXPECT_DOUBLE_EQ(s.inscribedRadius, 19);
-    EXPECT_DOUBLE_EQ(r.w.depthLimit, 19);
-    EXPECT_TRUE(r.w.finalRender);
-    EXPECT_TRUE(r.w.sealCreated);
+    const RenderResult result = r.drawSeal(target, true);
+    EXPECT_EQ(result.inscribedRadius, 19);
+    EXPECT_DOUBLE_EQ(work(r).depthLimit, 19);
+    EXPECT_TRUE(result.stored.finalRender);
+    EXPECT_TRUE(result.sealCreated);
     // Frame: ink 19..18.6 mm, white to 18.2, ink to 18.0, then white.
     const std::vector<std::pair<int, TColor>> row{
         {24, kWhite},  {25, kBlack},  {34, kBlack},  {35, kWhite},  {44, kWhite},
@@ -244,11 +249,43 @@ TEST(Pipeline, DefaultSealAtOneThousandPixels) {
     for (const auto& [x, c] : row) EXPECT_EQ(at(target, x, 500), c) << x;
     // Ring 1's margins (0.2 + 0.1 mm) and the outline line keep the depth near
     // 1.3 mm; the coat of arms sits in the middle.
-    EXPECT_NEAR(r.w.depth, 1.3, 0.01);
+    EXPECT_NEAR(work(r).depth, 1.3, 0.01);
     int ink = 0;
     for (int y = 400; y < 600; ++y)
         for (int x = 400; x < 600; ++x) ink += at(target, x, y) == kBlack ? 1 : 0;
     EXPECT_GT(ink, 0);
+}
+
+TEST(Pipeline, ResultCarriesWhatTheRenderingFoundOut) {
+    const auto s =
+        testing_support::makeDesign([] { return testing_support::textRingsSeal(false); });
+    Renderer r(*s);
+    QImage target(400, 400, QImage::Format_RGB32);
+    const RenderResult result = r.drawSeal(target, false);
+    EXPECT_EQ(result.inscribedRadius, 19);
+    EXPECT_FALSE(result.sealCreated);
+    EXPECT_FALSE(result.stored.finalRender);
+    // The centre block read its three lines last; the last ring placed its
+    // upper text after its lower one, on a path well inside the 19 mm circle.
+    EXPECT_EQ(result.stored.layoutRing, 3);
+    EXPECT_FALSE(result.stored.lowerTextPass);
+    EXPECT_GT(result.stored.pathLength, 2 * 3.14 * 10);
+    EXPECT_LT(result.stored.pathLength, 2 * 3.15 * 17);
+    // The design is only read.
+    EXPECT_EQ(s->inscribedRadius, 0);
+}
+
+TEST(Pipeline, InscribedRadiusLeavesOutTheOpenSide) {
+    SealState s;
+    setTriangle(s);
+    s.outlineSides[3] = {0, 15, -3, -10}; // the side following the mouse
+    QImage target(200, 200, QImage::Format_RGB32);
+    const std::optional<double> closed = Renderer(s).drawSeal(target, false).inscribedRadius;
+    s.polyDrawing = s.polyOpenSide = true;
+    const RenderResult open = Renderer(s).drawSeal(target, false);
+    EXPECT_EQ(open.inscribedRadius, getradius(s, 2));
+    EXPECT_NE(open.inscribedRadius, closed);
+    EXPECT_EQ(s.sideCount, 3);
 }
 
 // ---- Outline line and depth --------------------------------------------------
@@ -271,8 +308,8 @@ TEST_P(OutlineStep, SkippedLineStillLowersTheDepth) {
     s.centrePicBitmap[1].fill(Qt::black);
     Renderer r(s);
     QImage target(1000, 1000, QImage::Format_RGB32);
-    r.preview(target, false);
-    EXPECT_NEAR(r.w.depth, 19.05 - GetParam().thickness, 0.01);
+    r.drawSeal(target, false);
+    EXPECT_NEAR(work(r).depth, 19.05 - GetParam().thickness, 0.01);
     EXPECT_EQ(at(target, 500, 500), GetParam().picture ? kBlack : kWhite);
 }
 
@@ -284,8 +321,8 @@ TEST(Pipeline, DrawnOutlineLineLeavesTheDepthWhereItWas) {
     s.outlineThickness = 0.5;
     Renderer r(s);
     QImage target(1000, 1000, QImage::Format_RGB32);
-    r.preview(target, false);
-    EXPECT_NEAR(r.w.depth, 1.3, 0.01);
+    r.drawSeal(target, false);
+    EXPECT_NEAR(work(r).depth, 1.3, 0.01);
     // The line lies from 1.3 to 1.8 mm inside the 19 mm circle.
     EXPECT_EQ(atMm(s, target, 19 - 1.55, 0), kBlack);
     EXPECT_EQ(atMm(s, target, 19 - 2.0, 0), kWhite);
@@ -299,7 +336,7 @@ TEST(Pipeline, FinalRenderReportsPictureFrameProgressOnlyOnChange) {
     RecordingHost host;
     Renderer r(s, &host);
     QImage target(400, 400, raster::kFinalBitmapFormat);
-    r.preview(target, true);
+    r.drawSeal(target, true);
     ASSERT_GE(host.statuses.size(), 3u);
     EXPECT_EQ(host.statuses.back(), QString());
     const QString frame = QStringLiteral("Наложение рамки: ");
@@ -330,10 +367,10 @@ TEST(Pipeline, PreviewOnlyClearsTheStatus) {
     RecordingHost host;
     Renderer r(s, &host);
     QImage target(140, 140, QImage::Format_RGB32);
-    r.preview(target, false);
+    const RenderResult result = r.drawSeal(target, false);
     EXPECT_EQ(host.statuses, std::vector<QString>{QString()});
-    EXPECT_FALSE(r.w.finalRender);
-    EXPECT_FALSE(r.w.sealCreated);
+    EXPECT_FALSE(result.stored.finalRender);
+    EXPECT_FALSE(result.sealCreated);
 }
 
 TEST(Pipeline, ThreeCentrePicturesReportThirds) {
@@ -342,7 +379,7 @@ TEST(Pipeline, ThreeCentrePicturesReportThirds) {
     RecordingHost host;
     Renderer r(s, &host);
     QImage target(200, 200, QImage::Format_RGB32);
-    r.preview(target, true);
+    r.drawSeal(target, true);
     std::vector<QString> pictures;
     for (const QString& t : host.statuses)
         if (t.startsWith(QStringLiteral("Наложение центральных рисунков: "))) pictures.push_back(t);
@@ -370,7 +407,7 @@ TEST_P(SubPicture, AndsTheSubPictureIntoItsRectangle) {
     SealState s;
     Renderer r(s);
     QImage reference(c.width, c.height, QImage::Format_RGB32);
-    r.preview(reference, c.final);
+    r.drawSeal(reference, c.final);
 
     s.controls.useSubPicture = true;
     s.controls.subPicture = QImage(4, 4, QImage::Format_RGB32);
@@ -380,7 +417,7 @@ TEST_P(SubPicture, AndsTheSubPictureIntoItsRectangle) {
     s.subPictureOffsetX = c.offsetX;
     s.subPictureOffsetY = c.offsetY;
     QImage target(c.width, c.height, QImage::Format_RGB32);
-    r.preview(target, c.final);
+    r.drawSeal(target, c.final);
 
     const raster::RectPx& e = c.expected;
     for (int y = 0; y < c.height; ++y)
@@ -406,14 +443,14 @@ TEST(Pipeline, WhiteSubPictureLeavesTheSealAndEmptyOneToo) {
     SealState s;
     Renderer r(s);
     QImage reference(300, 300, QImage::Format_RGB32);
-    r.preview(reference, false);
+    r.drawSeal(reference, false);
     s.controls.useSubPicture = true;
     QImage target(300, 300, QImage::Format_RGB32);
-    r.preview(target, false); // no picture loaded
+    r.drawSeal(target, false); // no picture loaded
     EXPECT_EQ(target, reference);
     s.controls.subPicture = QImage(3, 3, QImage::Format_RGB32);
     s.controls.subPicture.fill(Qt::white);
-    r.preview(target, false);
+    r.drawSeal(target, false);
     EXPECT_EQ(target, reference);
 }
 
@@ -461,7 +498,7 @@ TEST(Pipeline, ExtremeValuesFinish) {
         RecordingHost host;
         Renderer r(s, &host);
         QImage target(300, 300, raster::kFinalBitmapFormat);
-        r.preview(target, true);
+        r.drawSeal(target, true);
         ASSERT_FALSE(host.statuses.empty()) << i;
         EXPECT_EQ(host.statuses.back(), QString()) << i;
     }
@@ -472,9 +509,9 @@ TEST(Pipeline, NullTargetDrawsNothing) {
     s.controls.pictureFrame = true;
     Renderer r(s);
     QImage target;
-    r.preview(target, true);
+    r.drawSeal(target, true);
     EXPECT_TRUE(target.isNull());
-    EXPECT_EQ(r.w.canvasPx, 0);
+    EXPECT_EQ(work(r).canvasPx, 0);
 }
 
 } // namespace

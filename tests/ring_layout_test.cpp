@@ -1,7 +1,10 @@
 #include "render/renderer.h"
+#include "render/ring_path.h"
 #include "render/text_layout.h"
 
 #include "support/gui_test_environment.h"
+#include "support/renderer_access.h"
+#include "support/rich_texts.h"
 
 #include "support/recording_host.h"
 
@@ -16,23 +19,14 @@
 using namespace morvi;
 using testing_support::inkBox;
 using testing_support::RecordingHost;
+using testing_support::richText;
+using testing_support::setRectangle;
+using testing_support::work;
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr QRgb kWhiteRgb = 0xFFFFFFFF;
-
-// Rich text of paragraphs separated by '\n', all in one format.
-RichText richText(const QString& text, const CharFormat& format = {}) {
-    RichText rt;
-    if (text.isEmpty()) return rt;
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        RichParagraph p;
-        for (QChar c : line) p.chars.push_back({c.unicode(), format});
-        rt.paragraphs.push_back(p);
-    }
-    return rt;
-}
 
 // How far angle a is from b, whole turns left out.
 double turnsApart(double a, double b) {
@@ -284,30 +278,24 @@ class RingTest : public testing::Test {
 
     void SetUp() override {
         img.fill(kWhiteRgb);
-        r.w.canvasPx = 1000;
-        r.w.centreXPx = 500;
-        r.w.centreYPx = 500;
-        r.w.depth = 1.0;
-        r.w.depthLimit = 19.0;
-        r.w.layoutRing = 1;
-        r.w.calibratedFontName = QStringLiteral("noname");
+        work(r).canvasPx = 1000;
+        work(r).centreXPx = 500;
+        work(r).centreYPx = 500;
+        work(r).depth = 1.0;
+        work(r).depthLimit = 19.0;
+        work(r).layoutRing = 1;
+        work(r).calibratedFontName = QStringLiteral("noname");
     }
     // Fills the ring's two texts from plain strings (15 pt at 0.2 mm per point: 3 mm).
     void texts(const QString& upper, const QString& lower, const CharFormat& format = {}) {
-        r.w.upperCount = r.readParagraph(richText(upper, format), 0, 1, 0.2, r.w.upperChars);
-        r.w.lowerCount = r.readParagraph(richText(lower, format), 0, 1, 0.2, r.w.lowerChars);
-        if (r.w.upperCount == 0 && r.w.lowerCount == 0) {
-            r.w.upperChars[1] = Renderer::placeholderChar();
-            r.w.upperCount = 1;
+        work(r).upperCount =
+            r.readParagraph(richText(upper, format), 0, 1, 0.2, work(r).upperChars);
+        work(r).lowerCount =
+            r.readParagraph(richText(lower, format), 0, 1, 0.2, work(r).lowerChars);
+        if (work(r).upperCount == 0 && work(r).lowerCount == 0) {
+            work(r).upperChars[1] = Renderer::placeholderChar();
+            work(r).upperCount = 1;
         }
-    }
-    void rectangle(double half) {
-        s.shapeKind = kShapeRectangle;
-        s.sideCount = 4;
-        s.outlineSides[1] = {-half, -half, half, -half};
-        s.outlineSides[2] = {half, -half, half, half};
-        s.outlineSides[3] = {half, half, -half, half};
-        s.outlineSides[4] = {-half, half, -half, -half};
     }
     // A regular hexagon, clockwise on the screen from its top corner.
     void hexagon(double radius) {
@@ -330,61 +318,75 @@ class RingTest : public testing::Test {
     }
 };
 
-TEST_F(RingTest, EllipsePathStartsAtTheBottomAndRunsClockwise) {
-    texts("", "");
-    r.circleit(kPlaceBottom, false, 100, 100, img);
-    const double b = 19 - 1.0 - 1e-5;
-    const int32_t last = r.w.pathLast;
+TEST(RingPath, EllipsePathStartsAtTheBottomAndRunsClockwise) {
+    const EllipsePath path = ellipsePath(19, 19, 1.0);
+    const double b = 18;
+    const auto last = static_cast<int32_t>(path.points.size()) - 1;
+    const auto& p = path.points;
     const double step = kPi * 19 * 19 / 20000;
     // A point is recorded once the arc since the last passes the step, which
     // overshoots by half a sample (0.0001 rad) on average.
     EXPECT_NEAR(last + 1, 2 * kPi * b / (step + 0.0001 * b / 2), 3);
-    EXPECT_NEAR(r.w.pathLength, 2 * kPi * b, 0.01);
-    EXPECT_NEAR(r.w.path(0).x, 0, 1e-9);
-    EXPECT_NEAR(r.w.path(0).y, b, 1e-9);
+    EXPECT_NEAR(path.length, 2 * kPi * b, 0.01);
+    EXPECT_NEAR(p[0].x, 0, 1e-9);
+    EXPECT_NEAR(p[0].y, b, 1e-9);
     // A quarter on: the left point; half way: the top.
-    EXPECT_NEAR(r.w.path(last / 4).x, -b, 0.05);
-    EXPECT_NEAR(r.w.path(last / 2).y, -b, 0.05);
-    EXPECT_NEAR(r.w.path(3 * last / 4).x, b, 0.05);
-    for (int32_t i = 1; i <= last; i += 97)
-        EXPECT_NEAR(
-            std::hypot(r.w.path(i).x - r.w.path(i - 1).x, r.w.path(i).y - r.w.path(i - 1).y), step,
-            0.001);
+    EXPECT_NEAR(p[static_cast<size_t>(last / 4)].x, -b, 0.05);
+    EXPECT_NEAR(p[static_cast<size_t>(last / 2)].y, -b, 0.05);
+    EXPECT_NEAR(p[static_cast<size_t>(3 * last / 4)].x, b, 0.05);
+    for (size_t i = 1; i < p.size(); i += 97)
+        EXPECT_NEAR(std::hypot(p[i].x - p[i - 1].x, p[i].y - p[i - 1].y), step, 0.001);
     // Upright at the top, a half turn at the bottom.
-    EXPECT_LT(turnsApart(r.w.path(last / 2).angle, 0), 0.01);
-    EXPECT_LT(turnsApart(r.w.path(0).angle, kPi), 0.01);
+    EXPECT_LT(turnsApart(p[static_cast<size_t>(last / 2)].angle, 0), 0.01);
+    EXPECT_LT(turnsApart(p[0].angle, kPi), 0.01);
 }
 
-TEST_F(RingTest, EllipseStepFromTheOutlinesOwnAxes) {
-    s.shapeKind = kShapeEllipse;
-    s.radiusX = 19;
-    s.radiusY = 10;
-    r.w.depth = 5;
-    texts("", "");
-    r.circleit(kPlaceTop, false, 100, 100, img);
+TEST(RingPath, EllipseStepFromTheOutlinesOwnAxes) {
+    const EllipsePath path = ellipsePath(19, 10, 5);
+    ASSERT_GE(path.points.size(), 2u);
     const double step = kPi * 19 * 10 / 20000;
-    EXPECT_NEAR(std::hypot(r.w.path(1).x - r.w.path(0).x, r.w.path(1).y - r.w.path(0).y), step,
-                0.001);
-    EXPECT_NEAR(r.w.path(0).y, 5, 1e-9);
-    EXPECT_LE(r.w.pathLast + 1, 62832);
+    const auto& p = path.points;
+    EXPECT_NEAR(std::hypot(p[1].x - p[0].x, p[1].y - p[0].y), step, 0.001);
+    EXPECT_NEAR(p[0].y, 5, 1e-9);
+    EXPECT_LE(p.size(), 62832u);
+}
+
+TEST(RingPath, EllipseShrunkToAPointHasNoPoints) {
+    // Inset to 1e-5 mm no step of the path is ever crossed.
+    const EllipsePath path = ellipsePath(19, 19, 19 - 1e-5);
+    EXPECT_TRUE(path.points.empty());
+    EXPECT_LT(path.length, 1e-4);
+}
+
+TEST_F(RingTest, CircleitLaysTheRingOnTheEllipsePath) {
+    texts("", "");
+    r.circleit(kPlaceBottom, false, 100, 100, img);
+    // The placeholder's 1e-5 mm lowers the path by that much.
+    const EllipsePath path = ellipsePath(19, 19, 1.0 + 1e-5);
+    ASSERT_EQ(work(r).pathLast + 1, static_cast<int32_t>(path.points.size()));
+    EXPECT_EQ(work(r).pathLength, path.length);
+    for (int32_t i = 0; i <= work(r).pathLast; i += 101) {
+        EXPECT_EQ(work(r).path(i).x, path.points[static_cast<size_t>(i)].x);
+        EXPECT_EQ(work(r).path(i).angle, path.points[static_cast<size_t>(i)].angle);
+    }
 }
 
 TEST_F(RingTest, PolygonPathEveryHundredthMillimetre) {
-    rectangle(10);
-    r.w.depth = 0;
+    setRectangle(s, 10, 10);
+    work(r).depth = 0;
     texts("", "");
     r.circleit(kPlaceTop, false, 100, 100, img);
-    const int32_t last = r.w.pathLast;
+    const int32_t last = work(r).pathLast;
     EXPECT_NEAR(last + 1, 8000, 8);
-    EXPECT_NEAR(r.w.pathLength, 80, 1e-9);
+    EXPECT_NEAR(work(r).pathLength, 80, 1e-9);
     // Side starts are never points: the first lies 0.01 mm along the first side.
-    EXPECT_NEAR(r.w.path(0).x, -10 + 0.01, 1e-9);
-    EXPECT_NEAR(r.w.path(0).y, -10, 1e-9);
-    EXPECT_NEAR(r.w.path(1).x - r.w.path(0).x, 0.01, 1e-9);
+    EXPECT_NEAR(work(r).path(0).x, -10 + 0.01, 1e-9);
+    EXPECT_NEAR(work(r).path(0).y, -10, 1e-9);
+    EXPECT_NEAR(work(r).path(1).x - work(r).path(0).x, 0.01, 1e-9);
     // Upright along the top, a half turn along the bottom (run right to left).
-    EXPECT_LT(turnsApart(r.w.path(100).angle, 0), 1e-9);
-    EXPECT_LT(turnsApart(r.w.path(last - 3000).angle, kPi), 1e-9);
-    EXPECT_NEAR(r.w.path(last - 3000).y, 10, 1e-9);
+    EXPECT_LT(turnsApart(work(r).path(100).angle, 0), 1e-9);
+    EXPECT_LT(turnsApart(work(r).path(last - 3000).angle, kPi), 1e-9);
+    EXPECT_NEAR(work(r).path(last - 3000).y, 10, 1e-9);
 }
 
 struct SidePathCase {
@@ -397,31 +399,48 @@ void PrintTo(const SidePathCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class SidePathTest : public RingTest, public testing::WithParamInterface<SidePathCase> {};
+class SidePathTest : public testing::TestWithParam<SidePathCase> {};
 
-// Each point lies pos mm along the side, pos growing by 0.01 mm and accumulating:
-// x1 + (x2 - x1) x pos / len to the last bit (from the end: len - pos), since a
-// point one bit off can round to another pixel.
-TEST_P(SidePathTest, PointsEveryHundredthToTheLastBit) {
+// The points lie on the side 0.01 mm apart, the first 0.01 mm from where the
+// walk starts, the last less than 0.01 mm short of the other end; glyphs on
+// them stand perpendicular to the side. (Their last bits are kept by the golden
+// images: a point one bit off can round to another pixel.)
+TEST_P(SidePathTest, PointsEveryHundredthAlongTheSide) {
     const TSide& side = GetParam().side;
     const bool fromEnd = GetParam().fromEnd;
-    r.w.pathLast = -1;
-    r.w.pathLength = 0;
-    ASSERT_TRUE(r.appendSidePath(side, fromEnd));
-    const double len = std::sqrt((side.x2 - side.x1) * (side.x2 - side.x1) +
-                                 (side.y2 - side.y1) * (side.y2 - side.y1));
-    EXPECT_EQ(r.w.pathLength, len);
-    double pos = 0;
-    int32_t i = -1;
-    do {
-        pos += 0.01;
-        ++i;
-        ASSERT_LE(i, r.w.pathLast);
-        const double along = fromEnd ? len - pos : pos;
-        EXPECT_EQ(r.w.path(i).x, side.x1 + (side.x2 - side.x1) * along / len) << "point " << i;
-        EXPECT_EQ(r.w.path(i).y, side.y1 + (side.y2 - side.y1) * along / len) << "point " << i;
-    } while (!(pos + 0.01 >= len));
-    EXPECT_EQ(r.w.pathLast, i);
+    const SidePath path = sidePath(side, fromEnd, kMaxPathIndex);
+    const double len = std::hypot(side.x2 - side.x1, side.y2 - side.y1);
+    EXPECT_TRUE(path.complete);
+    EXPECT_NEAR(path.length, len, 1e-12);
+    ASSERT_FALSE(path.points.empty());
+    EXPECT_NEAR(static_cast<double>(path.points.size()), std::max(1.0, len / 0.01 - 1), 1.0);
+
+    const double ux = (side.x2 - side.x1) / len, uy = (side.y2 - side.y1) / len;
+    const double startX = fromEnd ? side.x2 : side.x1, startY = fromEnd ? side.y2 : side.y1;
+    const double sign = fromEnd ? -1 : 1;
+    for (size_t i = 0; i < path.points.size(); ++i) {
+        const TPathPoint& p = path.points[i];
+        const double along = (p.x - startX) * ux * sign + (p.y - startY) * uy * sign;
+        const double across = (p.x - startX) * uy - (p.y - startY) * ux;
+        EXPECT_NEAR(along, 0.01 * static_cast<double>(i + 1), 1e-9) << i;
+        EXPECT_NEAR(across, 0, 1e-9) << i;
+        EXPECT_EQ(p.angle, path.points[0].angle);
+    }
+    // Short of the far end, but by less than a step (a side shorter than a step
+    // still gets its one point, just past its end).
+    if (len > 0.01) {
+        const TPathPoint& q = path.points.back();
+        const double left =
+            std::hypot(q.x - (fromEnd ? side.x1 : side.x2), q.y - (fromEnd ? side.y1 : side.y2));
+        EXPECT_GT(left, 0);
+        EXPECT_LE(left, 0.01 + 1e-9);
+    }
+    // A glyph's up direction (its angle counter-clockwise, y down) stands
+    // perpendicular to the side and points away from the centre.
+    const double upX = std::cos(path.points[0].angle + kPi / 2);
+    const double upY = -std::sin(path.points[0].angle + kPi / 2);
+    EXPECT_NEAR(std::abs(upX * uy - upY * ux), 1, 1e-9);
+    EXPECT_GT(upX * (side.x1 + side.x2) + upY * (side.y1 + side.y2), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, SidePathTest,
@@ -433,15 +452,35 @@ INSTANTIATE_TEST_SUITE_P(Sides, SidePathTest,
                              return info.param.name;
                          });
 
+TEST(RingPath, SideOfNoLengthHasNoPoints) {
+    for (const TSide& side : {TSide{2, 3, 2, 3}, TSide{NAN, 0, 1, 1}, TSide{0, 0, INFINITY, 0}}) {
+        const SidePath path = sidePath(side, false, kMaxPathIndex);
+        EXPECT_TRUE(path.points.empty());
+        EXPECT_TRUE(path.complete);
+        EXPECT_EQ(path.length, 0);
+    }
+}
+
+TEST(RingPath, SidePathStopsWhenTheRoomRunsOut) {
+    const TSide side{0, -5, 10, -5};
+    const SidePath full = sidePath(side, false, kMaxPathIndex);
+    const SidePath cut = sidePath(side, false, 7);
+    EXPECT_FALSE(cut.complete);
+    ASSERT_EQ(cut.points.size(), 7u);
+    EXPECT_NEAR(cut.length, 0.07, 1e-12);
+    for (size_t i = 0; i < 7; ++i) EXPECT_EQ(cut.points[i].x, full.points[i].x);
+    EXPECT_TRUE(sidePath(side, false, 0).points.empty());
+}
+
 TEST_F(RingTest, PolygonPathStopsAtTheTableEnd) {
     s.shapeKind = kShapePolyline;
     s.sideCount = 1;
     s.outlineSides[1] = {-1500, -5, 1500, -5};
-    r.w.depth = 0;
+    work(r).depth = 0;
     texts("", "");
     r.circleit(kPlaceTop, false, 100, 100, img);
-    EXPECT_EQ(r.w.pathLast, kMaxPathIndex);
-    EXPECT_NEAR(r.w.pathLength, (kMaxPathIndex + 1) * 0.01, 1e-3);
+    EXPECT_EQ(work(r).pathLast, kMaxPathIndex);
+    EXPECT_NEAR(work(r).pathLength, (kMaxPathIndex + 1) * 0.01, 1e-3);
 }
 
 TEST_F(RingTest, PolygonWithoutSidesIsANoOp) {
@@ -449,19 +488,19 @@ TEST_F(RingTest, PolygonWithoutSidesIsANoOp) {
     s.sideCount = 0;
     texts("АБВ", "");
     r.circleit(kPlaceBottom, false, 100, 100, img);
-    EXPECT_EQ(r.w.depth, 1.0);
+    EXPECT_EQ(work(r).depth, 1.0);
     EXPECT_EQ(inkBox(img), QRect());
 }
 
 TEST_F(RingTest, EllipseShrunkToAPointDrawsNothing) {
     // Inset to 1e-5 mm no step of the path is ever crossed: no path to place on.
-    r.w.depth = 19 - 1e-5;
-    r.w.depthLimit = 19;
+    work(r).depth = 19 - 1e-5;
+    work(r).depthLimit = 19;
     texts("АБВ", "ГДЕ");
     r.startProgress(6);
     r.circleit(kPlaceTop, false, 100, 100, img);
-    EXPECT_LT(r.w.pathLast, 1);
-    EXPECT_EQ(r.w.progressDone, 0);
+    EXPECT_LT(work(r).pathLast, 1);
+    EXPECT_EQ(work(r).progressDone, 0);
     EXPECT_EQ(inkBox(img), QRect());
 }
 
@@ -475,17 +514,17 @@ TEST_F(RingTest, SplitSkipsASideOfNoLength) {
     s.outlineSides[4] = {15, 15, -15, 15};
     s.outlineSides[5] = {-15, 15, -15, -15};
     s.splitBySides = true;
-    r.w.depth = 0;
-    r.w.depthLimit = 15;
+    work(r).depth = 0;
+    work(r).depthLimit = 15;
     texts("ОДИН ДВА ТРИ ЧЕТЫРЕ ПЯТЬ", "");
-    r.startProgress(r.w.upperCount);
+    r.startProgress(work(r).upperCount);
     // At depth 0 the inset keeps the doubled corner, so side 2 stays of no length.
     r.circleit(kPlaceTop, false, 100, 100, img);
-    EXPECT_EQ(r.w.insetSides[2].x1, r.w.insetSides[2].x2);
-    EXPECT_EQ(r.w.insetSides[2].y1, r.w.insetSides[2].y2);
+    EXPECT_EQ(work(r).insetSides[2].x1, work(r).insetSides[2].x2);
+    EXPECT_EQ(work(r).insetSides[2].y1, work(r).insetSides[2].y2);
     // Five words on the four sides of length: every character but the three
     // blanks at corners is placed, and all of them on the target.
-    EXPECT_EQ(r.w.progressDone, 24 - 3);
+    EXPECT_EQ(work(r).progressDone, 24 - 3);
     const QRect box = inkBox(img);
     EXPECT_TRUE(QRect(0, 0, 1000, 1000).contains(box));
     EXPECT_GT(box.width(), 600);
@@ -503,8 +542,8 @@ class PlacementTest : public RingTest, public testing::WithParamInterface<Placem
 TEST_P(PlacementTest, PathDepthAndRingHeight) {
     texts("ОБРАЗЕЦ", "");
     r.circleit(GetParam().placement, false, 100, 100, img);
-    EXPECT_NEAR(r.w.path(0).y, 19 - 1.0 - GetParam().pathDepth, 1e-9);
-    EXPECT_NEAR(r.w.depth, 1.0 + 3.0, 1e-12);
+    EXPECT_NEAR(work(r).path(0).y, 19 - 1.0 - GetParam().pathDepth, 1e-9);
+    EXPECT_NEAR(work(r).depth, 1.0 + 3.0, 1e-12);
     EXPECT_NE(inkBox(img), QRect());
 }
 
@@ -517,12 +556,12 @@ INSTANTIATE_TEST_SUITE_P(Placements, PlacementTest,
                          });
 
 TEST_F(RingTest, RingPastTheLimitKeepsItsFirstAdvanceAndDrawsNothing) {
-    r.w.depthLimit = 3.0;
-    r.w.pathLast = -7;
+    work(r).depthLimit = 3.0;
+    work(r).pathLast = -7;
     texts("ОБРАЗЕЦ", "");
     r.circleit(kPlaceBottom, false, 100, 100, img);
-    EXPECT_NEAR(r.w.depth, 4.0, 1e-12);
-    EXPECT_EQ(r.w.pathLast, -7);
+    EXPECT_NEAR(work(r).depth, 4.0, 1e-12);
+    EXPECT_EQ(work(r).pathLast, -7);
     EXPECT_EQ(inkBox(img), QRect());
 }
 
@@ -533,14 +572,14 @@ TEST_F(RingTest, MinimalMarginTakesTheSmallestCharacter) {
     small.sizePt = 5; // 1 mm
     RichText upper = richText("AB", big);
     upper.paragraphs[0].chars[1].format = small;
-    r.w.upperCount = r.readParagraph(upper, 0, 1, 0.2, r.w.upperChars);
-    r.w.lowerCount = r.readParagraph(richText("C", big), 0, 1, 0.2, r.w.lowerChars);
+    work(r).upperCount = r.readParagraph(upper, 0, 1, 0.2, work(r).upperChars);
+    work(r).lowerCount = r.readParagraph(richText("C", big), 0, 1, 0.2, work(r).lowerChars);
     r.circleit(kPlaceBottom, false, 100, 50, img);
-    EXPECT_NEAR(r.w.depth, 1.0 + 1.5, 1e-12); // the largest, at 50 %
+    EXPECT_NEAR(work(r).depth, 1.0 + 1.5, 1e-12); // the largest, at 50 %
     s.minimalMargin = true;
-    r.w.depth = 1.0;
+    work(r).depth = 1.0;
     r.circleit(kPlaceBottom, false, 100, 50, img);
-    EXPECT_NEAR(r.w.depth, 1.0 + 0.5, 1e-12);
+    EXPECT_NEAR(work(r).depth, 1.0 + 0.5, 1e-12);
 }
 
 TEST_F(RingTest, InverseRingBandInFirstColourGlyphsWhite) {
@@ -549,7 +588,7 @@ TEST_F(RingTest, InverseRingBandInFirstColourGlyphsWhite) {
     blue.colour = makeTColor(0, 0, 255);
     s.controls.upperText = richText("ЖЖЖЖЖЖЖЖЖЖЖЖ", blue);
     s.textRings[1].inverse = true;
-    r.preview(img, false);
+    r.drawSeal(img, false);
     const QRgb band = qRgb(0, 0, 255);
     // The band covers the ring and its margins: 0.2 + 3 + 0.1 mm from the edge.
     EXPECT_EQ(img.pixel(500, 500 + 473), band);
@@ -570,7 +609,7 @@ TEST_F(RingTest, InverseRingBandInFirstColourGlyphsWhite) {
 TEST_F(RingTest, UpperTextInkStaysInItsAnnulus) {
     ringsOnly();
     s.controls.upperText = richText("ОБРАЗЕЦ ПЕЧАТИ * ТЕКСТ ПО КРУГУ");
-    r.preview(img, false);
+    r.drawSeal(img, false);
     // Ring 1: top margin 0.2 mm, 3 mm high: radii 15.8 to 18.8 mm, 25 px per mm.
     int ink = 0;
     int outside = 0;
@@ -594,7 +633,7 @@ TEST_F(RingTest, UpperTextStartsAtTheBottomClockwise) {
     upper.paragraphs[0].chars[0].format.colour = makeTColor(255, 0, 0);
     upper.paragraphs[0].chars[1].format.colour = makeTColor(0, 255, 0);
     s.controls.upperText = upper;
-    r.preview(img, false);
+    r.drawSeal(img, false);
     const Centroid first = centroidOf(img, qRgb(255, 0, 0));
     const Centroid second = centroidOf(img, qRgb(0, 255, 0));
     ASSERT_GT(first.count, 50);
@@ -621,7 +660,7 @@ TEST_F(RingTest, LowerTextIsUpsideDownRelativeToUpper) {
         return static_cast<double>(bestRow - box.top()) / std::max(1, box.height() - 1);
     };
     s.controls.upperText = richText("Т");
-    r.preview(img, false);
+    r.drawSeal(img, false);
     const QRect upperBox = inkBox(img);
     const double upperBar = barFraction(img);
 
@@ -629,7 +668,7 @@ TEST_F(RingTest, LowerTextIsUpsideDownRelativeToUpper) {
     s.controls.lowerText = richText("Т");
     s.textRings[1].offsetPct = 50;
     QImage lower(1000, 1000, QImage::Format_RGB32);
-    r.preview(lower, false);
+    r.drawSeal(lower, false);
     const QRect lowerBox = inkBox(lower);
 
     EXPECT_NEAR(upperBox.center().x(), 500, 4);
@@ -642,13 +681,13 @@ TEST_F(RingTest, LowerTextIsUpsideDownRelativeToUpper) {
 TEST_F(RingTest, FinalRenderReportsEachGlyph) {
     ringsOnly();
     s.controls.upperText = richText("ABCD");
-    r.preview(img, true);
+    r.drawSeal(img, true);
     const std::vector<QString> expected{"Наложение строки 1: 25%", "Наложение строки 1: 50%",
                                         "Наложение строки 1: 75%", "Наложение строки 1: 100%", ""};
     EXPECT_EQ(host.statuses, expected);
 
     host.statuses.clear();
-    r.preview(img, false);
+    r.drawSeal(img, false);
     EXPECT_EQ(host.statuses, std::vector<QString>{""});
 }
 
@@ -657,17 +696,17 @@ TEST_F(RingTest, SplitLowerTextAloneFromTheLastSideBackwards) {
     hexagon(19);
     s.splitBySides = true;
     s.controls.lowerText = richText("ААА БББ ВВВ");
-    r.preview(img, false);
+    r.drawSeal(img, false);
     // Three words over six sides: sides 6, 5 and 4 one word each, walked from
     // their end points; the last side placed is side 4 with the third word.
-    EXPECT_TRUE(r.w.lowerTextPass);
-    EXPECT_EQ(r.w.workCount, 3);
-    EXPECT_EQ(r.w.workChars[1].character, 0xC2); // В
-    const TSide& side4 = r.w.insetSides[4];
+    EXPECT_TRUE(work(r).lowerTextPass);
+    EXPECT_EQ(work(r).workCount, 3);
+    EXPECT_EQ(work(r).workChars[1].character, 0xC2); // В
+    const TSide& side4 = work(r).insetSides[4];
     const double len = std::hypot(side4.x2 - side4.x1, side4.y2 - side4.y1);
-    EXPECT_NEAR(r.w.path(0).x, side4.x2 - (side4.x2 - side4.x1) * 0.01 / len, 1e-9);
-    EXPECT_NEAR(r.w.path(0).y, side4.y2 - (side4.y2 - side4.y1) * 0.01 / len, 1e-9);
-    EXPECT_NEAR(r.w.pathLength, len, 1e-9);
+    EXPECT_NEAR(work(r).path(0).x, side4.x2 - (side4.x2 - side4.x1) * 0.01 / len, 1e-9);
+    EXPECT_NEAR(work(r).path(0).y, side4.y2 - (side4.y2 - side4.y1) * 0.01 / len, 1e-9);
+    EXPECT_NEAR(work(r).pathLength, len, 1e-9);
 
     // Ink only near sides 4, 5 and 6: the left half of the hexagon (x < 0).
     const QRect box = inkBox(img);
@@ -677,20 +716,20 @@ TEST_F(RingTest, SplitLowerTextAloneFromTheLastSideBackwards) {
 
 TEST_F(RingTest, SplitUpperTextAloneOverAllSides) {
     ringsOnly();
-    rectangle(15);
+    setRectangle(s, 15, 15);
     s.splitBySides = true;
     s.controls.upperText = richText("ОДИН ДВА ТРИ ЧЕТЫРЕ");
-    r.preview(img, false);
+    r.drawSeal(img, false);
     // Four words, four sides, one each: the last path built is the last side's,
     // from its start.
-    const TSide& side4 = r.w.insetSides[4];
+    const TSide& side4 = work(r).insetSides[4];
     const double len = std::hypot(side4.x2 - side4.x1, side4.y2 - side4.y1);
-    EXPECT_NEAR(r.w.path(0).x, side4.x1 + (side4.x2 - side4.x1) * 0.01 / len, 1e-9);
-    EXPECT_NEAR(r.w.path(0).y, side4.y1 + (side4.y2 - side4.y1) * 0.01 / len, 1e-9);
-    EXPECT_NEAR(r.w.pathLength, len, 1e-9);
+    EXPECT_NEAR(work(r).path(0).x, side4.x1 + (side4.x2 - side4.x1) * 0.01 / len, 1e-9);
+    EXPECT_NEAR(work(r).path(0).y, side4.y1 + (side4.y2 - side4.y1) * 0.01 / len, 1e-9);
+    EXPECT_NEAR(work(r).pathLength, len, 1e-9);
     // The ring ends having handed the (empty) lower text over.
-    EXPECT_TRUE(r.w.lowerTextPass);
-    EXPECT_EQ(r.w.workCount, 0);
+    EXPECT_TRUE(work(r).lowerTextPass);
+    EXPECT_EQ(work(r).workCount, 0);
     const QRect box = inkBox(img);
     EXPECT_LT(box.left(), 500 - 12 * 25);
     EXPECT_GT(box.right(), 500 + 12 * 25);
@@ -704,12 +743,12 @@ TEST_F(RingTest, SplitSingleSideGoesToTheLowerText) {
     s.outlineSides[1] = {-15, -10, 15, -10};
     s.splitBySides = true;
     texts("ВЕРХ", "НИЗ");
-    r.w.depth = 0;
-    r.w.depthLimit = 10;
+    work(r).depth = 0;
+    work(r).depthLimit = 10;
     r.circleit(kPlaceBottom, false, 100, 100, img);
-    EXPECT_TRUE(r.w.lowerTextPass);
-    EXPECT_EQ(r.w.workCount, 3);
-    EXPECT_EQ(r.w.workChars[1].character, 0xCD); // Н
+    EXPECT_TRUE(work(r).lowerTextPass);
+    EXPECT_EQ(work(r).workCount, 3);
+    EXPECT_EQ(work(r).workChars[1].character, 0xCD); // Н
     EXPECT_NE(inkBox(img), QRect());
 }
 
@@ -721,13 +760,13 @@ TEST_F(RingTest, LeadingBlankLeadsTheFirstSidesRun) {
     s.outlineSides[1] = {-10, -10, 10, -10};
     s.outlineSides[2] = {10, -10, 10, 10};
     s.splitBySides = true;
-    r.w.depth = 0;
-    r.w.depthLimit = 10;
+    work(r).depth = 0;
+    work(r).depthLimit = 10;
     texts(" АА ББ", "");
-    r.startProgress(r.w.upperCount);
+    r.startProgress(work(r).upperCount);
     r.circleit(kPlaceTop, false, 100, 100, img);
-    EXPECT_EQ(r.w.progressDone, 5);
-    EXPECT_EQ(r.w.lowerTextPass, true);
+    EXPECT_EQ(work(r).progressDone, 5);
+    EXPECT_EQ(work(r).lowerTextPass, true);
     EXPECT_NE(inkBox(img), QRect());
 }
 
@@ -735,8 +774,8 @@ TEST_F(RingTest, LayoutRingBeyondTheTableReadsRingFifty) {
     // The inverse band covers ring 50's margins around a ring 3 mm high at depth 4 mm.
     s.textRings[kRingCount].marginTop = 2;
     s.textRings[kRingCount].marginBottom = 1;
-    r.w.layoutRing = 200;
-    r.w.depth = 4;
+    work(r).layoutRing = 200;
+    work(r).depth = 4;
     CharFormat blue;
     blue.colour = makeTColor(0, 0, 255);
     texts("Ж", "", blue);
@@ -751,13 +790,13 @@ TEST_F(RingTest, LayoutRingBeyondTheTableReadsRingFifty) {
 TEST_F(RingTest, BlankBetweenWordsOnOneSideIsDrawnAtCornersDropped) {
     // Four words on a rectangle with two sides to the upper text: a side's run
     // keeps the separating blank; the blank at the corner is not placed.
-    rectangle(15);
+    setRectangle(s, 15, 15);
     s.splitBySides = true;
     texts("АА ББ ВВ ГГ", "ДД ЕЕ ЖЖ ЗЗ");
-    r.startProgress(r.w.upperCount + r.w.lowerCount);
+    r.startProgress(work(r).upperCount + work(r).lowerCount);
     r.circleit(kPlaceBottom, false, 100, 100, img);
     // 22 characters; each text drops the one blank at its corner.
-    EXPECT_EQ(r.w.progressDone, 20);
+    EXPECT_EQ(work(r).progressDone, 20);
 }
 
 // ---- Paragraphs to rings -----------------------------------------------------------
@@ -766,20 +805,20 @@ class RingTextsTest : public RingTest {
   protected:
     void SetUp() override {
         RingTest::SetUp();
-        r.w.depth = 0;
-        r.w.depthLimit = 18;
+        work(r).depth = 0;
+        work(r).depthLimit = 18;
     }
 };
 
 TEST_F(RingTextsTest, EmptyTextsGiveOnePlaceholderRing) {
     r.putalllines(img);
-    EXPECT_EQ(r.w.layoutRing, 1);
-    EXPECT_EQ(r.w.upperCount, 1);
-    EXPECT_EQ(r.w.lowerCount, 0);
-    EXPECT_EQ(r.w.upperChars[1].character, ' ');
-    EXPECT_EQ(r.w.upperChars[1].fontName, QByteArray("Arial"));
-    EXPECT_EQ(r.w.upperChars[1].sizeMm, 1e-5);
-    EXPECT_NEAR(r.w.depth, 0.2 + 1e-5 + 0.1, 1e-12);
+    EXPECT_EQ(work(r).layoutRing, 1);
+    EXPECT_EQ(work(r).upperCount, 1);
+    EXPECT_EQ(work(r).lowerCount, 0);
+    EXPECT_EQ(work(r).upperChars[1].character, ' ');
+    EXPECT_EQ(work(r).upperChars[1].fontName, QByteArray("Arial"));
+    EXPECT_EQ(work(r).upperChars[1].sizeMm, 1e-5);
+    EXPECT_NEAR(work(r).depth, 0.2 + 1e-5 + 0.1, 1e-12);
     EXPECT_EQ(inkBox(img), QRect());
 }
 
@@ -787,26 +826,26 @@ TEST_F(RingTextsTest, ThreeUpperParagraphsOneLower) {
     s.controls.upperText = richText("ОДИН\nДВА\nТРИ");
     s.controls.lowerText = richText("НИЗ");
     r.putalllines(img);
-    EXPECT_EQ(r.w.layoutRing, 3);
-    EXPECT_EQ(r.w.upperCount, 3);
-    EXPECT_EQ(r.w.lowerCount, 0);
+    EXPECT_EQ(work(r).layoutRing, 3);
+    EXPECT_EQ(work(r).upperCount, 3);
+    EXPECT_EQ(work(r).lowerCount, 0);
     // Three rings of 3 mm, ring 1's 0.2 mm top margin and three bottom margins.
-    EXPECT_NEAR(r.w.depth, 0.2 + 3 * 3.0 + 3 * 0.1, 1e-9);
+    EXPECT_NEAR(work(r).depth, 0.2 + 3 * 3.0 + 3 * 0.1, 1e-9);
 }
 
 TEST_F(RingTextsTest, EmptyParagraphIsASpacer) {
     s.controls.upperText = richText("А\n\nБ");
     s.controls.lowerText = richText("В\n\nГ");
     r.putalllines(img);
-    EXPECT_EQ(r.w.layoutRing, 3);
-    EXPECT_NEAR(r.w.depth, 0.2 + 3.0 + 1e-5 + 3.0 + 3 * 0.1, 1e-9);
+    EXPECT_EQ(work(r).layoutRing, 3);
+    EXPECT_NEAR(work(r).depth, 0.2 + 3.0 + 1e-5 + 3.0 + 3 * 0.1, 1e-9);
 }
 
 TEST_F(RingTextsTest, LongParagraphLaidOutUpToItsThousandthCharacter) {
     s.ringMmPerPoint = 0.01;
     s.controls.upperText = richText(QString(1500, QLatin1Char('x')));
     r.putalllines(img);
-    EXPECT_EQ(r.w.upperCount, kMaxChars);
+    EXPECT_EQ(work(r).upperCount, kMaxChars);
 }
 
 TEST_F(RingTextsTest, ParagraphsBeyondTheFiftiethAreNotRings) {
@@ -818,9 +857,9 @@ TEST_F(RingTextsTest, ParagraphsBeyondTheFiftiethAreNotRings) {
     for (int n = 1; n <= kRingCount; ++n)
         s.textRings[n].marginTop = s.textRings[n].marginBottom = 0;
     r.putalllines(img);
-    EXPECT_EQ(r.w.layoutRing, kRingCount);
-    EXPECT_EQ(r.w.upperChars[2].character, '4'); // "x49"
-    EXPECT_NEAR(r.w.depth, kRingCount * 0.2, 1e-9);
+    EXPECT_EQ(work(r).layoutRing, kRingCount);
+    EXPECT_EQ(work(r).upperChars[2].character, '4'); // "x49"
+    EXPECT_NEAR(work(r).depth, kRingCount * 0.2, 1e-9);
 }
 
 TEST_F(RingTextsTest, StarBecomesTheRingsStarGlyph) {
@@ -831,7 +870,7 @@ TEST_F(RingTextsTest, StarBecomesTheRingsStarGlyph) {
     s.controls.upperText = richText("a\nb\nx*", red);
     s.textRings[3].starKind = 2;
     r.putalllines(img);
-    const TSealChar& star = r.w.upperChars[2];
+    const TSealChar& star = work(r).upperChars[2];
     EXPECT_EQ(star.fontName, QByteArray("Wingdings"));
     EXPECT_EQ(star.character, 0xAB);
     EXPECT_EQ(star.charset, 1);
@@ -850,30 +889,30 @@ TEST_F(RingTextsTest, RecordsKeepFormatAndCutLongFaceNames) {
     s.controls.lowerText = richText("ю", f);
     s.ringMmPerPoint = 0.05; // small enough to stay inside the limit
     r.putalllines(img);
-    EXPECT_EQ(r.w.upperChars[1].fontName, QByteArray(40, 'F'));
-    EXPECT_EQ(r.w.upperChars[1].character, 0xD9);
-    EXPECT_EQ(r.w.upperChars[2].character, 0x88); // the euro sign in code page 1251
-    EXPECT_EQ(r.w.upperChars[1].charset, 161);
-    EXPECT_TRUE(r.w.upperChars[1].italic);
-    EXPECT_TRUE(r.w.upperChars[1].underline);
-    EXPECT_TRUE(r.w.upperChars[1].strikeOut);
-    EXPECT_EQ(r.w.lowerChars[1].character, 0xFE);
+    EXPECT_EQ(work(r).upperChars[1].fontName, QByteArray(40, 'F'));
+    EXPECT_EQ(work(r).upperChars[1].character, 0xD9);
+    EXPECT_EQ(work(r).upperChars[2].character, 0x88); // the euro sign in code page 1251
+    EXPECT_EQ(work(r).upperChars[1].charset, 161);
+    EXPECT_TRUE(work(r).upperChars[1].italic);
+    EXPECT_TRUE(work(r).upperChars[1].underline);
+    EXPECT_TRUE(work(r).upperChars[1].strikeOut);
+    EXPECT_EQ(work(r).lowerChars[1].character, 0xFE);
 }
 
 TEST_F(RingTextsTest, TopMarginPastTheLimitEndsBeforeReading) {
     s.controls.upperText = richText("А\nБ");
     s.textRings[2].marginTop = 30;
     r.putalllines(img);
-    EXPECT_EQ(r.w.layoutRing, 2);
-    EXPECT_EQ(r.w.upperChars[1].character, 0xC0); // still ring 1's "А"
-    EXPECT_NEAR(r.w.depth, 0.2 + 3 + 0.1 + 30, 1e-9);
+    EXPECT_EQ(work(r).layoutRing, 2);
+    EXPECT_EQ(work(r).upperChars[1].character, 0xC0); // still ring 1's "А"
+    EXPECT_NEAR(work(r).depth, 0.2 + 3 + 0.1 + 30, 1e-9);
 }
 
 TEST_F(RingTextsTest, UnderlineAdvancesTheDepthOnlyWithThickness) {
     s.controls.upperText = richText("А\nБ");
     s.textRings[1].underline.thickness = 0.5;
     r.putalllines(img);
-    EXPECT_NEAR(r.w.depth, 0.2 + 3 + 0.1 + 0.5 + 3 + 0.1, 1e-9);
+    EXPECT_NEAR(work(r).depth, 0.2 + 3 + 0.1 + 0.5 + 3 + 0.1, 1e-9);
 }
 
 TEST_F(RingTextsTest, BottomMarginPastTheLimitSkipsTheUnderline) {
@@ -881,7 +920,7 @@ TEST_F(RingTextsTest, BottomMarginPastTheLimitSkipsTheUnderline) {
     s.textRings[1].marginBottom = 20;
     s.textRings[1].underline.thickness = 0.5;
     r.putalllines(img);
-    EXPECT_NEAR(r.w.depth, 0.2 + 3 + 20, 1e-9);
+    EXPECT_NEAR(work(r).depth, 0.2 + 3 + 20, 1e-9);
 }
 
 // ---- Values a damaged parameter file may hold -------------------------------------
@@ -902,22 +941,26 @@ TEST_P(DamagedDesignTest, RendersWithoutFault) {
         s.controls.centreText = richText("ЦЕНТР\n*");
         s.textRings[1].inverse = true;
         if (shape == 1) {
-            s.shapeKind = kShapeRectangle;
-            s.sideCount = 4;
-            s.outlineSides[1] = {-19, -19, 19, -19};
-            s.outlineSides[2] = {19, -19, 19, 19};
-            s.outlineSides[3] = {19, 19, -19, 19};
-            s.outlineSides[4] = {-19, 19, -19, -19};
+            setRectangle(s, 19, 19);
             s.splitBySides = true;
         } else if (shape == 2) {
             s.shapeKind = kShapeEllipse;
             s.radiusY = 11;
         }
         GetParam().damage(s);
-        Renderer r(s);
+        RecordingHost host;
+        Renderer r(s, &host);
         QImage img(120, 120, QImage::Format_RGB32);
-        r.preview(img, true);
-        SUCCEED();
+        img.fill(Qt::black);
+        const RenderResult result = r.drawSeal(img, true);
+        // The rendering ran to its end (the status bar is cleared last), and
+        // another one draws the same pixels: nothing undefined went into them.
+        EXPECT_TRUE(result.sealCreated) << shape;
+        ASSERT_FALSE(host.statuses.empty()) << shape;
+        EXPECT_EQ(host.statuses.back(), QString()) << shape;
+        QImage again(120, 120, QImage::Format_RGB32);
+        Renderer(s).drawSeal(again, true);
+        EXPECT_EQ(again, img) << shape;
     }
 }
 

@@ -57,7 +57,7 @@ int render(const QString& path, const QString& out, int size) {
 
     QImage image(size, size, QImage::Format_RGB16);
     image.fill(Qt::white);
-    Renderer(design->state).preview(image, true);
+    Renderer(design->state).drawSeal(image, true);
 
     const bool bmp = out.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive);
     bool written = false;

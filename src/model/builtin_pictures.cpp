@@ -9,13 +9,6 @@
 
 namespace morvi {
 
-QImage makeMonoImage(int width, int height) {
-    QImage image(width, height, QImage::Format_Mono);
-    image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-    image.fill(0);
-    return image;
-}
-
 QImage builtinBandPattern() {
     // The black run of each row, top to bottom, as first and last column.
     static constexpr std::array<std::pair<int, int>, 20> runs{{

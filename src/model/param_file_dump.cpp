@@ -236,14 +236,9 @@ QByteArray parameterRecordToJson(const ParameterRecord& rec) {
     forEachModelDouble(rec, [&](const char* name, double value) { j.value(name, value); });
     j.endObject();
 
-    slotArray(j, "centrePicOffsetX", rec.centrePicOffsetX);
-    slotArray(j, "centrePicOffsetY", rec.centrePicOffsetY);
-    slotArray(j, "centrePicColour", rec.centrePicColour);
-    slotArray(j, "centrePicColourAtLoad", rec.centrePicColourAtLoad);
-    slotArray(j, "centrePicWidthPct", rec.centrePicWidthPct);
-    slotArray(j, "centrePicHeightPct", rec.centrePicHeightPct);
-    slotArray(j, "centrePicShown", rec.centrePicShown);
-    slotArray(j, "centrePicAutoSize", rec.centrePicAutoSize);
+    forEachCentrePicRow(rec, [&](const char* name, const char16_t*, const auto& values) {
+        slotArray(j, name, values);
+    });
     bandStyle(j, "frameStyle", rec.frameStyle);
 
     j.endObject();

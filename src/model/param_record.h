@@ -7,6 +7,8 @@
 // file order, with the field's name; the codec and the JSON dump both walk them,
 // so the order and the names exist in one place only.
 #include "model/seal_state.h"
+#include "model/stored_editor_values.h"
+#include "model/stored_render_values.h"
 #include "platform/rich_text.h"
 
 #include <QImage>
@@ -52,16 +54,12 @@ struct ControlValues {
     bool operator==(const ControlValues&) const = default;
 };
 
-// Default member values are the start-up values where the model has them; a
+// The model rows share their fields and start-up values with the seal state;
+// the renderer's and the editor window's stored values come with them. A
 // complete record comes from recordFromState or readParameterFile.
-struct ParameterRecord {
-    // Outline: sideCount N and the elements 0..N+4 of outlineSides.
-    int32_t sideCount = 0;
+struct ParameterRecord : StoredModelValues, StoredRenderValues, StoredEditorValues {
+    // Outline: the elements 0..sideCount+4 of outlineSides.
     std::vector<TSide> outlineSides = std::vector<TSide>(kExtraStoredSides);
-
-    // Pictures, 1-based (element 0 unused).
-    std::array<QImage, kCentrePicCount + 1> centrePicBitmap;
-    std::array<QImage, kRingCount + 1> underlinePictures;
 
     // The three rich texts: Editor1, Editor2, editorc.
     RichText upperText;
@@ -75,73 +73,6 @@ struct ParameterRecord {
     bool italicButton = false;
     std::array<bool, kStoredSpeedButtons + 1> speedButton{}; // SpeedButton1..SpeedButton35
     ControlValues values;
-
-    // Model values.
-    std::array<TTextRing, kRingCount + 1> textRings{}; // 1..50
-
-    uint8_t layoutRing = 0; // the renderer's last ring; no effect when read
-    uint8_t selectedRing = 1;
-    uint8_t shapeKind = kShapeCircle;
-    uint8_t activeRingEditor = 1;
-    TColor inkColour = 0;
-    int32_t centreCharHeightPct = 100;
-    int32_t centreCharWidthPct = 100;
-    int32_t reservedInt = 0;
-    int32_t defaultFrameCount = 40;
-    TColor frameColour = 0;
-    int32_t cornerCount = 3;
-    int32_t editorRadiusXPx = 71;
-    int32_t editorRadiusYPx = 71;
-    int32_t editorRadiusPx = 71;
-    int32_t sealSizeMm = 40;
-    int32_t selectedPicture = 1;
-    int32_t editorMouseX = 0;
-    int32_t editorMouseY = 0;
-
-    bool finalRender = false; // renderer value, set again by the next rendering
-    bool syncingControls = false;
-    bool autoDistribute = true;
-    bool minimalMargin = false;
-    bool lowerTextPass = false; // renderer value
-    bool reservedFlag = false;
-    bool polyOpenSide = false;
-    bool polyDrawing = false;
-    bool shapeReady = true;
-    bool splitBySides = false;
-    bool correctionBlur = true;
-
-    double sealPosXCm = 10.5;
-    double sealPosYCm = 10.0;
-    double sheetWidthCm = 21.0;
-    double sheetHeightCm = 29.7;
-    double centreLetterSpacing = 0.1;
-    double centreLineSpacing = 0.1;
-    double outlineThickness = 0.3;
-    double inscribedRadius = 0.0;
-    double centreMmPerPoint = 0.5;
-    double ringMmPerPoint = 0.2;
-    double pathLength = 0.0; // renderer value, mm
-    double ringLetterSpacing = 0.2;
-    double defaultFrameThickness = 1.5;
-    double stepperResult = 0.0;
-    double frameLine1 = 0.4;
-    double frameLine2 = 0.2;
-    double frameGap = 0.4;
-    double radius = 19.0;
-    double radiusX = 19.0;
-    double radiusY = 19.0;
-
-    // Centre-picture slots 1..5.
-    std::array<double, kCentrePicCount + 1> centrePicOffsetX{};
-    std::array<double, kCentrePicCount + 1> centrePicOffsetY{};
-    std::array<TColor, kCentrePicCount + 1> centrePicColour{};
-    std::array<TColor, kCentrePicCount + 1> centrePicColourAtLoad{};
-    std::array<int32_t, kCentrePicCount + 1> centrePicWidthPct{90, 90, 90, 90, 90, 90};
-    std::array<int32_t, kCentrePicCount + 1> centrePicHeightPct{90, 90, 90, 90, 90, 90};
-    std::array<bool, kCentrePicCount + 1> centrePicShown{false, true, false, false, false, false};
-    std::array<bool, kCentrePicCount + 1> centrePicAutoSize{true, true, true, true, true, true};
-
-    TBandStyle frameStyle{1.5, 40, true, false};
 };
 
 // The 44 control texts in file order: f(controlName, QString&).
@@ -277,6 +208,19 @@ template <class Rec, class F> void forEachModelDouble(Rec& r, F&& f) {
     f("radius", r.radius);
     f("radiusX", r.radiusX);
     f("radiusY", r.radiusY);
+}
+
+// The eight rows of the centre-picture slots in file order, each holding slots
+// 1..5: f(name, what (for messages), std::array<T, 6>&) with T double, TColor or bool.
+template <class Rec, class F> void forEachCentrePicRow(Rec& r, F&& f) {
+    f("centrePicOffsetX", u"смещения рисунков по X", r.centrePicOffsetX);
+    f("centrePicOffsetY", u"смещения рисунков по Y", r.centrePicOffsetY);
+    f("centrePicColour", u"цвета рисунков", r.centrePicColour);
+    f("centrePicColourAtLoad", u"цвета рисунков при загрузке", r.centrePicColourAtLoad);
+    f("centrePicWidthPct", u"ширина рисунков", r.centrePicWidthPct);
+    f("centrePicHeightPct", u"высота рисунков", r.centrePicHeightPct);
+    f("centrePicShown", u"показ рисунков", r.centrePicShown);
+    f("centrePicAutoSize", u"авторазмер рисунков", r.centrePicAutoSize);
 }
 
 } // namespace morvi

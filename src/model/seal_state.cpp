@@ -44,7 +44,6 @@ const std::array<int32_t, kCharsetCount> charsetCode{
 };
 
 SealState::SealState() {
-    textRings[1].marginTop = 0.2;
     const QImage band = builtinBandPattern();
     for (int n = 1; n <= kRingCount; ++n) underlinePictures[n] = band.copy();
     const QImage arms = builtinCoatOfArms();

@@ -99,16 +99,19 @@ struct ControlSettings {
     bool demo = false;                 // CheckBox15, hidden (not stored)
 };
 
-struct SealState {
-    SealState();
+// The model values that the parameter file stores, with their start-up
+// values. The seal state and the file's record share them, so a value and its
+// start-up value are declared once.
+struct StoredModelValues {
+    StoredModelValues() { textRings[1].marginTop = 0.2; }
 
-    // Outline ("Форма").
+    // Outline ("Форма"); the sides themselves are kept by the state and the
+    // record each in its own container.
     uint8_t shapeKind = kShapeCircle;
     bool shapeReady = true;
     bool polyDrawing = false;
     bool polyOpenSide = false;
     int32_t sideCount = 0;
-    std::array<TSide, kMaxSides + 1> outlineSides{};
     int32_t cornerCount = 3;
     double radius = 19.0;
     double radiusX = 19.0;
@@ -117,8 +120,6 @@ struct SealState {
     int32_t editorRadiusPx = 71;
     int32_t editorRadiusXPx = 71;
     int32_t editorRadiusYPx = 71;
-    int32_t editorMouseX = 0;
-    int32_t editorMouseY = 0;
     double inscribedRadius = 0.0; // written by every rendering
 
     // Frame and outline line.
@@ -160,8 +161,6 @@ struct SealState {
     std::array<double, kCentrePicCount + 1> centrePicOffsetX{};
     std::array<double, kCentrePicCount + 1> centrePicOffsetY{};
     std::array<QImage, kCentrePicCount + 1> centrePicBitmap; // one-colour masks
-    double subPictureOffsetX = 0.0;                          // not stored
-    double subPictureOffsetY = 0.0;                          // not stored
 
     // Ink colour and correction mode.
     TColor inkColour = 0;
@@ -173,14 +172,20 @@ struct SealState {
     double sealPosXCm = 10.5;
     double sealPosYCm = 10.0;
 
-    // Values of the editor window kept with the seal state.
-    bool syncingControls = false;
-    double stepperResult = 0.0;
+    // Stored, read by nothing.
     int32_t reservedInt = 0;
     bool reservedFlag = false;
-    bool autoPreview = false;       // not stored
-    bool notOnTextPage = false;     // not stored
-    bool loadingParameters = false; // not stored
+};
+
+struct SealState : StoredModelValues {
+    // The start-up design, with the built-in pictures.
+    SealState();
+
+    std::array<TSide, kMaxSides + 1> outlineSides{};
+
+    // The sub-picture's offset, mm (not stored).
+    double subPictureOffsetX = 0.0;
+    double subPictureOffsetY = 0.0;
 
     // Settings held only by the editor's controls.
     ControlSettings controls;

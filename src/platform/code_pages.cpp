@@ -309,6 +309,12 @@ int encodeByte(int codePage, char16_t ch) {
     return it != reverse.end() && it->first == ch ? it->second : -1;
 }
 
+char16_t decodeByte(int codePage, uint8_t byte) {
+    if (byte < 0x80) return byte;
+    const CodePageTable* table = builtInTable(codePage);
+    return table ? (*table)[byte - 0x80] : char16_t(0xFFFD);
+}
+
 CodePageDecoder::CodePageDecoder() = default;
 CodePageDecoder::~CodePageDecoder() = default;
 

@@ -9,6 +9,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <cstdint>
+
 #include <map>
 #include <memory>
 
@@ -32,6 +34,10 @@ bool isKnownCodePage(int codePage);
 // or -1 when that page lacks it or is not built in (then RTF writes \uN). ASCII
 // stands for itself in every page.
 int encodeByte(int codePage, char16_t ch);
+
+// The character that `byte` stands for in a built-in single-byte page (ASCII
+// below 0x80, the table above it), or U+FFFD above 0x7F in a page not built in.
+char16_t decodeByte(int codePage, uint8_t byte);
 
 // Reads runs of bytes. A run of bytes below 0x80 is ASCII in every page; in the
 // built-in pages an undefined byte is the C1 control of the same number; a page Qt

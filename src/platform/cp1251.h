@@ -1,5 +1,6 @@
 #pragma once
-// The Windows Cyrillic code page 1251, both ways.
+// The Windows Cyrillic code page 1251, both ways, on the built-in table of
+// platform/code_pages.h.
 #include <QByteArray>
 #include <QString>
 

@@ -112,4 +112,20 @@ std::optional<TColor> pixel(const QImage& image, int32_t x, int32_t y);
 // memory grows with the area's outline, not with recursion depth.
 bool floodFillSurface(QImage& image, int32_t x, int32_t y, TColor surface, TColor fill);
 
+// A one-bit image of the given size, all white, with the palette (entry 0
+// white, entry 1 black) that every mask of the program has.
+QImage makeMonoImage(int width, int height);
+
+// One-colour masks: every picture loaded for the frame pattern, a ring's
+// underline pattern or a centre-picture slot (and the default coat of arms) is
+// reduced to one colour on white before the renderer uses it.
+// A bitmap of the source's size, white, with `colour` wherever the source pixel
+// has a red, green or blue channel at or below `threshold` (alpha is ignored).
+// With 128, pure red, pure blue and yellow are ink and light grey (200, 200, 200)
+// is not; with 255 every pixel is ink. The result has `format`; a one-bit
+// result gets the palette (white, black), and `colour` becomes the nearer of the
+// two in it. A null or empty source gives a null (0 x 0) image.
+QImage uncolor(const QImage& source, uint8_t threshold, TColor colour,
+               QImage::Format format = QImage::Format_Mono);
+
 } // namespace morvi::raster

@@ -4,6 +4,7 @@
 // - integer division and remainder truncate toward zero, the remainder taking
 //   the sign of the dividend (C++'s own / and %, named here so that call sites
 //   that depend on it say so).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -24,6 +25,11 @@ inline int32_t roundHalfEvenClamped(double x) {
     if (x >= 2147483647.0) return INT32_MAX;
     if (x <= -2147483648.0) return INT32_MIN;
     return roundHalfEven(x);
+}
+
+// v saturated to the int32 range (pixel sums of values from a damaged file).
+constexpr int32_t saturateInt32(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 // Integer division truncating toward zero. b must not be 0.

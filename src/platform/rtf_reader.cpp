@@ -19,6 +19,7 @@
 // colour, as is text with no \cf (\cf0 is the first table entry, usually auto).
 // The typing format is the format in force where the document ends.
 #include "platform/code_pages.h"
+#include "platform/rounding.h"
 #include "platform/rtf.h"
 #include "platform/rtf_limits.h"
 
@@ -341,7 +342,7 @@ class Reader {
                 for (; pos_ < n_ && isDigit(at(pos_)); ++pos_)
                     if (v < 10'000'000'000) v = v * 10 + (at(pos_) - '0'); // saturates
                 if (negative) v = -v;
-                param = static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+                param = saturateInt32(v);
             }
             if (pos_ < n_ && at(pos_) == ' ') ++pos_; // the delimiter belongs to the word
             word(name, hasParam, param);

@@ -13,24 +13,20 @@ namespace morvi {
 
 namespace {
 
-constexpr int32_t kMaxBandSides = kMaxSides - 1; // getline needs element sideCount + 1
-
 // Steps of the ellipse parameter walk. A legible band needs at most ~150 steps
 // per pixel of path (0.01 mm steps, at least 0.7 px per mm); the cap only ends
 // walks around ellipses thousands of times larger than the target.
 constexpr int64_t kMaxEllipseSteps = int64_t{200} * (kMaxPathIndex + 1);
 
-int32_t saturate(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 // a + (b - a) * k div n, truncating, without overflow for any int32 inputs.
 int32_t lerpDiv(int32_t a, int32_t b, int64_t k, int64_t n) {
     const __int128 d = (static_cast<__int128>(b) - a) * k / n;
-    return saturate(static_cast<int64_t>(std::clamp<__int128>(a + d, INT64_MIN, INT64_MAX)));
+    return saturateInt32(static_cast<int64_t>(std::clamp<__int128>(a + d, INT64_MIN, INT64_MAX)));
 }
 
-double sideLength(const TSide& side) {
+// A band side's length by hypot, unlike the ring paths: the picture count of
+// each side and its column count follow these lengths to the last bit.
+double bandSideLength(const TSide& side) {
     return std::hypot(side.x2 - side.x1, side.y2 - side.y1);
 }
 
@@ -124,34 +120,33 @@ QPointF toF(QPoint p) {
 
 } // namespace
 
-void poly2(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
-           int32_t y4, QImage& canvas, TColor colour) {
+void fillQuadPx(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
+                int32_t y4, QImage& canvas, TColor colour) {
     const QPoint corners[] = {{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}};
     raster::fillPolygon(canvas, corners, colour);
 }
 
 QPoint bandPixel(const SealState& s, PointMm p, int32_t halfW, int32_t halfH) {
     const int32_t span = 2 * std::min(halfW, halfH);
-    return QPoint(saturate(int64_t{halfW} + s.mmtop(span, p.x)),
-                  saturate(int64_t{halfH} + s.mmtop(span, p.y)));
+    return QPoint(saturateInt32(int64_t{halfW} + s.mmtop(span, p.x)),
+                  saturateInt32(int64_t{halfH} + s.mmtop(span, p.y)));
 }
 
-void poly(QImage& canvas, TColor colour, const SealState& s, PointMm p1, PointMm p2, PointMm p3,
-          PointMm p4, int32_t halfW, int32_t halfH) {
+void fillQuadMm(QImage& canvas, TColor colour, const SealState& s, PointMm p1, PointMm p2,
+                PointMm p3, PointMm p4, int32_t halfW, int32_t halfH) {
     const QPoint corners[] = {bandPixel(s, p1, halfW, halfH), bandPixel(s, p2, halfW, halfH),
                               bandPixel(s, p3, halfW, halfH), bandPixel(s, p4, halfW, halfH)};
     raster::fillPolygon(canvas, corners, colour);
 }
 
-namespace {
-
-// Counts `units` progress units of cells that need no drawing.
-void skipProgress(Renderer& r, int64_t units) {
+void Renderer::skipProgress(int64_t units) {
     if (units <= 0) return;
-    const int64_t done = int64_t{r.w.progressDone} + units - 1;
-    r.w.progressDone = saturate(std::min<int64_t>(done, INT32_MAX - 1));
-    r.stepProgress();
+    const int64_t done = int64_t{w.progressDone} + units - 1;
+    w.progressDone = saturateInt32(std::min<int64_t>(done, INT32_MAX - 1));
+    stepProgress();
 }
+
+namespace {
 
 // The pattern column of cell k of n: (srcSpan * k div n) mod picW, in 128 bits
 // since a huge repeat count makes the product overflow 64.
@@ -159,12 +154,12 @@ int64_t patternColumn(int64_t srcSpan, int64_t k, int64_t n, int64_t picW) {
     return static_cast<int64_t>(static_cast<__int128>(srcSpan) * k / n % picW);
 }
 
+} // namespace
+
 // A band of pattern pictures along the sides of a polygonal outline.
-void pictureSidesBand(Renderer& r, const QImage& pattern, int32_t count, double outer,
-                      double depthMm, QImage& target, TColor colour, const TBandStyle& style) {
-    const SealState& s = r.s;
-    RenderState& w = r.w;
-    const int32_t n = s.sideCount;
+void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double outer, double depthMm,
+                                QImage& target, TColor colour, const TBandStyle& style) {
+    const int32_t n = drawnSideCount(s);
     const int32_t halfW = target.width() / 2;
     const int32_t halfH = target.height() / 2;
     const int32_t span = 2 * std::min(halfW, halfH);
@@ -175,8 +170,8 @@ void pictureSidesBand(Renderer& r, const QImage& pattern, int32_t count, double 
 
     const int32_t rows = s.mmtop(span, outer);
     double total = 0;
-    for (int32_t i = 1; i <= n; ++i) total += sideLength(out[i]);
-    r.startProgress(saturate(int64_t{s.mmtop(span, 1.5 * total)} * rows));
+    for (int32_t i = 1; i <= n; ++i) total += bandSideLength(out[i]);
+    startProgress(saturateInt32(int64_t{s.mmtop(span, 1.5 * total)} * rows));
 
     PatternInk ink(pattern);
     const int64_t picW = ink.width(), picH = ink.height();
@@ -184,7 +179,7 @@ void pictureSidesBand(Renderer& r, const QImage& pattern, int32_t count, double 
 
     const double width = target.width(), height = target.height();
     for (int32_t i = 1; i <= n; ++i) {
-        const double length = sideLength(out[i]);
+        const double length = bandSideLength(out[i]);
         const int32_t cols = s.mmtop(span, 1.5 * length);
         if (cols <= 0) continue;
         const QPoint i1 = bandPixel(s, {in[i].x1, in[i].y1}, halfW, halfH);
@@ -199,7 +194,7 @@ void pictureSidesBand(Renderer& r, const QImage& pattern, int32_t count, double 
         // counted without being walked.
         const auto [c0, c1] =
             visibleSteps(visibleRange(toF(i1), toF(i2), toF(o1), toF(o2), width, height, 2), cols);
-        skipProgress(r, c0 * int64_t{rows});
+        skipProgress(c0 * int64_t{rows});
         for (int64_t c = c0; c < c1; ++c) {
             const int64_t srcX = patternColumn(srcSpan, c, cols, picW);
             const QPoint ic(lerpDiv(i1.x(), i2.x(), c, cols), lerpDiv(i1.y(), i2.y(), c, cols));
@@ -214,27 +209,26 @@ void pictureSidesBand(Renderer& r, const QImage& pattern, int32_t count, double 
             // Rows run from the inner edge (the pattern's bottom row) outwards.
             const auto [row0, row1] = visibleSteps(
                 visibleRange(toF(ic), toF(oc), toF(ic1), toF(oc1), width, height, 2), rows);
-            skipProgress(r, row0);
+            skipProgress(row0);
             for (int64_t row = row0; row < row1; ++row) {
-                r.stepProgress();
+                stepProgress();
                 const int64_t srcY = picH * (rows - row - 1) / rows;
                 if (!ink.ink(srcX, srcY)) continue;
                 const QPoint a = p(ic, oc, row), b = p(ic1, oc1, row);
                 const QPoint c2 = p(ic1, oc1, row + 1), d = p(ic, oc, row + 1);
-                poly2(a.x(), a.y(), b.x(), b.y(), c2.x(), c2.y(), d.x(), d.y(), target, colour);
+                fillQuadPx(a.x(), a.y(), b.x(), b.y(), c2.x(), c2.y(), d.x(), d.y(), target,
+                           colour);
             }
-            skipProgress(r, rows - row1);
+            skipProgress(rows - row1);
         }
-        skipProgress(r, (cols - c1) * int64_t{rows});
+        skipProgress((cols - c1) * int64_t{rows});
     }
 }
 
 // A band of pattern pictures around an ellipse of semi-axes a, b (mm), its
 // outer edge; the columns follow a path of one point per pixel of arc.
-void pictureEllipseBand(Renderer& r, const QImage& pattern, int32_t count, double outer,
-                        QImage& target, TColor colour, double a, double b) {
-    const SealState& s = r.s;
-    RenderState& w = r.w;
+void Renderer::pictureEllipseBand(const QImage& pattern, int32_t count, double outer,
+                                  QImage& target, TColor colour, double a, double b) {
     const int32_t halfW = target.width() / 2;
     const int32_t halfH = target.height() / 2;
     const int32_t span = 2 * std::min(halfW, halfH);
@@ -284,7 +278,7 @@ void pictureEllipseBand(Renderer& r, const QImage& pattern, int32_t count, doubl
     const int32_t rows = s.mmtop(span, outer);
     const int32_t ax = s.mmtop(span, a), by = s.mmtop(span, b);
     const int32_t last = w.pathLast;
-    r.startProgress(saturate(int64_t{last} * rows));
+    startProgress(saturateInt32(int64_t{last} * rows));
 
     PatternInk ink(pattern);
     const int64_t picW = ink.width(), picH = ink.height();
@@ -313,23 +307,21 @@ void pictureEllipseBand(Renderer& r, const QImage& pattern, int32_t count, doubl
         // Row r lies between r and r + 1 pixels in from the outer edge.
         const auto [row0, row1] = visibleSteps(
             visibleRange(ej, ej + rows * nj, ej1, ej1 + rows * nj1, width, height, 2), rows);
-        skipProgress(r, row0);
+        skipProgress(row0);
         QPoint q = rounded(ej + double(row0) * nj), q1 = rounded(ej1 + double(row0) * nj1);
         for (int64_t row = row0; row < row1; ++row) {
-            r.stepProgress();
+            stepProgress();
             const QPoint qn = rounded(ej + double(row + 1) * nj);
             const QPoint qn1 = rounded(ej1 + double(row + 1) * nj1);
             const int64_t srcY = picH * row / rows;
             if (ink.ink(srcX, srcY))
-                poly2(q.x(), q.y(), qn.x(), qn.y(), qn1.x(), qn1.y(), q1.x(), q1.y(), target,
-                      colour);
+                fillQuadPx(q.x(), q.y(), qn.x(), qn.y(), qn1.x(), qn1.y(), q1.x(), q1.y(), target,
+                           colour);
             q = qn, q1 = qn1;
         }
-        skipProgress(r, rows - row1);
+        skipProgress(rows - row1);
     }
 }
-
-} // namespace
 
 void Renderer::lineit(const QImage& pattern, int32_t count, double outer, double inner,
                       double depthMm, double gap, QImage& target, TColor colour, bool fromPictures,
@@ -342,10 +334,10 @@ void Renderer::lineit(const QImage& pattern, int32_t count, double outer, double
     const int32_t halfW = target.width() / 2;
     const int32_t halfH = target.height() / 2;
     const int32_t span = 2 * std::min(halfW, halfH);
-    const bool round = s.shapeKind == kShapeEllipse || s.shapeKind == kShapeCircle;
-    const bool polygonal = s.shapeKind == kShapePolyline || s.shapeKind == kShapeRegularPolygon ||
-                           s.shapeKind == kShapeRectangle;
-    const bool sidesUsable = s.sideCount >= 1 && s.sideCount <= kMaxBandSides;
+    const bool round = isRound(s.shapeKind);
+    const bool polygonal = isPolygonal(s.shapeKind);
+    const int32_t sides = drawnSideCount(s);
+    const bool sidesUsable = sides >= 1 && sides <= kMaxDrawnSides;
     const double radiusX = s.shapeKind == kShapeEllipse ? s.radiusX : s.radius;
     const double radiusY = s.shapeKind == kShapeEllipse ? s.radiusY : s.radius;
     // An edge that has passed the centre gives a box the wrong way round, which
@@ -353,8 +345,9 @@ void Renderer::lineit(const QImage& pattern, int32_t count, double outer, double
     const auto ellipse = [&](double a, double b, TColor c) {
         const int32_t ra = s.mmtop(span, a), rb = s.mmtop(span, b);
         raster::fillEllipse(target,
-                            {saturate(int64_t{halfW} - ra), saturate(int64_t{halfH} - rb),
-                             saturate(int64_t{halfW} + ra), saturate(int64_t{halfH} + rb)},
+                            {saturateInt32(int64_t{halfW} - ra), saturateInt32(int64_t{halfH} - rb),
+                             saturateInt32(int64_t{halfW} + ra),
+                             saturateInt32(int64_t{halfH} + rb)},
                             c);
     };
 
@@ -362,9 +355,9 @@ void Renderer::lineit(const QImage& pattern, int32_t count, double outer, double
     // takes it for a polygon.
     if (fromPictures) {
         if (polygonal && sidesUsable)
-            pictureSidesBand(*this, pattern, count, outer, depthMm, target, colour, style);
+            pictureSidesBand(pattern, count, outer, depthMm, target, colour, style);
         else if (round)
-            pictureEllipseBand(*this, pattern, count, outer, target, colour, radiusX - depthMm,
+            pictureEllipseBand(pattern, count, outer, target, colour, radiusX - depthMm,
                                radiusY - depthMm);
     } else if (round) {
         double a = radiusX - depthMm, b = radiusY - depthMm;
@@ -376,7 +369,7 @@ void Renderer::lineit(const QImage& pattern, int32_t count, double outer, double
         a -= inner, b -= inner;
         ellipse(a, b, kWhite);
     } else if (sidesUsable) {
-        const int32_t n = s.sideCount;
+        const int32_t n = sides;
         const bool noJoin = !style.even;
         SideArray& e0 = w.scratchSides;
         SideArray& e1 = w.insetSides;
@@ -384,8 +377,8 @@ void Renderer::lineit(const QImage& pattern, int32_t count, double outer, double
         getline(e0, n, noJoin, outer, e1);
         const auto fill = [&](const SideArray& in, const SideArray& out) {
             for (int32_t i = 1; i <= n; ++i)
-                poly(target, colour, s, {in[i].x1, in[i].y1}, {in[i].x2, in[i].y2},
-                     {out[i].x2, out[i].y2}, {out[i].x1, out[i].y1}, halfW, halfH);
+                fillQuadMm(target, colour, s, {in[i].x1, in[i].y1}, {in[i].x2, in[i].y2},
+                           {out[i].x2, out[i].y2}, {out[i].x1, out[i].y1}, halfW, halfH);
         };
         if (outer > 0) fill(e1, e0);
         // E2 (after the gap) into scratchSides, E3 (after the inner line) into insetSides.

@@ -1,7 +1,5 @@
-#include "model/builtin_pictures.h"
 #include "platform/raster.h"
 #include "render/renderer.h"
-#include "render/uncolor.h"
 
 #include <algorithm>
 #include <utility>
@@ -28,7 +26,7 @@ void Renderer::putpicture(QImage& target) {
         const QImage& mask = s.centrePicBitmap[p];
         int64_t w0 = 0, h0 = 0;
         if (s.centrePicAutoSize[p]) {
-            const int64_t box = s.mmtop(w.canvasPx, (s.inscribedRadius - w.depth) * 2);
+            const int64_t box = s.mmtop(w.canvasPx, (w.inscribedRadius - w.depth) * 2);
             w0 = box, h0 = box;
         } else {
             w0 = mask.width(), h0 = mask.height();
@@ -80,29 +78,6 @@ void Renderer::putpicture(QImage& target) {
                             static_cast<int32_t>(visRight), static_cast<int32_t>(visBottom)},
                            rimage, {0, 0, vw, vh}, raster::Rop::SrcAnd);
     }
-}
-
-QImage uncolor(const QImage& source, uint8_t threshold, TColor colour, QImage::Format format) {
-    if (source.isNull() || source.width() <= 0 || source.height() <= 0) return QImage();
-    const int32_t width = source.width(), height = source.height();
-    const bool oneBit = format == QImage::Format_Mono || format == QImage::Format_MonoLSB;
-    QImage target = oneBit ? makeMonoImage(width, height).convertToFormat(format)
-                           : QImage(width, height, format);
-    if (target.isNull()) return QImage(); // allocation refused
-    raster::fillWhite(target);
-
-    // Straight colour channels, whatever the source's format.
-    const QImage rgb = source.convertToFormat(QImage::Format_ARGB32);
-    if (rgb.isNull()) return QImage();
-    for (int32_t y = 0; y < height; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int32_t x = 0; x < width; ++x) {
-            const QRgb c = line[x];
-            if (qRed(c) <= threshold || qGreen(c) <= threshold || qBlue(c) <= threshold)
-                raster::setPixel(target, x, y, colour);
-        }
-    }
-    return target;
 }
 
 } // namespace morvi

@@ -48,13 +48,15 @@ void Renderer::putcenlines(QImage& target) {
         readLine(k);
         const std::vector<CentreGlyphPlace>& line = places[static_cast<size_t>(k - 1)];
         for (int32_t i = 1; i <= w.upperCount; ++i) {
-            const TSealChar& c = w.upperChars[static_cast<size_t>(i)];
             const CentreGlyphPlace& at = line[static_cast<size_t>(i - 1)];
-            putchar(c.character, 0, 0, widthPct, heightPct,
-                    saturateInt32(int64_t{s.mmtop(w.canvasPx, at.x)} + w.centreXPx),
-                    saturateInt32(int64_t{s.mmtop(w.canvasPx, at.y)} + w.centreYPx), false, false,
-                    w.canvasPx, c.sizeMm, c.colour, c.fontName, c.bold, c.italic, c.underline,
-                    c.strikeOut, c.charset, target);
+            GlyphRequest glyph{w.upperChars[static_cast<size_t>(i)]};
+            glyph.anchorMode = kPlaceBottom;
+            glyph.widthPct = widthPct;
+            glyph.heightPct = heightPct;
+            glyph.x = saturateInt32(int64_t{s.mmtop(w.canvasPx, at.x)} + w.centreXPx);
+            glyph.y = saturateInt32(int64_t{s.mmtop(w.canvasPx, at.y)} + w.centreYPx);
+            glyph.span = w.canvasPx;
+            putchar(glyph, target);
         }
     }
 }

@@ -26,8 +26,6 @@ constexpr double kParallelSine = 1e-9;
 // them every 0.01 mm could take hours.
 constexpr double kMaxSampledSideMm = 1000.0;
 
-constexpr int kMaxGetlineSides = kMaxSides - 1; // getline needs element sideCount + 1
-
 bool isFinite(const TSide& s) {
     return std::isfinite(s.x1) && std::isfinite(s.y1) && std::isfinite(s.x2) && std::isfinite(s.y2);
 }
@@ -60,11 +58,6 @@ double nearestSquared(const TSide& s, double len, double tFrom) {
     const double t = std::clamp(-(s.x1 * ux + s.y1 * uy), std::min(tFrom, len), len);
     const double px = s.x1 + ux * t, py = s.y1 + uy * t;
     return px * px + py * py;
-}
-
-double sideLength(const TSide& s) {
-    const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
-    return std::sqrt(dx * dx + dy * dy);
 }
 
 } // namespace
@@ -100,7 +93,7 @@ PointMm getsec(double x1, double y1, double x2, double y2, double x3, double y3,
 }
 
 void getline(const SideArray& source, int32_t sideCount, bool noJoin, double d, SideArray& dest) {
-    if (sideCount < 0 || sideCount > kMaxGetlineSides) return;
+    if (sideCount < 0 || sideCount > kMaxDrawnSides) return;
     // A copy, so that source and dest may be one array; wrapped so that side 0 is
     // the last side and side sideCount + 1 the first.
     SideArray l = source;
@@ -131,27 +124,25 @@ double geta(double x1, double y1, double x2, double y2) {
     return -f - std::numbers::pi;
 }
 
-void getradius(SealState& s) {
+std::optional<double> getradius(const SealState& s, int32_t sideCount) {
     switch (s.shapeKind) {
     case kShapeEllipse:
-        s.inscribedRadius = s.radiusX < s.radiusY ? s.radiusX : s.radiusY;
-        return;
+        return s.radiusX < s.radiusY ? s.radiusX : s.radiusY;
     case kShapeCircle:
-        s.inscribedRadius = s.radius;
-        return;
+        return s.radius;
     case kShapePolyline:
     case kShapeRegularPolygon:
     case kShapeRectangle:
         break;
     default:
-        return;
+        return std::nullopt;
     }
     constexpr double kStepMm = 0.01;
     double m = -1; // squared distance, -1 while unset
     const auto take = [&m](double sq) {
         if (std::isfinite(sq) && (m == -1 || sq < m)) m = sq;
     };
-    const int32_t count = std::min<int32_t>(s.sideCount, kMaxSides);
+    const int32_t count = std::min<int32_t>(sideCount, kMaxSides);
     for (int32_t i = 1; i <= count; ++i) {
         const TSide& side = s.outlineSides[i];
         if (!isFinite(side)) continue;
@@ -175,10 +166,11 @@ void getradius(SealState& s) {
             take(px * px + py * py);
         } while (t + kStepMm < len);
     }
-    if (m != -1) s.inscribedRadius = std::sqrt(m);
+    if (m == -1) return std::nullopt;
+    return std::sqrt(m);
 }
 
-double getlimit(const SealState& s) {
+double getlimit(const SealState& s, int32_t sideCount) {
     const bool polyline = s.shapeKind == kShapePolyline;
     double limit = polyline ? std::numeric_limits<double>::infinity()
                             : (s.radiusX < s.radiusY ? s.radiusX : s.radiusY);
@@ -186,18 +178,18 @@ double getlimit(const SealState& s) {
         s.shapeKind != kShapeRectangle)
         return limit;
 
-    if (s.sideCount >= 0 && s.sideCount <= kMaxGetlineSides) {
+    if (sideCount >= 0 && sideCount <= kMaxDrawnSides) {
         // The outline moved by 0: joined corners become the intersection of the two
         // side lines.
         SideArray corners;
-        getline(s.outlineSides, s.sideCount, false, 0, corners);
+        getline(s.outlineSides, sideCount, false, 0, corners);
         const auto take = [&limit](double dist) {
             if (dist < limit) limit = dist; // false for NaN
         };
         const auto takePoint = [&take](double px, double py) {
             take(std::sqrt(px * px + py * py));
         };
-        for (int32_t i = 1; i <= s.sideCount; ++i) {
+        for (int32_t i = 1; i <= sideCount; ++i) {
             const TSide& side = corners[i];
             if (!isFinite(side)) continue;
             const double len = sideLength(side);

@@ -38,40 +38,43 @@ double Renderer::getcharl(const TSealChar& ch, int32_t widthPct) {
     return tw * ch.sizeMm / th * widthPct / 100;
 }
 
-void Renderer::putchar(uint8_t text, int32_t anchorMode, double angle, int32_t widthPct,
-                       int32_t heightPct, int32_t x, int32_t y, bool lowerText, bool inverse,
-                       int32_t span, double sizeMm, TColor colour, const QByteArray& fontName,
-                       bool bold, bool italic, bool underline, bool strikeOut, uint8_t charset,
-                       QImage& target) {
+void Renderer::putchar(const GlyphRequest& request, QImage& target) {
+    const TSealChar& ch = request.ch;
+    const QByteArray& fontName = ch.fontName;
+    const uint8_t text = ch.character;
+    TColor colour = ch.colour;
+    int32_t anchorMode = request.anchorMode;
+    double angle = request.angle;
     // The shift is measured once per face and rendering; faces compare exactly.
     const QString face = fromCp1251(fontName);
     if (w.calibratedFontName != face) {
-        getshift(fontName, charset);
+        getshift(fontName, ch.charset);
         w.calibratedFontName = face;
     }
     if (colour == 0 || colour == kLowestInt32Colour) colour = s.inkColour;
-    if (lowerText) {
+    if (request.lowerText) {
         angle += std::numbers::pi;
         if (anchorMode == 0)
             anchorMode = 1;
         else if (anchorMode == 1)
             anchorMode = 0;
     }
-    glyphPainter.setMeasuringStyle(styleOf(fontName, charset, bold, italic, underline, strikeOut));
+    glyphPainter.setMeasuringStyle(
+        styleOf(fontName, ch.charset, ch.bold, ch.italic, ch.underline, ch.strikeOut));
 
     const QSize extent = glyphPainter.measure(text);
-    const GlyphCell cell =
-        glyphCell(span, s.sealSizeMm, sizeMm, extent.width(), extent.height(), widthPct, heightPct);
+    const GlyphCell cell = glyphCell(request.span, s.sealSizeMm, ch.sizeMm, extent.width(),
+                                     extent.height(), request.widthPct, request.heightPct);
     const QPoint offset = anchorOffset(anchorMode, angle, cell.a, cell.b);
-    if (inverse) colour = kWhite;
+    if (request.inverse) colour = kWhite;
 
     // Moves the glyph by A x rotatedTextShift pixels toward its own top (A as a
     // double: a damaged size may make it INT32_MIN).
     const double a = cell.a;
-    const int64_t outX =
-        int64_t{x} + offset.x() + roundHalfEvenClamped(-a * w.rotatedTextShift * std::sin(angle));
-    const int64_t outY =
-        int64_t{y} + offset.y() - roundHalfEvenClamped(a * w.rotatedTextShift * std::cos(angle));
+    const int64_t outX = int64_t{request.x} + offset.x() +
+                         roundHalfEvenClamped(-a * w.rotatedTextShift * std::sin(angle));
+    const int64_t outY = int64_t{request.y} + offset.y() -
+                         roundHalfEvenClamped(a * w.rotatedTextShift * std::cos(angle));
     const int32_t escapement = escapementOf(angle);
     putglyph(target, saturateInt32(outX), saturateInt32(outY), text, escapement, true, colour,
              cell.hpx, cell.a, cell.b);
@@ -91,10 +94,8 @@ void Renderer::putglyph(QImage& target, int32_t x, int32_t y, uint8_t text, int3
     font.heightPx = measuringHeight;
     font.avgWidthPx = 0;
     const int32_t w1 = glyphPainter.textWidth(font, text);
-    w.scratchInt1 = w1;
     font.avgWidthPx = w1;
     int32_t w2 = glyphPainter.textWidth(font, text);
-    w.scratchInt2 = w2;
     if (w2 == 0) w2 = 1;
 
     // A cell of no height or width has no pixels: draw nothing rather than fall

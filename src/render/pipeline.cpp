@@ -10,30 +10,6 @@ namespace morvi {
 
 namespace {
 
-// getline needs one element past the last side, so a band or ring path works on
-// at most this many sides; the editor never makes more.
-constexpr int32_t kMaxDrawnSides = kMaxSides - 1;
-
-bool isRound(uint8_t shapeKind) {
-    return shapeKind == kShapeEllipse || shapeKind == kShapeCircle;
-}
-
-// Lowers sideCount while the last side of a polyline is still following the
-// mouse, and puts it back however the rendering ends.
-class OpenSideGuard {
-  public:
-    explicit OpenSideGuard(SealState& s) : s_(s), saved_(s.sideCount) {
-        if (s.shapeKind == kShapePolyline && s.polyOpenSide) --s.sideCount;
-    }
-    ~OpenSideGuard() { s_.sideCount = saved_; }
-    OpenSideGuard(const OpenSideGuard&) = delete;
-    OpenSideGuard& operator=(const OpenSideGuard&) = delete;
-
-  private:
-    SealState& s_;
-    int32_t saved_;
-};
-
 // The sub-picture's rectangle: the seal field square of a target of width x
 // height pixels, scaled about its centre to the two size percentages and moved
 // by the offsets.
@@ -45,11 +21,8 @@ raster::RectPx subPictureRect(const SealState& s, int32_t canvasPx, int32_t widt
     const int64_t mY = (100 - int64_t{s.controls.subPictureHeightPct}) * span / 200;
     const int64_t dX = s.mmtop(canvasPx, s.subPictureOffsetX);
     const int64_t dY = s.mmtop(canvasPx, s.subPictureOffsetY);
-    const auto clamp = [](int64_t v) {
-        return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-    };
-    return {clamp(offX + mX + dX), clamp(offY + mY + dY), clamp(offX + span - mX + dX),
-            clamp(offY + span - mY + dY)};
+    return {saturateInt32(offX + mX + dX), saturateInt32(offY + mY + dY),
+            saturateInt32(offX + span - mX + dX), saturateInt32(offY + span - mY + dY)};
 }
 
 // The seal and the sub-picture ANDed, so that the ink of both shows; outside
@@ -72,7 +45,7 @@ qsizetype decimalDigits(int32_t v) {
 
 } // namespace
 
-Renderer::Renderer(SealState& state, RenderHost* host) : s(state), host_(host) {}
+Renderer::Renderer(const SealState& design, RenderHost* host) : s(design), host_(host) {}
 
 void Renderer::startProgress(int32_t total) {
     w.progressTotal = total;
@@ -96,59 +69,65 @@ void Renderer::stepProgress() {
     host_->showStatus(lastStatus_);
 }
 
-void Renderer::preview(QImage& target, bool final) {
+RenderResult Renderer::drawSeal(QImage& target, bool final) {
+    RenderResult result;
     w.calibratedFontName = QStringLiteral("noname");
-    if (!outlineIsSet(s)) return;
-    if (!final && host_ != nullptr && !host_->previewVisible()) return;
+    const auto finish = [&] {
+        result.stored = static_cast<const StoredRenderValues&>(w);
+        result.sealCreated = w.sealCreated;
+        return result;
+    };
+    if (!outlineIsSet(s)) return finish();
+    if (!final && host_ != nullptr && !host_->previewVisible()) return finish();
     raster::fillWhite(target);
 
-    {
-        const OpenSideGuard openSide(s);
-        // An outline of more sides than the band and ring routines can take is
-        // treated like one without sides.
-        if (!isRound(s.shapeKind) && (s.sideCount <= 0 || s.sideCount > kMaxDrawnSides)) return;
+    // An outline of more sides than the band and ring routines can take is
+    // treated like one without sides.
+    const int32_t sides = drawnSideCount(s);
+    if (!isRound(s.shapeKind) && (sides <= 0 || sides > kMaxDrawnSides)) return finish();
 
-        // Whatever the status bar shows now, this render's first text is handed over.
-        lastStatus_.clear();
-        lastPercent_ = -1;
+    // Whatever the status bar shows now, this render's first text is handed over.
+    lastStatus_.clear();
+    lastPercent_ = -1;
 
-        w.centreXPx = target.width() / 2;
-        w.centreYPx = target.height() / 2;
-        w.canvasPx = std::min(target.width(), target.height());
+    w.centreXPx = target.width() / 2;
+    w.centreYPx = target.height() / 2;
+    w.canvasPx = std::min(target.width(), target.height());
 
-        const ControlSettings& c = s.controls;
-        const double frameOuter = c.pictureFrame ? s.frameStyle.thickness : s.frameLine1;
-        w.depth = 0;
+    const ControlSettings& c = s.controls;
+    const double frameOuter = c.pictureFrame ? s.frameStyle.thickness : s.frameLine1;
+    w.depth = 0;
 
-        w.finalRender = final;
-        getradius(s);
-        if (final) w.sealCreated = true;
+    w.finalRender = final;
+    result.inscribedRadius = getradius(s, sides);
+    w.inscribedRadius = result.inscribedRadius.value_or(s.inscribedRadius);
+    if (final) w.sealCreated = true;
 
-        w.progressPrefix = QStringLiteral("Наложение рамки: ");
-        w.depthLimit = getlimit(s);
+    w.progressPrefix = QStringLiteral("Наложение рамки: ");
+    w.depthLimit = getlimit(s, sides);
 
-        lineit(c.framePattern, s.frameStyle.pictureCount, frameOuter, s.frameLine2, 0, s.frameGap,
-               target, s.frameColour, c.pictureFrame, s.frameStyle, false);
+    lineit(c.framePattern, s.frameStyle.pictureCount, frameOuter, s.frameLine2, 0, s.frameGap,
+           target, s.frameColour, c.pictureFrame, s.frameStyle, false);
 
-        putalllines(target);
+    putalllines(target);
 
-        // The outline line: a drawn line advances the depth by its thickness and
-        // this takes it back; a skipped one leaves the depth that much lower.
-        if (w.depth < w.depthLimit)
-            lineit(c.framePattern, s.frameStyle.pictureCount, s.outlineThickness, 0, w.depth, 0,
-                   target, s.centrePicColour[1], false, s.frameStyle, false);
-        w.depth -= s.outlineThickness;
+    // The outline line: a drawn line advances the depth by its thickness and
+    // this takes it back; a skipped one leaves the depth that much lower.
+    if (w.depth < w.depthLimit)
+        lineit(c.framePattern, s.frameStyle.pictureCount, s.outlineThickness, 0, w.depth, 0, target,
+               s.centrePicColour[1], false, s.frameStyle, false);
+    w.depth -= s.outlineThickness;
 
-        w.progressPrefix = QStringLiteral("Наложение центральных рисунков: ");
-        if (w.depth < w.depthLimit) putpicture(target);
-        if (w.depth < w.depthLimit) putcenlines(target);
-    }
+    w.progressPrefix = QStringLiteral("Наложение центральных рисунков: ");
+    if (w.depth < w.depthLimit) putpicture(target);
+    if (w.depth < w.depthLimit) putcenlines(target);
 
     lastStatus_.clear();
     lastPercent_ = -1;
     if (host_ != nullptr) host_->showStatus(QString());
 
     if (s.controls.useSubPicture) mergeSubPicture(s, w.canvasPx, target);
+    return finish();
 }
 
 } // namespace morvi

@@ -30,10 +30,17 @@ void Renderer::putline(int32_t span, bool edgeStart, uint8_t placement, bool inv
     for (int32_t i = 1; i <= n; ++i) {
         stepProgress();
         const TPathPoint& p = w.path(indices[static_cast<size_t>(i - 1)]);
-        const TSealChar& c = w.workChars[static_cast<size_t>(i)];
-        putchar(c.character, placement, p.angle, widthPct, heightPct, pixel(p.x, w.centreXPx),
-                pixel(p.y, w.centreYPx), w.lowerTextPass, inverse, span, c.sizeMm, c.colour,
-                c.fontName, c.bold, c.italic, c.underline, c.strikeOut, c.charset, target);
+        GlyphRequest glyph{w.workChars[static_cast<size_t>(i)]};
+        glyph.anchorMode = placement;
+        glyph.angle = p.angle;
+        glyph.widthPct = widthPct;
+        glyph.heightPct = heightPct;
+        glyph.x = pixel(p.x, w.centreXPx);
+        glyph.y = pixel(p.y, w.centreYPx);
+        glyph.lowerText = w.lowerTextPass;
+        glyph.inverse = inverse;
+        glyph.span = span;
+        putchar(glyph, target);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The renderer's working state: what the layer routines of one rendering share.
 // Everything is zero at start-up and set again by every rendering; the parameter
-// file stores finalRender, layoutRing, lowerTextPass and pathLength as last values.
+// file stores finalRender, layoutRing, lowerTextPass and pathLength as last values,
+// which a rendering hands back in its RenderResult.
 #include "model/seal_state.h"
 #include "model/stored_render_values.h"
 #include "render/geometry.h"
@@ -42,6 +43,7 @@ struct RenderState : StoredRenderValues {
     int32_t centreXPx = 0;
     int32_t centreYPx = 0;
     int32_t canvasPx = 0;
+    double inscribedRadius = 0; // mm, measured at the start of the rendering
 
     // pathPoints[-1 .. kMaxPathIndex]; element -1 and pathLast + 1 are wrap guards.
     // Use path(i) for index i.
@@ -61,7 +63,6 @@ struct RenderState : StoredRenderValues {
     TColor inverseBandColour = 0;
     QString calibratedFontName;
     double rotatedTextShift = 0;
-    int32_t scratchInt1 = 0, scratchInt2 = 0;
 
     // Character tables, 1-based (element 0 unused).
     std::array<TSealChar, kMaxChars + 1> upperChars{};

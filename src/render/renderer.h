@@ -1,24 +1,27 @@
 #pragma once
 // The seal renderer: draws the seal described by a SealState into any QImage,
 // the preview's 32-bit image or the final 16-bit bitmap. It never touches a
-// widget; what it needs of the windows comes through RenderHost.
+// widget; what it needs of the windows comes through RenderHost. It reads the
+// design and never writes it: what a rendering finds out (the inscribed radius,
+// the values the parameter file stores) comes back as a RenderResult.
 //
-// The layer routines are members so that they share one RenderState; each group
-// is implemented in its own file (pipeline, bands, pictures, glyphs, rings,
-// side split, centre text).
+// The layer routines share one private working state; each group is
+// implemented in its own file (pipeline, bands, pictures, glyphs, rings, side
+// split, centre text).
 #include "model/seal_state.h"
+#include "model/stored_render_values.h"
 #include "platform/glyph_painter.h"
 #include "render/render_state.h"
 
 #include <QImage>
 #include <QString>
-#include <memory>
+#include <optional>
 
 namespace morvi {
 
 // What the renderer asks of the windows.
 class RenderHost {
-public:
+  public:
     virtual ~RenderHost() = default;
     // Whether the preview window is visible; a preview render is skipped while it is not.
     virtual bool previewVisible() const = 0;
@@ -26,17 +29,48 @@ public:
     virtual void showStatus(const QString& text) = 0;
 };
 
+// What a rendering hands back for the caller to store.
+struct RenderResult {
+    // The distance from the centre to the nearest point of the outline, mm; none
+    // when the rendering stopped before measuring it (no outline set, a hidden
+    // preview, an outline of no usable sides). The caller keeps it in
+    // SealState::inscribedRadius.
+    std::optional<double> inscribedRadius;
+    // The values the parameter file stores as last values.
+    StoredRenderValues stored;
+    // A final rendering drew the seal ("Создать" has something to show).
+    bool sealCreated = false;
+};
+
+// One glyph to draw: the character with its face, size and colour, and where
+// and how it stands.
+struct GlyphRequest {
+    TSealChar ch;
+    // 0: the point is the cell's bottom centre, 1 its top centre, 2 its centre,
+    // other values its top-left corner.
+    int32_t anchorMode = kPlaceBottom;
+    double angle = 0; // radians, counter-clockwise
+    int32_t widthPct = 100;
+    int32_t heightPct = 100;
+    int32_t x = 0, y = 0; // the anchor point, pixels of the target
+    // Turns the glyph by a half turn and swaps anchor modes 0 and 1.
+    bool lowerText = false;
+    bool inverse = false; // drawn white
+    int32_t span = 0;     // pixels of the seal field
+};
+
 class Renderer {
-public:
+  public:
     // `host` may be null: previews then count as visible and progress goes nowhere.
-    explicit Renderer(SealState& state, RenderHost* host = nullptr);
+    // The design is read at every rendering; it must outlive the renderer.
+    explicit Renderer(const SealState& design, RenderHost* host = nullptr);
 
     // Draws the whole seal into target (any size, any format). final: the final
     // seal bitmap ("Создать"), which reports progress; otherwise a preview.
-    void preview(QImage& target, bool final);
+    // This is the program's `preview` routine.
+    RenderResult drawSeal(QImage& target, bool final);
 
-    SealState& s;
-    RenderState w;
+    // ---- The layers, each callable on its own -------------------------------
 
     // Bands: a solid pair of lines or a band of pattern pictures along the outline.
     void lineit(const QImage& pattern, int32_t count, double outer, double inner, double depthMm,
@@ -58,7 +92,8 @@ public:
 
     // ---- Glyphs, text rings, side split and centre text ----------------------
     // glyphs.cpp, ring_texts.cpp, ring_path.cpp, putline.cpp, side_split.cpp,
-    // centre_text.cpp; the pure word-split search is trysides in word_split.h.
+    // centre_text.cpp; the pure word-split search is trysides in word_split.h,
+    // the pure path sampling in ring_path.h.
 
     // The ring being laid out, as circleit received it.
     struct RingRun {
@@ -74,16 +109,8 @@ public:
 
     // Advance width, mm, of one character; it follows the width percentage only.
     double getcharl(const TSealChar& ch, int32_t widthPct);
-    // Draws one character at pixel (x, y) of target, turned by angle (radians,
-    // counter-clockwise). anchorMode: 0 the point is the cell's bottom centre, 1 its
-    // top centre, 2 its centre, other values its top-left corner. lowerText turns
-    // the glyph by a half turn and swaps modes 0 and 1; inverse draws it white;
-    // colour 0 (and 0x80000000) is the ink colour. span: pixels of the seal field.
-    void putchar(uint8_t text, int32_t anchorMode, double angle, int32_t widthPct,
-                 int32_t heightPct, int32_t x, int32_t y, bool lowerText, bool inverse,
-                 int32_t span, double sizeMm, TColor colour, const QByteArray& fontName,
-                 bool bold, bool italic, bool underline, bool strikeOut, uint8_t charset,
-                 QImage& target);
+    // Draws one glyph; colour 0 (and 0x80000000) is the ink colour.
+    void putchar(const GlyphRequest& request, QImage& target);
     // Draws text in the measuring surface's face with its cell's top-left corner at
     // (x, y), at escapement tenths of a degree, in a cell `height` px tall and about
     // `width` px wide, calibrated at measuringHeight px. nudge moves an escapement
@@ -104,14 +131,9 @@ public:
     // Lays out one ring whose texts are in upperChars and lowerChars, at depth.
     void circleit(uint8_t placement, bool inverse, int32_t widthPct, int32_t heightPct,
                   QImage& target);
-    // Appends the points of one inset side, every 0.01 mm, from its start (or from
-    // its end when fromEnd) to pathPoints after pathLast; adds the length covered
-    // to pathLength. Returns false when the path table is full.
-    bool appendSidePath(const TSide& side, bool fromEnd);
     // Sets workChars[1..workCount] along the path between two path indices.
-    void putline(int32_t span, bool edgeStart, uint8_t placement, bool inverse,
-                 int32_t widthPct, int32_t heightPct, int32_t fromIndex, int32_t toIndex,
-                 QImage& target);
+    void putline(int32_t span, bool edgeStart, uint8_t placement, bool inverse, int32_t widthPct,
+                 int32_t heightPct, int32_t fromIndex, int32_t toIndex, QImage& target);
     // The word split: the text in workChars over inset sides first..last, walked
     // upwards (putupper) or downwards (putlower).
     void putupper(uint16_t firstSide, uint16_t lastSide, const RingRun& ring);
@@ -120,11 +142,27 @@ public:
 
     RenderHost* host() const { return host_; }
 
-private:
+  private:
+    friend class RendererTestAccess; // tests/support/renderer_access.h
+
+    // Appends sidePath(side, fromEnd, room left) to the layout path after pathLast
+    // and its length to pathLength. Returns false when the path table is full.
+    bool appendSidePath(const TSide& side, bool fromEnd);
+    // Places the text of workChars over `count` inset sides from `first`, stepping
+    // by `step` (+1 upwards, -1 downwards).
+    void placeOnSides(int32_t first, int32_t count, int32_t step, const RingRun& run);
+    void pictureSidesBand(const QImage& pattern, int32_t count, double outer, double depthMm,
+                          QImage& target, TColor colour, const TBandStyle& style);
+    void pictureEllipseBand(const QImage& pattern, int32_t count, double outer, QImage& target,
+                            TColor colour, double a, double b);
+    // Counts `units` progress units of cells that need no drawing.
+    void skipProgress(int64_t units);
+
+    const SealState& s;
+    RenderState w;
     RenderHost* host_;
     QString lastStatus_;
     int32_t lastPercent_ = -1; // the percentage shown in lastStatus_, -1 for none
-    friend class RendererTestAccess;
 };
 
 } // namespace morvi

@@ -1,5 +1,6 @@
 // One text ring: its height, the band behind an inverse ring, the layout path
 // along the outline at the ring's depth, and the two texts on it.
+#include "render/ring_path.h"
 #include "render/renderer.h"
 #include "render/text_layout.h"
 
@@ -14,51 +15,79 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kSampleStepRad = 0.0001; // 62,832 samples around an ellipse
-constexpr double kSideStepMm = 0.01;      // polygonal paths: one point per 0.01 mm
-
-bool isPolygonal(uint8_t shapeKind) {
-    return shapeKind == kShapePolyline || shapeKind == kShapeRegularPolygon ||
-           shapeKind == kShapeRectangle;
-}
-
-double sideLength(const TSide& side) {
-    return distanceMm(side.x1, side.y1, side.x2, side.y2);
-}
 
 } // namespace
 
-bool Renderer::appendSidePath(const TSide& side, bool fromEnd) {
+SidePath sidePath(const TSide& side, bool fromEnd, int32_t room) {
+    SidePath path;
     const double len = sideLength(side);
     // A side of no length has no direction and no points.
-    if (!(len > 0) || !std::isfinite(len)) return true;
+    if (!(len > 0) || !std::isfinite(len)) return path;
     const PointMm inward = getp(side.x1, side.y1, side.x2, side.y2, 1.0);
     // Glyphs stand perpendicular to the side, their tops away from the centre.
     const double angle = geta(side.x1, side.y1, inward.x, inward.y) + kPi / 2;
     double pos = 0;
     do {
-        if (w.pathLast >= kMaxPathIndex) {
-            // The table is full: the path stops here, its length measured to here.
-            w.pathLength += pos;
-            return false;
+        if (static_cast<int32_t>(path.points.size()) >= room) {
+            // No room left: the path stops here, its length measured to here.
+            path.length = pos;
+            path.complete = false;
+            return path;
         }
         pos += kSideStepMm;
         // (x2 - x1) x pos / len in this order: a last-bit difference in a point
         // can move the pixel it rounds to.
         const double along = fromEnd ? len - pos : pos;
-        TPathPoint& p = w.path(++w.pathLast);
-        p.angle = angle;
-        p.x = side.x1 + (side.x2 - side.x1) * along / len;
-        p.y = side.y1 + (side.y2 - side.y1) * along / len;
+        path.points.push_back({angle, side.x1 + (side.x2 - side.x1) * along / len,
+                               side.y1 + (side.y2 - side.y1) * along / len});
     } while (!(pos + kSideStepMm >= len));
-    w.pathLength += len;
-    return true;
+    path.length = len;
+    return path;
+}
+
+EllipsePath ellipsePath(double radiusX, double radiusY, double depth) {
+    EllipsePath path;
+    const double a = radiusX - depth;
+    const double b = radiusY - depth;
+    const double step = kPi * radiusX * radiusY / 20000;
+    double acc = 0;
+    double curX = 0, curY = b;
+    double pendingX = 0, pendingY = b;
+    for (double t = 0; t < 2 * kPi; t += kSampleStepRad) {
+        const double prevX = curX, prevY = curY;
+        curX = std::cos(kPi / 2 + t) * a;
+        curY = std::sin(kPi / 2 + t) * b;
+        acc += distanceMm(prevX, prevY, curX, curY);
+        if (acc >= step) {
+            path.length += acc;
+            acc = 0;
+            path.points.push_back({0, pendingX, pendingY});
+            pendingX = prevX;
+            pendingY = prevY;
+        }
+    }
+    path.length += acc;
+    const size_t n = path.points.size();
+    for (size_t i = 0; i < n; ++i) {
+        const TPathPoint& before = path.points[i == 0 ? n - 1 : i - 1];
+        const TPathPoint& after = path.points[i + 1 == n ? 0 : i + 1];
+        path.points[i].angle = geta(before.x, before.y, after.x, after.y);
+    }
+    return path;
+}
+
+bool Renderer::appendSidePath(const TSide& side, bool fromEnd) {
+    const SidePath path = sidePath(side, fromEnd, kMaxPathIndex - w.pathLast);
+    for (const TPathPoint& p : path.points) w.path(++w.pathLast) = p;
+    w.pathLength += path.length;
+    return path.complete;
 }
 
 void Renderer::circleit(uint8_t placement, bool inverse, int32_t widthPct, int32_t heightPct,
                         QImage& target) {
     const bool polygonal = isPolygonal(s.shapeKind);
-    // getline needs one side beyond the last, so an outline has at most 999 sides.
-    if (polygonal && (s.sideCount <= 0 || s.sideCount >= kMaxSides)) return;
+    const int32_t sides = drawnSideCount(s);
+    if (polygonal && (sides <= 0 || sides > kMaxDrawnSides)) return;
 
     const bool minimal = s.minimalMargin;
     double h = -1;
@@ -110,50 +139,23 @@ void Renderer::circleit(uint8_t placement, bool inverse, int32_t widthPct, int32
         placeUpper(runs.edgeStart, runs.upperFrom, runs.upperTo);
     };
 
-    if (s.shapeKind == kShapeEllipse || s.shapeKind == kShapeCircle) {
-        const double a = s.radiusX - w.depth;
-        const double b = s.radiusY - w.depth;
-        const double step = kPi * s.radiusX * s.radiusY / 20000;
-        double acc = 0;
-        double curX = 0, curY = b;
-        double pendingX = 0, pendingY = b;
-        int32_t points = 0;
-        w.pathLength = 0;
-        for (double t = 0; t < 2 * kPi; t += kSampleStepRad) {
-            const double prevX = curX, prevY = curY;
-            curX = std::cos(kPi / 2 + t) * a;
-            curY = std::sin(kPi / 2 + t) * b;
-            acc += distanceMm(prevX, prevY, curX, curY);
-            if (acc >= step) {
-                w.pathLength += acc;
-                acc = 0;
-                TPathPoint& p = w.path(points++);
-                p.x = pendingX;
-                p.y = pendingY;
-                pendingX = prevX;
-                pendingY = prevY;
-            }
-        }
-        w.pathLength += acc;
-        w.pathLast = points - 1;
+    if (isRound(s.shapeKind)) {
+        const EllipsePath path = ellipsePath(s.radiusX, s.radiusY, w.depth);
+        int32_t i = 0;
+        for (const TPathPoint& p : path.points) w.path(i++) = p;
+        w.pathLast = i - 1;
+        w.pathLength = path.length;
         const int32_t last = w.pathLast;
-        for (int32_t i = 0; i <= last; ++i) {
-            const TPathPoint& before = w.path(i == 0 ? last : i - 1);
-            const TPathPoint& after = w.path(i == last ? 0 : i + 1);
-            w.path(i).angle = geta(before.x, before.y, after.x, after.y);
-        }
-
         placeBoth(ellipseRuns(last, w.pathLength, wt, wb, hasUpper, hasLower, s.autoDistribute));
     } else if (polygonal && !s.splitBySides) {
-        getline(s.outlineSides, s.sideCount, false, w.depth, w.insetSides);
+        getline(s.outlineSides, sides, false, w.depth, w.insetSides);
         w.pathLast = -1;
         w.pathLength = 0;
-        for (int32_t i = 1; i <= s.sideCount; ++i)
+        for (int32_t i = 1; i <= sides; ++i)
             if (!appendSidePath(w.insetSides[static_cast<size_t>(i)], false)) break;
         placeBoth(polygonRuns(w.pathLast, wt, wb, hasUpper, hasLower));
     } else if (polygonal) {
-        getline(s.outlineSides, s.sideCount, false, w.depth, w.insetSides);
-        const int32_t sides = s.sideCount;
+        getline(s.outlineSides, sides, false, w.depth, w.insetSides);
         std::vector<double> lengths(static_cast<size_t>(sides));
         for (int32_t i = 1; i <= sides; ++i)
             lengths[static_cast<size_t>(i - 1)] = sideLength(w.insetSides[static_cast<size_t>(i)]);

@@ -9,19 +9,13 @@
 
 namespace morvi {
 
-namespace {
-
-// Places the text of workChars over `count` inset sides, starting at `first` and
-// stepping by `step` (+1 upwards, -1 downwards).
-void placeOnSides(Renderer& r, int32_t first, int32_t count, int32_t step,
-                  const Renderer::RingRun& run) {
-    RenderState& w = r.w;
+void Renderer::placeOnSides(int32_t first, int32_t count, int32_t step, const RingRun& run) {
     if (count <= 0 || w.workCount <= 0) return;
 
     std::vector<double> lengths(static_cast<size_t>(count));
     for (int32_t j = 0; j < count; ++j) {
         const TSide& side = w.insetSides[static_cast<size_t>(first + j * step)];
-        lengths[static_cast<size_t>(j)] = distanceMm(side.x1, side.y1, side.x2, side.y2);
+        lengths[static_cast<size_t>(j)] = sideLength(side);
     }
     std::vector<uint8_t> text(static_cast<size_t>(w.workCount));
     for (int32_t i = 1; i <= w.workCount; ++i)
@@ -31,7 +25,7 @@ void placeOnSides(Renderer& r, int32_t first, int32_t count, int32_t step,
     for (size_t k = 0; k < words.size(); ++k) {
         double width = 0;
         for (int32_t i = words[k].first; i <= words[k].last; ++i)
-            width += r.getcharl(w.workChars[static_cast<size_t>(i)], run.widthPct);
+            width += getcharl(w.workChars[static_cast<size_t>(i)], run.widthPct);
         widths[k] = width;
     }
     const SideSplit split = trysides(widths, lengths);
@@ -50,20 +44,18 @@ void placeOnSides(Renderer& r, int32_t first, int32_t count, int32_t step,
 
         w.pathLast = -1;
         w.pathLength = 0;
-        r.appendSidePath(w.insetSides[static_cast<size_t>(first + j * step)], w.lowerTextPass);
-        r.putline(w.canvasPx, true, run.placement, run.inverse, run.widthPct, run.heightPct, 0,
-                  w.pathLast, *run.target);
+        appendSidePath(w.insetSides[static_cast<size_t>(first + j * step)], w.lowerTextPass);
+        putline(w.canvasPx, true, run.placement, run.inverse, run.widthPct, run.heightPct, 0,
+                w.pathLast, *run.target);
     }
 }
 
-} // namespace
-
 void Renderer::putupper(uint16_t firstSide, uint16_t lastSide, const RingRun& ring) {
-    placeOnSides(*this, firstSide, lastSide >= firstSide ? lastSide - firstSide + 1 : 0, 1, ring);
+    placeOnSides(firstSide, lastSide >= firstSide ? lastSide - firstSide + 1 : 0, 1, ring);
 }
 
 void Renderer::putlower(uint16_t firstSide, uint16_t lastSide, const RingRun& ring) {
-    placeOnSides(*this, firstSide, firstSide >= lastSide ? firstSide - lastSide + 1 : 0, -1, ring);
+    placeOnSides(firstSide, firstSide >= lastSide ? firstSide - lastSide + 1 : 0, -1, ring);
 }
 
 } // namespace morvi

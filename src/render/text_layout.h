@@ -6,6 +6,8 @@
 //
 // "Rounded" is half to even; integer divisions truncate toward zero. Values from
 // a damaged parameter file may be anything: results saturate instead of overflowing.
+#include "platform/rounding.h"
+
 #include <QPoint>
 #include <algorithm>
 #include <cmath>
@@ -14,11 +16,6 @@
 #include <vector>
 
 namespace morvi {
-
-// v saturated to the int32 range (pixel sums of values from a damaged file).
-inline int32_t saturateInt32(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 // The distance between two points, mm.
 inline double distanceMm(double x1, double y1, double x2, double y2) {

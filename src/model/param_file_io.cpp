@@ -1,0 +1,62 @@
+#include "model/param_file_io.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+
+namespace morvi {
+
+std::optional<ParameterRecord> loadParameterFile(const QString& path, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error =
+                QStringLiteral("Не удалось открыть файл «%1»: %2.").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    // In pieces: asking the device for the largest possible file at once would
+    // reserve that much memory whatever the file's size.
+    QByteArray bytes;
+    bytes.reserve(
+        static_cast<qsizetype>(std::clamp<qint64>(file.size(), 0, kMaxParameterFileBytes)));
+    QByteArray chunk(qsizetype{1} << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 want = std::min<qint64>(chunk.size(), kMaxParameterFileBytes - bytes.size());
+        const qint64 got = want > 0 ? file.read(chunk.data(), want) : 0;
+        if (got < 0) {
+            if (error)
+                *error = QStringLiteral("Не удалось прочитать файл «%1»: %2.")
+                             .arg(path, file.errorString());
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        bytes.append(chunk.constData(), static_cast<qsizetype>(got));
+    }
+    return readParameterFile(bytes, path, error);
+}
+
+bool saveParameterFile(const QString& path, const ParameterRecord& record, QString* error) {
+    const auto fail = [&](const QString& why) {
+        if (error) *error = QStringLiteral("Не удалось записать файл «%1»: %2.").arg(path, why);
+        return false;
+    };
+    const QByteArray bytes = writeParameterFile(record);
+    // A file that the reader would refuse (more sides than the table stores, a
+    // blob beyond the transfer buffer, a picture too large to decode, ...) is not
+    // written: the old file stays and the message says what is wrong.
+    QString fault;
+    if (!parseParameterFile(bytes, &fault)) return fail(fault);
+
+    // Written to a temporary file in the same folder, which replaces the old
+    // file only once it is complete: a failed write leaves the old design whole.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return fail(why);
+    }
+    if (!file.commit()) return fail(file.errorString());
+    return true;
+}
+
+} // namespace morvi

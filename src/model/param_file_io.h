@@ -1,0 +1,21 @@
+#pragma once
+// Parameter files on disk.
+#include "model/param_codec.h"
+
+#include <QString>
+#include <optional>
+
+namespace morvi {
+
+// Reads a file. Reading takes at most as many bytes as the largest file can
+// hold, so a huge file is not loaded whole. Errors name the file.
+std::optional<ParameterRecord> loadParameterFile(const QString& path, QString* error);
+
+// Refuses, before touching the file, a record whose file readParameterFile would
+// refuse (N outside 0..996, a blob longer than kMaxBlobBytes, a picture too large
+// to decode, ...); the message names the file and what is wrong. The file is
+// written under a temporary name in the same folder and renamed over `path` only
+// when complete, so a failed save leaves the old file as it was.
+bool saveParameterFile(const QString& path, const ParameterRecord& record, QString* error);
+
+} // namespace morvi

@@ -1,0 +1,43 @@
+#pragma once
+// Building rich texts for tests and benchmarks.
+#include "platform/rich_text.h"
+
+#include <QString>
+#include <vector>
+
+namespace morvi::testing_support {
+
+// Rich text of paragraphs separated by '\n', all in one format. The empty text
+// has no paragraphs at all, as an empty editor gives; use paragraphs({""}) for
+// one empty paragraph.
+inline RichText richText(const QString& text, const CharFormat& format = {}) {
+    RichText rt;
+    if (text.isEmpty()) return rt;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        RichParagraph p;
+        for (QChar c : line) p.chars.push_back({c.unicode(), format});
+        rt.paragraphs.push_back(p);
+    }
+    return rt;
+}
+
+// Appends one paragraph whose characters take the formats in turn, a run of
+// `run` characters each.
+inline void addParagraph(RichText& text, const QString& line,
+                         const std::vector<CharFormat>& formats, size_t run = 1) {
+    RichParagraph p;
+    for (qsizetype i = 0; i < line.size(); ++i)
+        p.chars.push_back(
+            {line.at(i).unicode(), formats[(static_cast<size_t>(i) / run) % formats.size()]});
+    text.paragraphs.push_back(p);
+}
+
+// Rich text of the given paragraphs (an empty string is an empty paragraph), all
+// in one format.
+inline RichText paragraphs(const std::vector<QString>& lines, const CharFormat& format = {}) {
+    RichText rt;
+    for (const QString& line : lines) addParagraph(rt, line, {format});
+    return rt;
+}
+
+} // namespace morvi::testing_support
