@@ -7,6 +7,7 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev
   fonts-liberation fonts-dejavu-core fonts-symbola)
 # libzip packs the word-processor document
 packages+=(libzip-dev)
+packages+=(libxtst-dev) # clicks and the key query of the demonstration on X11
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev imagemagick)
   # printing tests: a real CUPS queue writing PDF files (scripts/start-cups.sh)
@@ -16,6 +17,7 @@ if [[ "${1:-}" == "--test" ]]; then
   packages+=(poppler-utils)
   # document test: LibreOffice converts the .odt to PDF
   packages+=(libreoffice-writer-nogui)
+  packages+=(xvfb qt6-qpa-plugins) # a virtual X server for the demonstration test
 fi
 
 missing=()

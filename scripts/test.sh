@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh --test
 scripts/start-cups.sh
 export QT_QPA_PLATFORM=offscreen
+export MORVI_TEST_DISPLAY; MORVI_TEST_DISPLAY=$(scripts/start-xvfb.sh $$) # X server for the demonstration tests
 jobs=$(nproc)
 
 echo "== unit tests"

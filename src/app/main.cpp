@@ -1,6 +1,8 @@
 // The program entry: the application object, the design, the dialogs, the
-// random generator and the main window, then the message loop.
+// random generator and the main window, then the message loop. A first
+// argument "rec" or "demo" records or plays a demonstration.
 #include "editor/main_window.h"
+#include "editor/program_demonstration.h"
 #include "model/seal_state.h"
 #include "output/qt_dialogs.h"
 #include "platform/random.h"
@@ -26,6 +28,7 @@ int main(int argc, char* argv[]) {
                    stderr);
         return 1;
     }
+    if (argc > 1) morvi::preferX11ForDemonstration(QString::fromLocal8Bit(argv[1]));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvi 0.84"));
 
@@ -34,5 +37,6 @@ int main(int argc, char* argv[]) {
     morvi::QtDialogs dialogs;
     morvi::MainWindow window(state, dialogs, random);
     window.show();
+    morvi::ProgramDemonstration demonstration(window, dialogs, QApplication::arguments());
     return app.exec();
 }

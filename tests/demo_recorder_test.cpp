@@ -1,0 +1,122 @@
+#include "editor/demo_recorder.h"
+#include "support/fake_demo_input.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace morvi;
+using morvi::testing_support::FakeDemoInput;
+
+namespace {
+
+QByteArray bytes(std::initializer_list<int> values) {
+    QByteArray result;
+    for (int v : values) result.append(char(v));
+    return result;
+}
+
+class DemoRecorderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("demo"));
+        QString error;
+        ASSERT_TRUE(recorder.start(path, &error)) << error.toStdString();
+    }
+    QByteArray file() const {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    }
+    DemoStep tick() { return recorder.tick(&error); }
+
+    QTemporaryDir dir;
+    QString path;
+    QString error;
+    FakeDemoInput input;
+    DemoRecorder recorder{input};
+};
+
+TEST_F(DemoRecorderTest, AMovedCursorIsWrittenAtOnceAndAStillOneNotAtAll) {
+    input.cursor = {100, 200};
+    EXPECT_EQ(tick(), DemoStep::Going);
+    // Written without waiting for the file to close.
+    EXPECT_EQ(file(), bytes({0, 0x64, 0, 0, 0, 0xC8, 0, 0, 0}));
+    EXPECT_EQ(tick(), DemoStep::Going);
+    input.cursor = {100, 201};
+    tick();
+    EXPECT_EQ(file().size(), 18);
+    EXPECT_EQ(file().right(9), bytes({0, 0x64, 0, 0, 0, 0xC9, 0, 0, 0}));
+}
+
+TEST_F(DemoRecorderTest, ACursorAtTheOriginIsNotRecordedAtTheFirstTick) {
+    tick();
+    EXPECT_TRUE(file().isEmpty());
+}
+
+TEST_F(DemoRecorderTest, EscHeldAcrossThreeTicksClicksAndRecordsThreeTimes) {
+    input.cursor = {5, 6};
+    input.heldKeys = {kScanEsc, kScanEsc, kScanEsc, 0};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(tick(), DemoStep::Going);
+    EXPECT_EQ(input.log, QStringList({"click", "click", "click"}));
+    EXPECT_EQ(file(), bytes({0, 5, 0, 0, 0, 6, 0, 0, 0, 4, 4, 4}));
+}
+
+TEST_F(DemoRecorderTest, TypedLettersThenF1AndF2EndTheFile) {
+    recorder.typed(DemoEditor::Centre, QStringLiteral("А"), &error);
+    recorder.typed(DemoEditor::Centre, QStringLiteral("Б"), &error);
+    input.heldKeys = {kScanF1, kScanF2};
+    EXPECT_EQ(tick(), DemoStep::Going);
+    EXPECT_EQ(tick(), DemoStep::Over);
+    EXPECT_FALSE(recorder.recording());
+    EXPECT_TRUE(input.log.isEmpty()); // F1 pauses nothing while recording
+
+    // Nothing more is recorded, typed characters included.
+    input.cursor = {50, 50};
+    EXPECT_EQ(tick(), DemoStep::Over);
+    EXPECT_EQ(recorder.typed(DemoEditor::UpperRing, QStringLiteral("x"), &error), DemoStep::Over);
+    EXPECT_EQ(file(), bytes({3, 0xC0, 3, 0xC1, 5}));
+}
+
+TEST_F(DemoRecorderTest, ControlCharactersBelowTenAreNotRecordedButEnterIs) {
+    recorder.typed(DemoEditor::Centre, QStringLiteral("\b"), &error);
+    recorder.typed(DemoEditor::Centre, QStringLiteral("\t"), &error);
+    recorder.typed(DemoEditor::Centre, QStringLiteral("\r"), &error);
+    recorder.typed(DemoEditor::UpperRing, QStringLiteral("ё"), &error);
+    recorder.typed(DemoEditor::LowerRing, QStringLiteral("\n"), &error);
+    // A character outside the code page is typed as "?"; an empty text (a
+    // modifier key) records nothing.
+    recorder.typed(DemoEditor::LowerRing, QStringLiteral("€ω"), &error);
+    recorder.typed(DemoEditor::LowerRing, QString(), &error);
+    EXPECT_EQ(file(), bytes({3, 0x0D, 1, 0xB8, 2, 0x0A, 2, 0x88, 2, 0x3F}));
+}
+
+TEST(DemoRecorderFiles, AFileThatCannotBeCreatedIsReported) {
+    FakeDemoInput input;
+    DemoRecorder recorder(input);
+    QString error;
+    EXPECT_FALSE(recorder.start(QStringLiteral("/nonexistent-folder/demo"), &error));
+    EXPECT_FALSE(recorder.recording());
+    EXPECT_TRUE(
+        error.startsWith(QStringLiteral("Не удалось создать файл «/nonexistent-folder/demo»")))
+        << error.toStdString();
+}
+
+TEST(DemoRecorderFiles, AFailedWriteEndsTheRecording) {
+    if (!QFile::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full";
+    FakeDemoInput input;
+    DemoRecorder recorder(input);
+    QString error;
+    ASSERT_TRUE(recorder.start(QStringLiteral("/dev/full"), &error));
+    input.cursor = {1, 1};
+    EXPECT_EQ(recorder.tick(&error), DemoStep::Failed);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Не удалось записать файл «/dev/full»")))
+        << error.toStdString();
+    EXPECT_FALSE(recorder.recording());
+    error.clear();
+    input.cursor = {2, 2};
+    EXPECT_EQ(recorder.tick(&error), DemoStep::Over);
+    EXPECT_TRUE(error.isEmpty());
+}
+
+} // namespace

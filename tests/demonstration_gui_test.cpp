@@ -1,0 +1,276 @@
+#include "editor/demonstration.h"
+#include "platform/editor_keys.h"
+#include "support/fake_demo_input.h"
+#include "support/recording_dialogs.h"
+#include "support/widget_app.h"
+
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace morvi;
+using morvi::testing_support::FakeDemoInput;
+using morvi::testing_support::RecordingDialogs;
+
+namespace {
+
+// Types text as the keyboard would, through the application's event filters.
+void type(QWidget* widget, const QString& text) {
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(c.toUpper().unicode()), QString(c),
+                            Qt::NoModifier);
+}
+
+QByteArray bytes(std::initializer_list<int> values) {
+    QByteArray result;
+    for (int v : values) result.append(char(v));
+    return result;
+}
+
+class DemonstrationTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("demo"));
+        window.move(200, 150);
+    }
+    void writeDemo(const QByteArray& content) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    QByteArray demoFile() const {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    QWidget window;
+    FakeDemoInput input;
+    RecordingDialogs dialogs;
+    Demonstration demo{window, &input, QStringLiteral("нет X11"), dialogs};
+};
+
+struct ModeCase {
+    const char* argument;
+    bool demoBox;
+    bool records;
+    bool plays;
+};
+
+class DemonstrationMode : public DemonstrationTest,
+                          public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(DemonstrationMode, IsChosenByTheFirstArgumentOnce) {
+    writeDemo(demoCodeRecord(DemoCode::Click));
+    const ModeCase& c = GetParam();
+    demo.FormShow(QString::fromUtf8(c.argument), c.demoBox, path);
+    EXPECT_EQ(demo.recording(), c.records);
+    EXPECT_EQ(demo.playing(), c.plays);
+    EXPECT_EQ(demo.Timer3().isActive(), c.records || c.plays);
+    EXPECT_EQ(demo.Timer3().interval(), 80);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    // Recording empties the file; playing leaves it.
+    EXPECT_EQ(demoFile().size(), c.records ? 0 : 1);
+
+    // Shown again, the window starts nothing new.
+    demo.FormShow(QStringLiteral("demo"), true, path);
+    EXPECT_EQ(demo.recording(), c.records);
+    EXPECT_EQ(demo.playing(), c.plays);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, DemonstrationMode,
+    ::testing::Values(ModeCase{"rec", false, true, false}, ModeCase{"demo", false, false, true},
+                      ModeCase{"", false, false, false}, ModeCase{"Rec", false, false, false},
+                      ModeCase{"DEMO", false, false, false}, ModeCase{"demo ", false, false, false},
+                      ModeCase{"", true, false, true}, ModeCase{"rec", true, true, false}));
+
+TEST_F(DemonstrationTest, StartsWithTimer4RunningItsFirstPeriod) {
+    EXPECT_TRUE(demo.Timer4().isActive());
+    EXPECT_EQ(demo.Timer4().interval(), 2000);
+    EXPECT_FALSE(demo.Timer3().isActive());
+}
+
+TEST_F(DemonstrationTest, WithoutTheSystemInputEachModeSaysSoOnce) {
+    for (const char* argument : {"rec", "demo"}) {
+        RecordingDialogs noInputDialogs;
+        Demonstration noInput(window, nullptr, QStringLiteral("нет X11"), noInputDialogs);
+        noInput.FormShow(QString::fromUtf8(argument), false, path);
+        EXPECT_FALSE(noInput.recording() || noInput.playing());
+        EXPECT_FALSE(noInput.Timer3().isActive());
+        EXPECT_EQ(noInputDialogs.messages, QStringList({"нет X11"}));
+        EXPECT_TRUE(noInputDialogs.errors.isEmpty());
+    }
+    RecordingDialogs quiet;
+    Demonstration noMode(window, nullptr, QStringLiteral("нет X11"), quiet);
+    noMode.FormShow(QString(), false, path);
+    EXPECT_TRUE(quiet.messages.isEmpty());
+}
+
+TEST_F(DemonstrationTest, AMissingFileGivesOneErrorAndNoMode) {
+    demo.FormShow(QStringLiteral("demo"), false, path);
+    EXPECT_FALSE(demo.playing());
+    EXPECT_FALSE(demo.Timer3().isActive());
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(path));
+}
+
+TEST_F(DemonstrationTest, AFileThatCannotBeCreatedGivesOneErrorAndNoMode) {
+    demo.FormShow(QStringLiteral("rec"), false, dir.filePath(QStringLiteral("missing/demo")));
+    EXPECT_FALSE(demo.recording());
+    EXPECT_FALSE(demo.Timer3().isActive());
+    EXPECT_EQ(dialogs.errors.size(), 1);
+}
+
+TEST_F(DemonstrationTest, ATruncatedFileEndsThePlaybackWithOneErrorWhileTheTimerRuns) {
+    writeDemo(demoCursorRecord({30, 40}) + demoCursorRecord({50, 60}).left(4));
+    demo.FormShow(QStringLiteral("demo"), false, path);
+    QTest::qWait(600); // several ticks of the real timer
+    EXPECT_FALSE(demo.Timer3().isActive());
+    EXPECT_EQ(dialogs.errors,
+              QStringList(
+                  {QStringLiteral("Файл демонстрации «%1» обрывается посреди записи.").arg(path)}));
+    EXPECT_EQ(input.log, QStringList({"cursor 30,40"}));
+}
+
+TEST_F(DemonstrationTest, EveryTickKeepsTheWindowAtTheTopLeftCorner) {
+    writeDemo(demoCodeRecord(DemoCode::Pause) + demoCodeRecord(DemoCode::Click));
+    demo.FormShow(QStringLiteral("demo"), false, path);
+    demo.Timer3Timer();
+    EXPECT_EQ(window.pos(), QPoint(0, 0));
+    window.move(300, 300);
+    demo.Timer3Timer(); // paused: still moved back
+    EXPECT_EQ(window.pos(), QPoint(0, 0));
+}
+
+TEST_F(DemonstrationTest, APauseInTimer4sFirstPeriodEndsWithThatPeriod) {
+    writeDemo(demoCodeRecord(DemoCode::Pause) + demoCodeRecord(DemoCode::Click));
+    demo.FormShow(QStringLiteral("demo"), false, path);
+    QTest::qWait(200);
+    const int remaining = demo.Timer4().remainingTime();
+    demo.Timer3Timer();
+    EXPECT_TRUE(demo.paused());
+    // Not restarted: the first period runs on.
+    EXPECT_LE(demo.Timer4().remainingTime(), remaining);
+    demo.Timer4Timer();
+    EXPECT_FALSE(demo.paused());
+    EXPECT_FALSE(demo.Timer4().isActive());
+}
+
+TEST_F(DemonstrationTest, APauseAfterTheFirstPeriodLastsTwoSeconds) {
+    writeDemo(demoCodeRecord(DemoCode::Click) + demoCodeRecord(DemoCode::Pause) +
+              demoCodeRecord(DemoCode::Click));
+    demo.Timer4Timer(); // the first period is over
+    demo.FormShow(QStringLiteral("demo"), false, path);
+    demo.Timer3().stop(); // ticks by hand
+    demo.Timer3Timer();
+    demo.Timer3Timer();
+    EXPECT_TRUE(demo.paused());
+    EXPECT_TRUE(demo.Timer4().isActive());
+    EXPECT_GT(demo.Timer4().remainingTime(), 1500); // a fresh period (timers are coarse)
+    demo.Timer3Timer();
+    EXPECT_EQ(input.log.count(QStringLiteral("click")), 1);
+    demo.Timer4Timer();
+    demo.Timer3Timer();
+    EXPECT_EQ(input.log.count(QStringLiteral("click")), 2);
+    EXPECT_FALSE(demo.playing());
+}
+
+TEST_F(DemonstrationTest, RecordsKeysTypedIntoTheFocusedEditorBeforeTheEditorTakesThem) {
+    auto* centre = new QTextEdit(&window);
+    centre->setObjectName(QStringLiteral("editorc"));
+    auto* upper = new QTextEdit(&window);
+    const DemoEditors editors{upper, nullptr, centre};
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    demo.FormShow(QStringLiteral("rec"), false, path);
+    demo.Timer3().stop(); // ticks by hand
+
+    centre->setFocus();
+    input.focus = editors.focused();
+    type(centre, QStringLiteral("АБ"));
+    QTest::keyClick(centre, Qt::Key_Backspace);
+    QTest::keyClick(centre, Qt::Key_Return);
+    upper->setFocus();
+    input.focus = editors.focused();
+    type(upper, QStringLiteral("ё"));
+    // The keys reached the editors unchanged.
+    EXPECT_EQ(centre->toPlainText(), QStringLiteral("А\n"));
+    EXPECT_EQ(upper->toPlainText(), QStringLiteral("ё"));
+
+    input.heldKeys = {kScanF1, kScanF2};
+    demo.Timer3Timer();
+    demo.Timer3Timer();
+    EXPECT_FALSE(demo.recording());
+    type(upper, QStringLiteral("x"));
+    EXPECT_EQ(upper->toPlainText(), QStringLiteral("ёx"));
+    EXPECT_EQ(demoFile(), bytes({3, 0xC0, 3, 0xC1, 3, 0x0D, 1, 0xB8, 5}));
+}
+
+TEST_F(DemonstrationTest, RecordsTextAnInputMethodCommitsAndNothingOutsideTheEditors) {
+    auto* centre = new QTextEdit(&window);
+    auto* other = new QTextEdit(&window);
+    const DemoEditors editors{nullptr, nullptr, centre};
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    demo.FormShow(QStringLiteral("rec"), false, path);
+    demo.Timer3().stop();
+
+    centre->setFocus();
+    input.focus = editors.focused();
+    QInputMethodEvent composing(QStringLiteral("ж"), {});
+    QCoreApplication::sendEvent(centre, &composing); // still being composed: nothing yet
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("жи"));
+    QCoreApplication::sendEvent(centre, &committed);
+    EXPECT_EQ(centre->toPlainText(), QStringLiteral("жи"));
+
+    other->setFocus();
+    input.focus = editors.focused();
+    type(other, QStringLiteral("q"));
+    EXPECT_EQ(demoFile(), bytes({3, 0xE6, 3, 0xE8}));
+}
+
+TEST_F(DemonstrationTest, EscReleasedInTheWindowEndsThePlaybackAfterTheNextRecord) {
+    auto* centre = new QTextEdit(&window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    centre->setFocus();
+    writeDemo(demoCodeRecord(DemoCode::Click) + demoCodeRecord(DemoCode::Click) +
+              demoCodeRecord(DemoCode::Click));
+    demo.FormShow(QStringLiteral("demo"), false, path);
+    demo.Timer3().stop();
+    demo.Timer3Timer();
+    // A press alone does not count; the release does.
+    QTest::keyPress(centre, Qt::Key_Escape);
+    demo.Timer3Timer();
+    EXPECT_TRUE(demo.playing());
+    QTest::keyRelease(centre, Qt::Key_Escape);
+    demo.Timer3Timer();
+    EXPECT_FALSE(demo.playing());
+    EXPECT_EQ(input.log, QStringList({"click", "click", "click"}));
+}
+
+TEST_F(DemonstrationTest, EscReleasedInAnotherWindowDoesNotEndThePlayback) {
+    QWidget other;
+    auto* field = new QTextEdit(&other);
+    other.show();
+    writeDemo(demoCodeRecord(DemoCode::Click) + demoCodeRecord(DemoCode::Click));
+    demo.FormShow(QStringLiteral("demo"), false, path);
+    demo.Timer3().stop();
+    QTest::keyRelease(field, Qt::Key_Escape);
+    demo.Timer3Timer();
+    EXPECT_TRUE(demo.playing());
+}
+
+} // namespace
