@@ -7,7 +7,7 @@ seconds=${1:-30}
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DMORVI_FUZZ=ON -DMORVI_BUILD_APP=OFF -DMORVI_BUILD_TESTS=OFF -DMORVI_BUILD_BENCH=OFF \
   -DMORVI_BUILD_TOOLS=OFF >/dev/null
-cmake --build build-fuzz -j "$(nproc)"
+cmake --build build-fuzz -j "$(nproc)" --target fuzz_targets
 
 targets=$(find build-fuzz/fuzz -maxdepth 1 -type f -name '*_fuzz' -perm -u+x | sort)
 [[ -n "$targets" ]] || { echo "no fuzz targets yet"; exit 0; }
