@@ -4,6 +4,8 @@
 #include "editor/design_file_commands.h"
 #include "editor/rich_text_editor.h"
 #include "model/design_file_name.h"
+#include "model/param_bridge.h"
+#include "model/param_codec.h"
 #include "support/editor_fixture.h"
 
 #include <QApplication>
@@ -45,6 +47,12 @@ class DesignFileCommandsTest : public EditorFixture {
         }
     }
 
+    // Every stored value of the design, as the file would hold it.
+    QByteArray designBytes() {
+        EditorContext& c = window->context();
+        return writeParameterFile(recordFromState(c.state, c.renderValues, c.editor));
+    }
+
     void typeUpperText(const QString& text) {
         auto* upper = control<RichTextEditor>("Editor1");
         QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
@@ -58,6 +66,7 @@ class DesignFileCommandsTest : public EditorFixture {
 TEST_F(DesignFileCommandsTest, DesignSurvivesSaveNewSealAndOpen) {
     const SealState startUp = *state;
     const QString startUpEdit1 = field("Edit1")->text();
+    const QByteArray startUpBytes = designBytes();
 
     typeUpperText(QStringLiteral("ОАО Морви"));
     field("Edit1")->setText(QStringLiteral("2"));
@@ -68,6 +77,7 @@ TEST_F(DesignFileCommandsTest, DesignSurvivesSaveNewSealAndOpen) {
     ASSERT_EQ(state->centrePicWidthPct[1], 55);
     ASSERT_FALSE(state->controls.upperText.paragraphs.empty());
     const SealState designed = *state;
+    const QByteArray designedBytes = designBytes();
     const QString edit6 = field("Edit6")->text();
     const QString edit7 = field("Edit7")->text();
 
@@ -88,6 +98,7 @@ TEST_F(DesignFileCommandsTest, DesignSurvivesSaveNewSealAndOpen) {
     EXPECT_EQ(field("LabeledEdit11")->text(), QStringLiteral("90"));
     EXPECT_TRUE(control<RichTextEditor>("Editor1")->toPlainText().isEmpty());
     EXPECT_TRUE(window->redrawDelay().firstStageRunning());
+    EXPECT_EQ(designBytes(), startUpBytes);
 
     answerFile(pathIn(QStringLiteral("seal"))); // typed without the extension
     clickTool("SpeedButton39");
@@ -106,6 +117,7 @@ TEST_F(DesignFileCommandsTest, DesignSurvivesSaveNewSealAndOpen) {
     EXPECT_FALSE(field("Edit7")->isHidden()); // the ellipse's Y half axis
     EXPECT_EQ(control<RichTextEditor>("Editor1")->toPlainText(), QStringLiteral("ОАО Морви"));
     EXPECT_FALSE(window->editorState().loadingParameters);
+    EXPECT_EQ(designBytes(), designedBytes);
     waitUntilDelayIdle();
 }
 
