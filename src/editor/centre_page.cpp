@@ -6,10 +6,10 @@
 #include "editor/font_controls.h"
 #include "editor/image_view.h"
 #include "editor/numeric_field.h"
+#include "editor/picture_dialog.h"
 #include "editor/rich_text_editor.h"
 #include "editor/up_down.h"
 #include "platform/number_text.h"
-#include "platform/picture_loader.h"
 #include "platform/raster.h"
 
 #include <QCheckBox>
@@ -28,8 +28,6 @@ namespace morvi {
 namespace {
 
 using enum ControlId;
-
-const QString kPictureFilter = QStringLiteral("Bitmaps not packed (*.bmp)|*.bmp");
 
 QLabel* makeLabel(const QString& name, const QString& caption, QWidget* parent) {
     auto* label = new QLabel(caption, parent);
@@ -234,16 +232,9 @@ void CentrePage::shownClicked() {
 }
 
 void CentrePage::openPicture() {
-    const auto chosen = context_.dialogs.openFile(kPictureFilter);
+    const auto chosen = askForPicture(context_.dialogs);
     if (!chosen) return;
-    // Any picture the loader reads becomes the slot's mask; a file it cannot
-    // read, or one without pixels, is refused with a message and nothing changes.
-    QString error;
-    const QImage picture = loadPicture(chosen->path, &error);
-    if (picture.isNull()) {
-        context_.dialogs.error(error);
-        return;
-    }
+    const QImage& picture = *chosen;
     SealState& s = context_.state;
     const int p = s.selectedPicture;
     s.centrePicColourAtLoad[p] = s.centrePicColour[p];

@@ -105,7 +105,10 @@ int FinishingPage::undoCount() const {
 
 void FinishingPage::setDeliveryGroup(QWidget* group) {
     group->setParent(this);
-    group->setGeometry(deliverySpot_->geometry());
+    // The group keeps the spot's place and grows to what its captions need.
+    QRect place = deliverySpot_->geometry();
+    place.setSize(place.size().expandedTo(group->size()));
+    group->setGeometry(place);
     delete deliverySpot_;
     deliverySpot_ = group;
     group->show();

@@ -5,10 +5,10 @@
 #include "editor/editor_context.h"
 #include "editor/image_view.h"
 #include "editor/numeric_field.h"
+#include "editor/picture_dialog.h"
 #include "editor/sub_picture_group.h"
 #include "editor/up_down.h"
 #include "platform/number_text.h"
-#include "platform/picture_loader.h"
 #include "platform/raster.h"
 #include "platform/rounding.h"
 
@@ -24,7 +24,6 @@ namespace morvi {
 
 namespace {
 
-const QString kPictureFilter = QStringLiteral("Bitmaps not packed (*.bmp)|*.bmp");
 constexpr int kSampleWidth = 81;
 constexpr int kSampleHeight = 31;
 
@@ -188,16 +187,9 @@ void FrameGroup::pictureFrameClicked() {
 }
 
 void FrameGroup::openPattern() {
-    const auto chosen = context_.dialogs.openFile(kPictureFilter);
+    const auto chosen = askForPicture(context_.dialogs);
     if (!chosen) return;
-    QString error;
-    // Every picture format the loader reads (BMP, PNG, JPEG, ...) becomes the
-    // pattern; a file it cannot read is refused and the pattern stays.
-    const QImage picture = loadPicture(chosen->path, &error);
-    if (picture.isNull()) {
-        context_.dialogs.error(error);
-        return;
-    }
+    const QImage& picture = *chosen;
     context_.state.controls.framePattern = raster::uncolor(picture, 128, 0);
     pattern_->setImage(context_.state.controls.framePattern);
     context_.showr();

@@ -5,11 +5,11 @@
 #include "editor/editor_context.h"
 #include "editor/image_view.h"
 #include "editor/numeric_field.h"
+#include "editor/picture_dialog.h"
 #include "editor/up_down.h"
 #include "platform/cp1251.h"
 #include "platform/glyph_painter.h"
 #include "platform/number_text.h"
-#include "platform/picture_loader.h"
 #include "platform/raster.h"
 
 #include <QCheckBox>
@@ -31,7 +31,6 @@ namespace {
 
 using enum ControlId;
 
-const QString kPictureFilter = QStringLiteral("Bitmaps not packed (*.bmp)|*.bmp");
 constexpr uint8_t kPatternThreshold = 128;
 
 QLabel* makeLabel(const char* name, const QString& caption, QWidget* parent) {
@@ -336,16 +335,9 @@ void RingParamsPage::placementChanged() {
 }
 
 void RingParamsPage::openUnderlinePattern() {
-    const auto chosen = context_.dialogs.openFile(kPictureFilter);
+    const auto chosen = askForPicture(context_.dialogs);
     if (!chosen) return;
-    // Any picture the loader reads becomes the pattern; a file it cannot read,
-    // or one without pixels, is refused with a message and the pattern stays.
-    QString error;
-    const QImage picture = loadPicture(chosen->path, &error);
-    if (picture.isNull()) {
-        context_.dialogs.error(error);
-        return;
-    }
+    const QImage& picture = *chosen;
     SealState& s = context_.state;
     s.underlinePictures[s.selectedRing] = raster::uncolor(picture, kPatternThreshold, 0);
     pattern_->setImage(s.underlinePictures[s.selectedRing]);

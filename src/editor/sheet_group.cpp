@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <algorithm>
 
 namespace morvi {
 
@@ -37,10 +38,13 @@ SheetGroup::SheetGroup(EditorContext& context, FinishingCommands& finishing, QWi
 
     // Each field with its caption above and its stepper beside it; the
     // steppers are not bound to the fields: only their clicks matter.
+    // The group widens to its longest caption, so no font clips one.
+    int captionWidth = kWidth - kFieldsLeft - 4;
     const auto field = [&](ControlId id, ControlId stepper, const QString& caption, int index) {
         const int top = 16 + index * 40;
         auto* label = new QLabel(caption, this);
-        label->setGeometry(kFieldsLeft, top, kWidth - kFieldsLeft - 4, 16);
+        captionWidth = std::max(captionWidth, label->sizeHint().width());
+        label->setGeometry(kFieldsLeft, top, label->sizeHint().width(), 16);
         QLineEdit* edit = makeField(id, this);
         edit->setGeometry(kFieldsLeft, top + 16, 80, 21);
         label->setBuddy(edit);
@@ -56,6 +60,7 @@ SheetGroup::SheetGroup(EditorContext& context, FinishingCommands& finishing, QWi
                     QStringLiteral("Размещение по X"), 2);
     yField_ = field(ControlId::SealPosYEdit, ControlId::SealPosYStepper,
                     QStringLiteral("Размещение по Y"), 3);
+    resize(kFieldsLeft + captionWidth + 4, kHeight);
     // The sheet fields only redraw the thumbnail; nothing of the seal changes.
     bindField(*widthField_, ControlId::SheetWidthEdit, context, [this] { sheetSized(); });
     bindField(*heightField_, ControlId::SheetHeightEdit, context, [this] { sheetSized(); });

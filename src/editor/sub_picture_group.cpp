@@ -4,8 +4,8 @@
 #include "editor/editor_context.h"
 #include "editor/image_view.h"
 #include "editor/numeric_field.h"
+#include "editor/picture_dialog.h"
 #include "editor/up_down.h"
-#include "platform/picture_loader.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -16,11 +16,7 @@
 
 namespace morvi {
 
-namespace {
-
-const QString kPictureFilter = QStringLiteral("Bitmaps not packed (*.bmp)|*.bmp");
-
-} // namespace
+namespace {} // namespace
 
 SubPictureGroup::SubPictureGroup(EditorContext& context, QWidget* parent)
     : QGroupBox(QStringLiteral("Подрисунок"), parent), context_(context) {
@@ -64,16 +60,9 @@ SubPictureGroup::SubPictureGroup(EditorContext& context, QWidget* parent)
 }
 
 void SubPictureGroup::openPicture() {
-    const auto chosen = context_.dialogs.openFile(kPictureFilter);
+    const auto chosen = askForPicture(context_.dialogs);
     if (!chosen) return;
-    QString error;
-    // Any format the loader reads becomes a bitmap; a file it cannot read is
-    // refused with its message and the picture stays.
-    const QImage picture = loadPicture(chosen->path, &error);
-    if (picture.isNull()) {
-        context_.dialogs.error(error);
-        return;
-    }
+    const QImage& picture = *chosen;
     context_.state.controls.subPicture = picture;
     picture_->setImage(picture);
     context_.showr();

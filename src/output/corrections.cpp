@@ -1,5 +1,6 @@
 #include "output/corrections.h"
 
+#include "output/final_pixels.h"
 #include "platform/raster.h"
 #include "platform/rounding.h"
 
@@ -11,13 +12,6 @@
 namespace morvi {
 
 namespace {
-
-constexpr uint16_t kWhite16 = 0xFFFF;
-
-void ensureFinalFormat(QImage& bitmap) {
-    if (bitmap.format() != raster::kFinalBitmapFormat)
-        bitmap = bitmap.convertToFormat(raster::kFinalBitmapFormat);
-}
 
 // v + Round(sqrt(r) (target - v) / 100); 64 bits, since the target may lie far
 // outside the bitmap (a mouse position dragged off the viewer).

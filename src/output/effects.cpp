@@ -1,5 +1,6 @@
 #include "output/effects.h"
 
+#include "output/final_pixels.h"
 #include "platform/raster.h"
 #include "platform/rounding.h"
 
@@ -12,13 +13,6 @@
 namespace morvi {
 
 namespace {
-
-constexpr uint16_t kWhite16 = 0xFFFF;
-
-void ensureFinalFormat(QImage& bitmap) {
-    if (bitmap.format() != raster::kFinalBitmapFormat)
-        bitmap = bitmap.convertToFormat(raster::kFinalBitmapFormat);
-}
 
 uint16_t* row16(uchar* bits, qsizetype bytesPerLine, int32_t y) {
     return reinterpret_cast<uint16_t*>(bits + y * bytesPerLine);
