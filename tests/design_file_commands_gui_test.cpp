@@ -121,6 +121,24 @@ TEST_F(DesignFileCommandsTest, DesignSurvivesSaveNewSealAndOpen) {
     waitUntilDelayIdle();
 }
 
+TEST_F(DesignFileCommandsTest, NewSealKeepsWhatTheFileDoesNotStore) {
+    QImage pattern(8, 4, QImage::Format_RGB32);
+    pattern.fill(Qt::red);
+    state->controls.framePattern = pattern;
+    state->controls.subPicture = pattern;
+    state->controls.subPictureWidthPct = 150;
+    state->subPictureOffsetX = 3.5;
+    field("Edit1")->setText(QStringLiteral("2"));
+
+    clickTool("SpeedButton41");
+    EXPECT_DOUBLE_EQ(state->frameLine1, 0.4);
+    EXPECT_EQ(state->controls.framePattern, pattern);
+    EXPECT_EQ(state->controls.subPicture, pattern);
+    EXPECT_EQ(state->controls.subPictureWidthPct, 150);
+    EXPECT_DOUBLE_EQ(state->subPictureOffsetX, 3.5);
+    EXPECT_TRUE(dialogs.questions.isEmpty()); // no question asked
+}
+
 TEST_F(DesignFileCommandsTest, RefusedFileGivesOneMessageAndChangesNothing) {
     QFile damaged(pathIn(QStringLiteral("damaged.m80")));
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
