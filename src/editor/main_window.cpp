@@ -2,6 +2,7 @@
 
 #include "editor/about_box.h"
 #include "editor/centre_page.h"
+#include "editor/design_file_commands.h"
 #include "editor/finishing_page.h"
 #include "editor/imprint_group.h"
 #include "editor/preview_window.h"
@@ -80,6 +81,7 @@ MainWindow::MainWindow(SealState& state, Dialogs& dialogs, RandomGenerator& rand
     column->addWidget(notebook_);
     setCentralWidget(central);
     buildNotebook();
+    designFiles_ = new DesignFileCommands(*this);
     buildMenus();
     // The window takes the size its content needs and keeps it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);

@@ -23,6 +23,7 @@ namespace morvi {
 
 class AboutBox;
 class CentrePage;
+class DesignFileCommands;
 class FinishingPage;
 class PreviewWindow;
 class RingParamsPage;
@@ -60,6 +61,8 @@ class MainWindow : public QMainWindow {
     FinishingPage& finishingPage() { return *finishingPage_; }
     // The group "Распечатка" on the finishing page: sheet, printing, the outputs.
     SheetGroup& sheetGroup() { return *sheetGroup_; }
+    // Save, open and the new seal.
+    DesignFileCommands& designFiles() { return *designFiles_; }
 
     // The outline-set test on which the preview toggle refuses.
     bool outlineSet() const;
@@ -117,6 +120,7 @@ class MainWindow : public QMainWindow {
     ShapePage* shapePage_ = nullptr;
     FinishingPage* finishingPage_ = nullptr;
     SheetGroup* sheetGroup_ = nullptr;
+    DesignFileCommands* designFiles_ = nullptr;
     QLabel* versionLabel_ = nullptr; // vers, hidden
     QToolButton* previewButton_ = nullptr;
     PreviewWindow* preview_ = nullptr;

@@ -1,0 +1,213 @@
+// Save, open and the new seal through the main window: a design set through
+// the controls survives a round trip through a file, the start-up design
+// comes back, and a refused file changes nothing.
+#include "editor/design_file_commands.h"
+#include "editor/rich_text_editor.h"
+#include "model/design_file_name.h"
+#include "model/param_bridge.h"
+#include "model/param_codec.h"
+#include "support/editor_fixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSpinBox>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace morvi {
+namespace {
+
+using testing_support::EditorFixture;
+
+class DesignFileCommandsTest : public EditorFixture {
+  protected:
+    QString pathIn(const QString& name) const { return folder.filePath(name); }
+    void answerFile(const QString& path) { dialogs.fileAnswers.push_back(ChosenFile{path, 0}); }
+
+    // Clicks the window's commands as the tool bar does.
+    void clickTool(const char* name) {
+        QTest::mouseClick(control<QToolButton>(name), Qt::LeftButton);
+    }
+
+    // An ellipse drawn in the outline editor by a click at (x, y).
+    void drawEllipse(int x, int y) {
+        clickTool("SpeedButton6");
+        QWidget* editor = control("sform");
+        for (auto [type, button, held] :
+             {std::tuple{QEvent::MouseMove, Qt::NoButton, Qt::MouseButtons(Qt::NoButton)},
+              std::tuple{QEvent::MouseButtonPress, Qt::LeftButton,
+                         Qt::MouseButtons(Qt::LeftButton)},
+              std::tuple{QEvent::MouseButtonRelease, Qt::LeftButton,
+                         Qt::MouseButtons(Qt::NoButton)}}) {
+            const QPointF local(x, y);
+            QMouseEvent event(type, local, editor->mapToGlobal(local), button, held,
+                              Qt::NoModifier);
+            QApplication::sendEvent(editor, &event);
+        }
+    }
+
+    // Every stored value of the design, as the file would hold it.
+    QByteArray designBytes() {
+        EditorContext& c = window->context();
+        return writeParameterFile(recordFromState(c.state, c.renderValues, c.editor));
+    }
+
+    void typeUpperText(const QString& text) {
+        auto* upper = control<RichTextEditor>("Editor1");
+        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(upper, &in);
+        upper->textCursor().insertText(text);
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(DesignFileCommandsTest, DesignSurvivesSaveNewSealAndOpen) {
+    const SealState startUp = *state;
+    const QString startUpEdit1 = field("Edit1")->text();
+    const QByteArray startUpBytes = designBytes();
+
+    typeUpperText(QStringLiteral("ОАО Морви"));
+    field("Edit1")->setText(QStringLiteral("2"));
+    field("LabeledEdit11")->setText(QStringLiteral("55"));
+    drawEllipse(100, 60);
+    ASSERT_EQ(state->shapeKind, kShapeEllipse);
+    ASSERT_DOUBLE_EQ(state->frameLine1, 2);
+    ASSERT_EQ(state->centrePicWidthPct[1], 55);
+    ASSERT_FALSE(state->controls.upperText.paragraphs.empty());
+    const SealState designed = *state;
+    const QByteArray designedBytes = designBytes();
+    const QString edit6 = field("Edit6")->text();
+    const QString edit7 = field("Edit7")->text();
+
+    answerFile(pathIn(QStringLiteral("seal")));
+    clickTool("SpeedButton36");
+    ASSERT_TRUE(QFileInfo::exists(pathIn(QStringLiteral("seal.m80"))));
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
+    EXPECT_EQ(dialogs.filters.last(), QStringLiteral("Параметры Morvi 0.8 (*.m80)|*.m80"));
+
+    clickTool("SpeedButton41"); // "Создать новую печать"
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
+    EXPECT_EQ(state->shapeKind, startUp.shapeKind);
+    EXPECT_DOUBLE_EQ(state->radius, startUp.radius);
+    EXPECT_DOUBLE_EQ(state->frameLine1, startUp.frameLine1);
+    EXPECT_EQ(state->centrePicWidthPct[1], startUp.centrePicWidthPct[1]);
+    EXPECT_EQ(state->controls.upperText.paragraphs, startUp.controls.upperText.paragraphs);
+    EXPECT_EQ(field("Edit1")->text(), startUpEdit1);
+    EXPECT_EQ(field("LabeledEdit11")->text(), QStringLiteral("90"));
+    EXPECT_TRUE(control<RichTextEditor>("Editor1")->toPlainText().isEmpty());
+    EXPECT_TRUE(window->redrawDelay().firstStageRunning());
+    EXPECT_EQ(designBytes(), startUpBytes);
+
+    answerFile(pathIn(QStringLiteral("seal"))); // typed without the extension
+    clickTool("SpeedButton39");
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
+    EXPECT_EQ(state->shapeKind, kShapeEllipse);
+    EXPECT_DOUBLE_EQ(state->radiusX, designed.radiusX);
+    EXPECT_DOUBLE_EQ(state->radiusY, designed.radiusY);
+    EXPECT_DOUBLE_EQ(state->frameLine1, 2);
+    EXPECT_EQ(state->centrePicWidthPct, designed.centrePicWidthPct);
+    EXPECT_EQ(state->controls.upperText.paragraphs, designed.controls.upperText.paragraphs);
+    EXPECT_EQ(state->textRings, designed.textRings);
+    EXPECT_EQ(field("Edit1")->text(), QStringLiteral("2"));
+    EXPECT_EQ(field("LabeledEdit11")->text(), QStringLiteral("55"));
+    EXPECT_EQ(field("Edit6")->text(), edit6);
+    EXPECT_EQ(field("Edit7")->text(), edit7);
+    EXPECT_FALSE(field("Edit7")->isHidden()); // the ellipse's Y half axis
+    EXPECT_EQ(control<RichTextEditor>("Editor1")->toPlainText(), QStringLiteral("ОАО Морви"));
+    EXPECT_FALSE(window->editorState().loadingParameters);
+    EXPECT_EQ(designBytes(), designedBytes);
+    waitUntilDelayIdle();
+}
+
+TEST_F(DesignFileCommandsTest, NewSealKeepsWhatTheFileDoesNotStore) {
+    QImage pattern(8, 4, QImage::Format_RGB32);
+    pattern.fill(Qt::red);
+    state->controls.framePattern = pattern;
+    state->controls.subPicture = pattern;
+    state->controls.subPictureWidthPct = 150;
+    state->subPictureOffsetX = 3.5;
+    field("Edit1")->setText(QStringLiteral("2"));
+
+    clickTool("SpeedButton41");
+    EXPECT_DOUBLE_EQ(state->frameLine1, 0.4);
+    EXPECT_EQ(state->controls.framePattern, pattern);
+    EXPECT_EQ(state->controls.subPicture, pattern);
+    EXPECT_EQ(state->controls.subPictureWidthPct, 150);
+    EXPECT_DOUBLE_EQ(state->subPictureOffsetX, 3.5);
+    EXPECT_TRUE(dialogs.questions.isEmpty()); // no question asked
+}
+
+TEST_F(DesignFileCommandsTest, RefusedFileGivesOneMessageAndChangesNothing) {
+    QFile damaged(pathIn(QStringLiteral("damaged.m80")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a design at all");
+    damaged.close();
+    field("Edit1")->setText(QStringLiteral("2"));
+    const SealState before = *state;
+
+    for (const QString& name : {QStringLiteral("damaged.m80"), QStringLiteral("missing")}) {
+        SCOPED_TRACE(name.toStdString());
+        dialogs.errors.clear();
+        answerFile(pathIn(name));
+        clickTool("SpeedButton39");
+        ASSERT_EQ(dialogs.errors.size(), 1);
+        EXPECT_TRUE(dialogs.errors[0].contains(QFileInfo(designFileName(name)).fileName()))
+            << dialogs.errors[0].toStdString();
+        EXPECT_DOUBLE_EQ(state->frameLine1, before.frameLine1);
+        EXPECT_EQ(state->shapeKind, before.shapeKind);
+        EXPECT_EQ(state->textRings, before.textRings);
+        EXPECT_EQ(field("Edit1")->text(), QStringLiteral("2"));
+    }
+}
+
+TEST_F(DesignFileCommandsTest, SavedNameGetsTheExtensionUnlessItHoldsItAlready) {
+    const struct {
+        const char* entered;
+        const char* written;
+    } cases[] = {
+        {"seal", "seal.m80"},
+        {"kept.m80", "kept.m80"},
+        {"upper.M80", "upper.M80.m80"},
+        {"a.m80x", "a.m80x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entered);
+        answerFile(pathIn(QString::fromUtf8(c.entered)));
+        clickTool("SpeedButton36");
+        EXPECT_TRUE(QFileInfo::exists(pathIn(QString::fromUtf8(c.written))));
+    }
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(DesignFileCommandsTest, ReplacingTheFileWithTheAddedExtensionIsAskedFirst) {
+    const QString existing = pathIn(QStringLiteral("seal.m80"));
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("old");
+    file.close();
+
+    answerFile(pathIn(QStringLiteral("seal")));
+    dialogs.confirmAnswers.push_back(false);
+    clickTool("SpeedButton36");
+    ASSERT_EQ(dialogs.questions.size(), 1);
+    EXPECT_TRUE(dialogs.questions[0].contains(QStringLiteral("seal.m80")));
+    EXPECT_EQ(QFileInfo(existing).size(), 3); // kept
+
+    answerFile(pathIn(QStringLiteral("seal")));
+    dialogs.confirmAnswers.push_back(true);
+    clickTool("SpeedButton36");
+    EXPECT_EQ(dialogs.questions.size(), 2);
+    EXPECT_GT(QFileInfo(existing).size(), 3); // replaced
+
+    // A cancelled dialog does nothing.
+    clickTool("SpeedButton36");
+    clickTool("SpeedButton39");
+    EXPECT_EQ(dialogs.questions.size(), 2);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+} // namespace
+} // namespace morvi
