@@ -8,27 +8,23 @@
 #include "support/typing.h"
 #include "support/widget_app.h"
 
+#include "support/rich_texts.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTextCursor>
 #include <QToolButton>
+
 #include <gtest/gtest.h>
 
 namespace morvi {
 namespace {
 
+using testing_support::charFormat;
+
 using testing_support::EditorFixture;
 using testing_support::typeText;
-
-CharFormat format(const char* face, int sizePt, int charset = 1) {
-    CharFormat f;
-    f.faceName = QString::fromUtf8(face);
-    f.sizePt = sizePt;
-    f.charset = static_cast<uint8_t>(charset);
-    return f;
-}
 
 class FontControlsTest : public EditorFixture {
   protected:
@@ -121,7 +117,7 @@ TEST_F(FontControlsTest, ControlsCarryTheirNamesAndLists) {
 // Typing Cyrillic text and setting each attribute of a part of it.
 
 TEST_F(FontControlsTest, EachControlWritesOneAttributeOfTheSelection) {
-    editor.setRichText(RichText{{}, format("Liberation Sans", 15, 204)});
+    editor.setRichText(RichText{{}, charFormat("Liberation Sans", 15, 204)});
     typeText(&editor, QStringLiteral("Печать"));
     select(1, 3); // "еч"
 
@@ -131,13 +127,13 @@ TEST_F(FontControlsTest, EachControlWritesOneAttributeOfTheSelection) {
     controls->italicButton()->click();
     chooseCharsetItem(1); // ANSI
 
-    CharFormat expected = format("Liberation Serif", 24, 0);
+    CharFormat expected = charFormat("Liberation Serif", 24, 0);
     expected.bold = true;
     expected.italic = true;
     EXPECT_EQ(charAt(0, 1), expected);
     EXPECT_EQ(charAt(0, 2), expected);
-    EXPECT_EQ(charAt(0, 0), format("Liberation Sans", 15, 204));
-    EXPECT_EQ(charAt(0, 3), format("Liberation Sans", 15, 204));
+    EXPECT_EQ(charAt(0, 0), charFormat("Liberation Sans", 15, 204));
+    EXPECT_EQ(charAt(0, 3), charFormat("Liberation Sans", 15, 204));
     EXPECT_EQ(editor.textCursor().selectedText(), QStringLiteral("еч"));
 
     // Colour, underline and strike-out come from the extended dialog.
@@ -178,9 +174,9 @@ TEST_F(FontControlsTest, EachControlWritesOneAttributeOfTheSelection) {
 TEST_F(FontControlsTest, ControlsShowTheFirstCharacterOfAMixedSelection) {
     RichText t;
     RichParagraph p;
-    CharFormat first = format("Liberation Serif", 30, 204);
+    CharFormat first = charFormat("Liberation Serif", 30, 204);
     first.bold = true;
-    CharFormat second = format("Liberation Sans", 12, 0);
+    CharFormat second = charFormat("Liberation Sans", 12, 0);
     second.italic = true;
     p.chars = {{u'а', first}, {u'б', second}};
     t.paragraphs.push_back(p);
@@ -199,7 +195,8 @@ TEST_F(FontControlsTest, ControlsShowTheFirstCharacterOfAMixedSelection) {
 TEST_F(FontControlsTest, MovingTheCaretNeverChangesAnAttribute) {
     RichText t;
     RichParagraph p;
-    p.chars = {{u'а', format("Liberation Sans", 15)}, {u'б', format("Liberation Serif", 20, 204)}};
+    p.chars = {{u'а', charFormat("Liberation Sans", 15)},
+               {u'б', charFormat("Liberation Serif", 20, 204)}};
     t.paragraphs.push_back(p);
     editor.setRichText(t);
     for (int position : {0, 1, 2, 1, 0}) {
@@ -214,7 +211,8 @@ TEST_F(FontControlsTest, MovingTheCaretNeverChangesAnAttribute) {
 TEST_F(FontControlsTest, SizeWithNothingSelectedGoesToTheCharacterAfterTheCaretAlone) {
     RichText t;
     RichParagraph p;
-    p.chars = {{u'а', format("Liberation Sans", 15)}, {u'б', format("Liberation Sans", 20)}};
+    p.chars = {{u'а', charFormat("Liberation Sans", 15)},
+               {u'б', charFormat("Liberation Sans", 20)}};
     t.paragraphs.push_back(p);
     editor.setRichText(t);
     select(1, 1);
@@ -226,20 +224,20 @@ TEST_F(FontControlsTest, SizeWithNothingSelectedGoesToTheCharacterAfterTheCaretA
 }
 
 TEST_F(FontControlsTest, FontChangeAtTheEndOfTheTextSetsTheTypingFormat) {
-    editor.setRichText(RichText{{}, format("Liberation Sans", 15, 204)});
+    editor.setRichText(RichText{{}, charFormat("Liberation Sans", 15, 204)});
     typeText(&editor, QStringLiteral("аб"));
     typeSize(QStringLiteral("40"));
     controls->faceList()->setCurrentText(QStringLiteral("Liberation Mono"));
     controls->boldButton()->click();
     typeText(&editor, QStringLiteral("в"));
-    CharFormat typed = format("Liberation Mono", 40, 204);
+    CharFormat typed = charFormat("Liberation Mono", 40, 204);
     typed.bold = true;
-    EXPECT_EQ(charAt(0, 1), format("Liberation Sans", 15, 204));
+    EXPECT_EQ(charAt(0, 1), charFormat("Liberation Sans", 15, 204));
     EXPECT_EQ(charAt(0, 2), typed);
 }
 
 TEST_F(FontControlsTest, BoldToggleAddsAndRemovesBoldOnly) {
-    CharFormat upright = format("Liberation Sans", 15);
+    CharFormat upright = charFormat("Liberation Sans", 15);
     editor.setRichText(RichText{{RichParagraph{{{u'ж', upright}}}}, upright});
     select(0, 1);
     controls->boldButton()->click();
@@ -251,8 +249,8 @@ TEST_F(FontControlsTest, BoldToggleAddsAndRemovesBoldOnly) {
 }
 
 TEST_F(FontControlsTest, SizeBoxRefusesWhatIsNotAWholeNumberAndBoundsTheSize) {
-    editor.setRichText(RichText{{RichParagraph{{{u'ж', format("Liberation Sans", 15)}}}},
-                                format("Liberation Sans", 15)});
+    editor.setRichText(RichText{{RichParagraph{{{u'ж', charFormat("Liberation Sans", 15)}}}},
+                                charFormat("Liberation Sans", 15)});
     select(0, 1);
     state->ringMmPerPoint = 0.5;
     controls->sizeInMm()->setText(QStringLiteral("-"));
@@ -285,8 +283,8 @@ TEST_F(FontControlsTest, SizeBoxRefusesWhatIsNotAWholeNumberAndBoundsTheSize) {
 }
 
 TEST_F(FontControlsTest, CharsetListWritesTheCodeOfItsItemButOtherWritesNothing) {
-    editor.setRichText(RichText{{RichParagraph{{{u'ж', format("Liberation Sans", 15, 204)}}}},
-                                format("Liberation Sans", 15)});
+    editor.setRichText(RichText{{RichParagraph{{{u'ж', charFormat("Liberation Sans", 15, 204)}}}},
+                                charFormat("Liberation Sans", 15)});
     select(0, 1);
     chooseCharsetItem(19); // "Other"
     EXPECT_EQ(charAt(0, 0).charset, 204);
@@ -301,9 +299,9 @@ TEST_F(FontControlsTest, CharsetListWritesTheCodeOfItsItemButOtherWritesNothing)
 }
 
 TEST_F(FontControlsTest, FaceWithNothingSelectedGoesToTheCharacterAfterTheCaret) {
-    editor.setRichText(RichText{{RichParagraph{{{u'а', format("Liberation Sans", 15)},
-                                                {u'б', format("Liberation Sans", 15)}}}},
-                                format("Liberation Sans", 15)});
+    editor.setRichText(RichText{{RichParagraph{{{u'а', charFormat("Liberation Sans", 15)},
+                                                {u'б', charFormat("Liberation Sans", 15)}}}},
+                                charFormat("Liberation Sans", 15)});
     select(0, 0);
     // A text that names no face of the list writes nothing; case does not matter.
     controls->faceList()->setCurrentText(QStringLiteral("No Such Face"));
@@ -314,8 +312,8 @@ TEST_F(FontControlsTest, FaceWithNothingSelectedGoesToTheCharacterAfterTheCaret)
 }
 
 TEST_F(FontControlsTest, CancelledFontDialogChangesNothing) {
-    const RichText t{{RichParagraph{{{u'а', format("Liberation Sans", 15)}}}},
-                     format("Liberation Sans", 15)};
+    const RichText t{{RichParagraph{{{u'а', charFormat("Liberation Sans", 15)}}}},
+                     charFormat("Liberation Sans", 15)};
     editor.setRichText(t);
     select(0, 1);
     controls->fontDialogButton()->click(); // no answer queued: cancelled
@@ -324,10 +322,10 @@ TEST_F(FontControlsTest, CancelledFontDialogChangesNothing) {
 }
 
 TEST_F(FontControlsTest, FontDialogResultIsShownInTheControls) {
-    editor.setRichText(RichText{{RichParagraph{{{u'а', format("Liberation Sans", 15)}}}},
-                                format("Liberation Sans", 15)});
+    editor.setRichText(RichText{{RichParagraph{{{u'а', charFormat("Liberation Sans", 15)}}}},
+                                charFormat("Liberation Sans", 15)});
     select(0, 0);
-    CharFormat chosen = format("DejaVu Sans", 44, 238);
+    CharFormat chosen = charFormat("DejaVu Sans", 44, 238);
     chosen.italic = true;
     dialogs.fontAnswers.push_back(chosen);
     state->ringMmPerPoint = 0.2;
@@ -345,7 +343,7 @@ TEST_F(FontControlsTest, FontDialogResultIsShownInTheControls) {
 // Millimetres per point and the size display.
 
 TEST_F(FontControlsTest, StartUpShowsTheFactorAndSizeFifteen) {
-    editor.setRichText(RichText{{}, format("Liberation Sans", 20)});
+    editor.setRichText(RichText{{}, charFormat("Liberation Sans", 20)});
     controls->startUp();
     EXPECT_EQ(controls->mmPerPointField()->text(), QStringLiteral("0.2"));
     EXPECT_EQ(controls->sizeBox()->text(), QStringLiteral("15"));
@@ -411,8 +409,8 @@ TEST_F(FontControlsTest, FactorStepperStopsAtATenth) {
 }
 
 TEST_F(FontControlsTest, SizeUpDownStepsTheSizeOfTheSelectionWithinItsRange) {
-    editor.setRichText(RichText{{RichParagraph{{{u'ж', format("Liberation Sans", 300)}}}},
-                                format("Liberation Sans", 15)});
+    editor.setRichText(RichText{{RichParagraph{{{u'ж', charFormat("Liberation Sans", 300)}}}},
+                                charFormat("Liberation Sans", 15)});
     select(0, 1);
     EXPECT_EQ(controls->sizeUpDown()->position(), 300);
     controls->sizeUpDown()->upArrow()->click();

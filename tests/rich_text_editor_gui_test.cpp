@@ -4,6 +4,7 @@
 #include "support/typing.h"
 #include "support/widget_app.h"
 
+#include "support/rich_texts.h"
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -11,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -18,15 +20,9 @@
 namespace morvi {
 namespace {
 
-using testing_support::typeText;
+using testing_support::charFormat;
 
-CharFormat format(const char* face, int sizePt, int charset = 1) {
-    CharFormat f;
-    f.faceName = QString::fromUtf8(face);
-    f.sizePt = sizePt;
-    f.charset = static_cast<uint8_t>(charset);
-    return f;
-}
+using testing_support::typeText;
 
 RichText oneParagraph(const QString& s, const CharFormat& f) {
     RichText t;
@@ -68,7 +64,7 @@ TEST(RichTextEditor, IsALineEditorOfParagraphsWithBothScrollBars) {
 
 TEST(RichTextEditor, TypedCyrillicLinesBecomeParagraphsInTheTypingFormat) {
     RichTextEditor editor;
-    editor.setRichText(RichText{{}, format("Liberation Serif", 20, 204)});
+    editor.setRichText(RichText{{}, charFormat("Liberation Serif", 20, 204)});
     typeText(&editor, QStringLiteral("Печать"));
     QTest::keyClick(&editor, Qt::Key_Return);
     // A line break inside a paragraph has no place: Shift+Return starts a paragraph too.
@@ -78,7 +74,8 @@ TEST(RichTextEditor, TypedCyrillicLinesBecomeParagraphsInTheTypingFormat) {
     const RichText text = editor.richText();
     EXPECT_EQ(paragraphs(text), (std::vector<QString>{"Печать", "ООО", "Рога"}));
     for (const RichParagraph& p : text.paragraphs)
-        for (const RichChar& c : p.chars) EXPECT_EQ(c.format, format("Liberation Serif", 20, 204));
+        for (const RichChar& c : p.chars)
+            EXPECT_EQ(c.format, charFormat("Liberation Serif", 20, 204));
 }
 
 TEST(RichTextEditor, ReportsEveryChangeOfTextOrFormat) {
@@ -97,21 +94,21 @@ TEST(RichTextEditor, ReportsEveryChangeOfTextOrFormat) {
 
 TEST(RichTextEditor, SelectionFormatIsTheFirstSelectedCharacters) {
     RichTextEditor editor;
-    RichText t = oneParagraph(QStringLiteral("абв"), format("Liberation Sans", 15, 204));
-    t.paragraphs[0].chars[1].format = format("Liberation Serif", 30, 0);
+    RichText t = oneParagraph(QStringLiteral("абв"), charFormat("Liberation Sans", 15, 204));
+    t.paragraphs[0].chars[1].format = charFormat("Liberation Serif", 30, 0);
     t.paragraphs[0].chars[1].format.bold = true;
     editor.setRichText(t);
     select(editor, 1, 3); // mixed: the bold serif "б" and the plain "в"
-    CharFormat expected = format("Liberation Serif", 30, 0);
+    CharFormat expected = charFormat("Liberation Serif", 30, 0);
     expected.bold = true;
     EXPECT_EQ(editor.selectionFormat(), expected);
     select(editor, 3, 0); // a selection made backwards starts at its lower end
-    EXPECT_EQ(editor.selectionFormat(), format("Liberation Sans", 15, 204));
+    EXPECT_EQ(editor.selectionFormat(), charFormat("Liberation Sans", 15, 204));
 }
 
 TEST(RichTextEditor, ExtendingAnEmptySelectionTakesTheCharacterAfterTheCaretOnly) {
     RichTextEditor editor;
-    editor.setRichText(oneParagraph(QStringLiteral("аб"), format("Liberation Sans", 15)));
+    editor.setRichText(oneParagraph(QStringLiteral("аб"), charFormat("Liberation Sans", 15)));
     caretAt(editor, 1);
     EXPECT_TRUE(editor.extendEmptySelection());
     EXPECT_EQ(editor.textCursor().selectedText(), QStringLiteral("б"));
@@ -122,7 +119,7 @@ TEST(RichTextEditor, ExtendingAnEmptySelectionTakesTheCharacterAfterTheCaretOnly
 
 TEST(RichTextEditor, FormatWrittenWithNothingSelectedAtTheEndIsTheTypingFormat) {
     RichTextEditor editor;
-    editor.setRichText(oneParagraph(QStringLiteral("аб"), format("Liberation Sans", 15)));
+    editor.setRichText(oneParagraph(QStringLiteral("аб"), charFormat("Liberation Sans", 15)));
     editor.moveCursor(QTextCursor::End);
     QTextCharFormat big;
     big.setFontPointSize(40);
@@ -151,8 +148,8 @@ TEST(RichTextEditor, TypingFormatOfAnEmptyTextIsKeptInTheText) {
 
 TEST(RichTextEditor, AngleQuoteConversionKeepsFormatsAndLeavesTheCaretAfterTheLast) {
     RichTextEditor editor;
-    RichText t = oneParagraph(QStringLiteral("\"a\" \"b"), format("Liberation Sans", 15));
-    t.paragraphs[0].chars[2].format = format("Liberation Serif", 33, 204); // closing quote
+    RichText t = oneParagraph(QStringLiteral("\"a\" \"b"), charFormat("Liberation Sans", 15));
+    t.paragraphs[0].chars[2].format = charFormat("Liberation Serif", 33, 204); // closing quote
     editor.setRichText(t);
     caretAt(editor, 1);
     QSignalSpy edited(&editor, &RichTextEditor::edited);
@@ -168,7 +165,7 @@ TEST(RichTextEditor, AngleQuoteConversionKeepsFormatsAndLeavesTheCaretAfterTheLa
 
 TEST(RichTextEditor, AngleQuoteConversionWithNothingToConvertLeavesTheSelection) {
     RichTextEditor editor;
-    editor.setRichText(oneParagraph(QStringLiteral("«a»"), format("Liberation Sans", 15)));
+    editor.setRichText(oneParagraph(QStringLiteral("«a»"), charFormat("Liberation Sans", 15)));
     select(editor, 0, 2);
     QSignalSpy edited(&editor, &RichTextEditor::edited);
     EXPECT_EQ(editor.convertAngleQuotes(), 0);
@@ -209,11 +206,11 @@ TEST_F(EditorClipboard, MenuHoldsCutCopyAndPaste) {
 TEST_F(EditorClipboard, CommandsActOnTheEditorWhoseMenuWasOpened) {
     upper.setPopupMenu(&menu);
     lower.setPopupMenu(&menu);
-    RichText t = oneParagraph(QStringLiteral("Рога"), format("Liberation Serif", 21, 204));
+    RichText t = oneParagraph(QStringLiteral("Рога"), charFormat("Liberation Serif", 21, 204));
     t.paragraphs[0].chars[0].format.bold = true;
     t.paragraphs[0].chars[0].format.colour = makeTColor(255, 0, 0);
     upper.setRichText(t);
-    lower.setRichText(oneParagraph(QStringLiteral("ab"), format("Liberation Sans", 15)));
+    lower.setRichText(oneParagraph(QStringLiteral("ab"), charFormat("Liberation Sans", 15)));
     select(upper, 0, 2);
     select(lower, 1, 1);
 
@@ -233,7 +230,7 @@ TEST_F(EditorClipboard, CommandsActOnTheEditorWhoseMenuWasOpened) {
     // Faces, sizes, styles, colours and charsets come through the clipboard.
     EXPECT_EQ(pasted.paragraphs[0].chars[1].format, t.paragraphs[0].chars[0].format);
     EXPECT_EQ(pasted.paragraphs[0].chars[2].format, t.paragraphs[0].chars[1].format);
-    EXPECT_EQ(pasted.paragraphs[0].chars[3].format, format("Liberation Sans", 15));
+    EXPECT_EQ(pasted.paragraphs[0].chars[3].format, charFormat("Liberation Sans", 15));
     EXPECT_EQ(paragraphs(upper.richText()), std::vector<QString>{"га"});
     menu.close();
 
@@ -245,7 +242,7 @@ TEST_F(EditorClipboard, CommandsActOnTheEditorWhoseMenuWasOpened) {
 }
 
 TEST_F(EditorClipboard, CopiedParagraphBreaksArePastedAsBreaks) {
-    RichText t = oneParagraph(QStringLiteral("ab"), format("Liberation Sans", 15));
+    RichText t = oneParagraph(QStringLiteral("ab"), charFormat("Liberation Sans", 15));
     t.paragraphs.push_back(t.paragraphs[0]);
     upper.setRichText(t);
     select(upper, 1, 4); // "b", the break, "a"
@@ -263,7 +260,7 @@ TEST_F(EditorClipboard, CopiedParagraphBreaksArePastedAsBreaks) {
 }
 
 TEST_F(EditorClipboard, PlainTextFromOtherProgramsTakesTheTypingFormatLineByLine) {
-    lower.setRichText(RichText{{}, format("Liberation Mono", 18, 204)});
+    lower.setRichText(RichText{{}, charFormat("Liberation Mono", 18, 204)});
     auto* data = new QMimeData;
     data->setText(QStringLiteral("один\r\nдва\x01\nтри"));
     QApplication::clipboard()->setMimeData(data);
@@ -271,7 +268,8 @@ TEST_F(EditorClipboard, PlainTextFromOtherProgramsTakesTheTypingFormatLineByLine
     const RichText text = lower.richText();
     EXPECT_EQ(paragraphs(text), (std::vector<QString>{"один", "два", "три"}));
     for (const RichParagraph& p : text.paragraphs)
-        for (const RichChar& c : p.chars) EXPECT_EQ(c.format, format("Liberation Mono", 18, 204));
+        for (const RichChar& c : p.chars)
+            EXPECT_EQ(c.format, charFormat("Liberation Mono", 18, 204));
 }
 
 TEST_F(EditorClipboard, DamagedRtfOnTheClipboardFallsBackToItsPlainText) {
@@ -284,7 +282,7 @@ TEST_F(EditorClipboard, DamagedRtfOnTheClipboardFallsBackToItsPlainText) {
 }
 
 TEST_F(EditorClipboard, EmptyClipboardPastesNothing) {
-    lower.setRichText(oneParagraph(QStringLiteral("ab"), format("Liberation Sans", 15)));
+    lower.setRichText(oneParagraph(QStringLiteral("ab"), charFormat("Liberation Sans", 15)));
     QSignalSpy edited(&lower, &RichTextEditor::edited);
     lower.paste();
     EXPECT_EQ(paragraphs(lower.richText()), std::vector<QString>{"ab"});

@@ -87,19 +87,7 @@ void insertRichText(QTextCursor& cursor, const RichText& text) {
     for (const RichParagraph& paragraph : text.paragraphs) {
         if (!first) cursor.insertBlock();
         first = false;
-        // One insertion per run of equally formatted characters.
-        QString run;
-        const CharFormat* runFormat = nullptr;
-        for (const RichChar& c : paragraph.chars) {
-            if (!isParagraphChar(c.ch)) continue;
-            if (runFormat && !(c.format == *runFormat)) {
-                cursor.insertText(run, toTextCharFormat(*runFormat));
-                run.clear();
-            }
-            runFormat = &c.format;
-            run.append(QChar(c.ch));
-        }
-        if (runFormat) cursor.insertText(run, toTextCharFormat(*runFormat));
+        insertParagraphChars(cursor, paragraph);
     }
     cursor.endEditBlock();
 }

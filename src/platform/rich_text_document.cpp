@@ -54,6 +54,22 @@ CharFormat fromTextCharFormat(const QTextCharFormat& format, const CharFormat& f
     return c;
 }
 
+void insertParagraphChars(QTextCursor& cursor, const RichParagraph& paragraph) {
+    // One insertion per run of equally formatted characters.
+    QString run;
+    const CharFormat* runFormat = nullptr;
+    for (const RichChar& c : paragraph.chars) {
+        if (!isParagraphChar(c.ch)) continue;
+        if (runFormat && !(c.format == *runFormat)) {
+            cursor.insertText(run, toTextCharFormat(*runFormat));
+            run.clear();
+        }
+        runFormat = &c.format;
+        run.append(QChar(c.ch));
+    }
+    if (runFormat) cursor.insertText(run, toTextCharFormat(*runFormat));
+}
+
 void toTextDocument(const RichText& text, QTextDocument* document) {
     const bool undo = document->isUndoRedoEnabled();
     document->setUndoRedoEnabled(false); // also drops the old steps
@@ -67,19 +83,7 @@ void toTextDocument(const RichText& text, QTextDocument* document) {
     for (const RichParagraph& p : text.paragraphs) {
         if (!first) cursor.insertBlock(QTextBlockFormat(), typing);
         first = false;
-        // One insertion per run of equally formatted characters.
-        QString run;
-        const CharFormat* runFormat = nullptr;
-        for (const RichChar& c : p.chars) {
-            if (!isParagraphChar(c.ch)) continue;
-            if (runFormat && !(c.format == *runFormat)) {
-                cursor.insertText(run, toTextCharFormat(*runFormat));
-                run.clear();
-            }
-            runFormat = &c.format;
-            run.append(QChar(c.ch));
-        }
-        if (runFormat) cursor.insertText(run, toTextCharFormat(*runFormat));
+        insertParagraphChars(cursor, p);
     }
     if (!text.paragraphs.empty() && text.paragraphs.back().chars.empty())
         cursor.insertBlock(QTextBlockFormat(), typing);

@@ -12,6 +12,7 @@
 #include <QTextCharFormat>
 #include <QTextFormat>
 
+class QTextCursor;
 class QTextDocument;
 
 namespace morvi {
@@ -36,6 +37,9 @@ CharFormat fromTextCharFormat(const QTextCharFormat& format, const CharFormat& f
 // Replaces the content of *document with `text`, leaving no undo steps behind.
 // Empty paragraphs, and the one block of an empty text, take the typing format.
 void toTextDocument(const RichText& text, QTextDocument* document);
+
+// Inserts the characters of one paragraph at the cursor, in their formats.
+void insertParagraphChars(QTextCursor& cursor, const RichParagraph& paragraph);
 
 // The text of *document. Attributes a character's format lacks come from the
 // document's default font (face and size; charset 1, colour 0). The typing format

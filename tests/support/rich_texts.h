@@ -7,6 +7,15 @@
 
 namespace morvi::testing_support {
 
+// A character format of a face, a size in points and a charset.
+inline CharFormat charFormat(const char* face, int sizePt, int charset = 1) {
+    CharFormat f;
+    f.faceName = QString::fromUtf8(face);
+    f.sizePt = sizePt;
+    f.charset = static_cast<uint8_t>(charset);
+    return f;
+}
+
 // Rich text of paragraphs separated by '\n', all in one format. The empty text
 // has no paragraphs at all, as an empty editor gives; use paragraphs({""}) for
 // one empty paragraph.
