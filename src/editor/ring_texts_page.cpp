@@ -93,6 +93,10 @@ void RingTextsPage::showTexts() {
     fontControls_->showSelection();
 }
 
+void RingTextsPage::followActiveEditor() {
+    fontControls_->setEditor(context_.state.activeRingEditor == 2 ? lower_ : upper_);
+}
+
 void RingTextsPage::upperChanged() {
     SealState& s = context_.state;
     if (s.controls.angleQuotes) upper_->convertAngleQuotes();

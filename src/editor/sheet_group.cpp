@@ -113,6 +113,13 @@ void SheetGroup::showState() {
     showcr();
 }
 
+void SheetGroup::showSheet() {
+    const QSize size = thumbnailSize(state_.sheetWidthCm, state_.sheetHeightCm);
+    thumbnail_->setGeometry(idiv(kSheetAreaPx - size.width(), 2), kThumbnailTop, size.width(),
+                            size.height());
+    showcr();
+}
+
 void SheetGroup::setInkColour(TColor colour) {
     thumbnail_->setInkColour(colour);
 }
