@@ -4,6 +4,7 @@
 #include "editor/named_controls.h"
 #include "editor/rich_text_editor.h"
 #include "editor/up_down.h"
+#include "platform/rich_text_document.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -27,8 +28,11 @@ constexpr int kWidestSideNumber = 1000;
 
 void showRichText(RichTextEditor& editor, const RichText& text) {
     editor.setRichText(text);
+    const int end = editor.document()->characterCount() - 1;
     QTextCursor caret(editor.document());
-    caret.setPosition(std::min(kReadCaretPosition, editor.document()->characterCount() - 1));
+    caret.setPosition(std::min(kReadCaretPosition, end));
+    // At the end the next character typed takes the text's typing format.
+    if (caret.position() == end) caret.setCharFormat(toTextCharFormat(text.typingFormat));
     editor.setTextCursor(caret);
 }
 
