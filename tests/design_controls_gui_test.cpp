@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QMap>
 #include <QSlider>
 #include <QSpinBox>
@@ -243,6 +244,183 @@ TEST_F(DesignControlsTest, EveryControlAndTheFinalSealSurviveSaveNewSealAndOpen)
     ASSERT_EQ(sealAfter.size(), sealBefore.size());
     EXPECT_TRUE(sealAfter == sealBefore);
     waitUntilDelayIdle();
+}
+
+// A file that the codec alone wrote, whose control rows are not what the
+// window would derive from its model rows: the controls show the stored rows
+// (a font box, pressed buttons, up-down positions, a track bar, check boxes the
+// design follows), the ring size box applies its size to the text typed next,
+// and saving it again keeps them.
+TEST_F(DesignControlsTest, StoredControlRowsOfACodecFileAreShown) {
+    // The window holds a polyline, whose side numbers run only to 3.
+    click("SpeedButton4");
+    for (const QPoint p : {QPoint(40, 40), QPoint(110, 40), QPoint(110, 110), QPoint(40, 110)})
+        releaseInOutlineEditor(p.x(), p.y());
+    ASSERT_EQ(state->shapeKind, kShapePolyline);
+    ASSERT_LT(control<QSpinBox>("spinedit2")->maximum(), 6);
+
+    const SealState design = testing_support::textRingsSeal(true); // a hexagon
+    ParameterRecord record = recordFromState(design, StoredRenderValues{});
+    ASSERT_NE(record.texts.fontnamec, QStringLiteral("Courier New"));
+    ASSERT_FALSE(record.boldButton);
+    ASSERT_FALSE(design.minimalMargin);
+    record.texts.fontnamec = QStringLiteral("Courier New");
+    record.texts.fontSize = QStringLiteral("22");
+    record.values.upDown[14] = 22; // FontSize's up-down, which writes the size again
+    record.boldButton = true;
+    record.speedButton[6] = true;  // the ellipse tool, on a hexagon
+    record.speedButton[17] = true; // the viewer at 1:1
+    record.speedButton[35] = true; // the preview toggle
+    record.texts.edit[13] = QStringLiteral("777");
+    record.values.upDown[22] = 777;
+    record.values.upDown[29] = 12; // a stepper's count of clicks
+    record.values.trackBar[1] = 100;
+    record.checkBox[3] = true; // "Минимальный отступ": the ring layout follows the box
+    record.checkBox[11] = true;
+    const QString path = pathIn(QStringLiteral("codec.m80"));
+    QString error;
+    ASSERT_TRUE(saveParameterFile(path, record, &error)) << error.toStdString();
+
+    answerFile(path);
+    click("SpeedButton39");
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
+
+    // The model rows.
+    EXPECT_EQ(state->shapeKind, kShapeRegularPolygon);
+    EXPECT_EQ(state->sideCount, 6);
+    EXPECT_EQ(state->outlineSides, design.outlineSides);
+    EXPECT_EQ(state->textRings, design.textRings);
+    EXPECT_TRUE(control<QCheckBox>("CheckBox10")->isChecked());
+    // The hexagon's corner count is shown whatever the polyline left.
+    EXPECT_EQ(control<QSpinBox>("spinedit2")->value(), 6);
+    EXPECT_EQ(control<QLabel>("label3")->text(), QStringLiteral("Кол-во углов"));
+    EXPECT_EQ(state->cornerCount, 6);
+
+    // The stored control rows.
+    EXPECT_EQ(control<QComboBox>("fontnamec")->currentText(), QStringLiteral("Courier New"));
+    EXPECT_EQ(field("FontSize")->text(), QStringLiteral("22"));
+    EXPECT_EQ(state->controls.upperText.typingFormat.sizePt, 22); // the size typed next
+    EXPECT_EQ(field("Edit12")->text(), canonicalNumberText(22 * design.ringMmPerPoint));
+    EXPECT_TRUE(control<QAbstractButton>("BoldButton")->isChecked());
+    for (const char* tool : {"SpeedButton4", "SpeedButton5", "SpeedButton7", "SpeedButton8"})
+        EXPECT_FALSE(control<QAbstractButton>(tool)->isChecked()) << tool;
+    EXPECT_TRUE(control<QAbstractButton>("SpeedButton6")->isChecked());
+    EXPECT_TRUE(control<QAbstractButton>("SpeedButton17")->isChecked());
+    EXPECT_TRUE(control<QAbstractButton>("SpeedButton35")->isChecked());
+    EXPECT_FALSE(window->previewWindow().isVisible());
+    EXPECT_FALSE(window->editorState().autoPreview);
+    EXPECT_EQ(field("Edit13")->text(), QStringLiteral("777"));
+    EXPECT_EQ(control<UpDown>("UpDown22")->position(), 777);
+    EXPECT_EQ(state->controls.resolutionPx, 777);
+    EXPECT_EQ(control<UpDown>("UpDown29")->position(), 12);
+    EXPECT_EQ(control<QSlider>("TrackBar1")->value(), 100);
+    EXPECT_EQ(state->controls.brightness, 100);
+    EXPECT_TRUE(control<QCheckBox>("CheckBox3")->isChecked());
+    EXPECT_TRUE(state->minimalMargin);
+    EXPECT_TRUE(control<QCheckBox>("CheckBox11")->isChecked());
+    EXPECT_FALSE(window->editorState().loadingParameters);
+
+    // Saved again, the file keeps the rows the controls show.
+    const QString again = pathIn(QStringLiteral("again.m80"));
+    answerFile(again);
+    click("SpeedButton36");
+    const std::optional<ParameterRecord> saved = loadParameterFile(again, &error);
+    ASSERT_TRUE(saved) << error.toStdString();
+    EXPECT_EQ(saved->texts.fontnamec, record.texts.fontnamec);
+    EXPECT_EQ(saved->texts.fontSize, record.texts.fontSize);
+    EXPECT_EQ(saved->texts.edit[13], record.texts.edit[13]);
+    EXPECT_EQ(saved->boldButton, record.boldButton);
+    EXPECT_EQ(saved->speedButton, record.speedButton);
+    EXPECT_EQ(saved->checkBox, record.checkBox);
+    EXPECT_EQ(saved->values.upDown[22], 777);
+    EXPECT_EQ(saved->values.upDown[29], 12);
+    EXPECT_EQ(saved->values.trackBar, record.values.trackBar);
+    EXPECT_EQ(saved->outlineSides, record.outlineSides);
+}
+
+// Straight double quotes become angle quotes as the file is read: a text loaded
+// while "Угловые кавычки" is ticked is converted by its change handler, and the
+// file's own tick converts all three texts when it ticks the box.
+TEST_F(DesignControlsTest, AngleQuotesFollowTheBoxAsTheFileIsRead) {
+    const struct {
+        const char* name;
+        bool tickedBefore; // in the window
+        bool tickedInFile;
+        bool converted;
+    } cases[] = {
+        {"ticked by the file", false, true, true},
+        {"ticked in the window", true, false, true},
+        {"ticked in both", true, true, true},
+        {"ticked in neither", false, false, false},
+    };
+    const QString upper = QStringLiteral("ООО \"Ромашка\"");
+    const QString lower = QStringLiteral("\"Лютик\"");
+    const QString centre = QStringLiteral("\"А\" и \"Б\"");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeWindow();
+        tick("CheckBox14", c.tickedBefore);
+        SealState design;
+        design.controls.upperText = richText(upper, arialFormat());
+        design.controls.lowerText = richText(lower, arialFormat());
+        design.controls.centreText = richText(centre, arialFormat());
+        ParameterRecord record = recordFromState(design, StoredRenderValues{});
+        record.checkBox[14] = c.tickedInFile;
+        const QString path = pathIn(QStringLiteral("quotes.m80"));
+        QString error;
+        ASSERT_TRUE(saveParameterFile(path, record, &error)) << error.toStdString();
+
+        answerFile(path);
+        click("SpeedButton39");
+        const auto angled = [&c](QString text) {
+            if (!c.converted) return text;
+            bool open = false;
+            for (QChar& ch : text)
+                if (ch == u'"') {
+                    ch = open ? u'»' : u'«';
+                    open = !open;
+                }
+            return text;
+        };
+        EXPECT_EQ(control<RichTextEditor>("Editor1")->toPlainText(), angled(upper));
+        EXPECT_EQ(control<RichTextEditor>("Editor2")->toPlainText(), angled(lower));
+        EXPECT_EQ(control<RichTextEditor>("editorc")->toPlainText(), angled(centre));
+        EXPECT_EQ(state->controls.upperText.paragraphs[0].text(), angled(upper));
+        EXPECT_EQ(state->controls.lowerText.paragraphs[0].text(), angled(lower));
+        EXPECT_EQ(state->controls.centreText.paragraphs[0].text(), angled(centre));
+        EXPECT_EQ(control<QCheckBox>("CheckBox14")->isChecked(), c.tickedInFile);
+        EXPECT_EQ(state->controls.angleQuotes, c.tickedInFile);
+    }
+}
+
+// Each editor's caret after reading: at character 30000, or at the end of a
+// shorter text, with nothing selected.
+TEST_F(DesignControlsTest, EachEditorsCaretIsAt30000OrTheEnd) {
+    SealState design;
+    // The size boxes show the typing formats' sizes: no size is applied.
+    design.controls.upperText = richText(QStringLiteral("ПЕЧАТЬ"), arialFormat());
+    design.controls.upperText.typingFormat = arialFormat();
+    design.controls.centreText = richText(QString(30010, u'Ж'), arialFormat());
+    design.controls.centreText.typingFormat = arialFormat();
+    const QString path = pathIn(QStringLiteral("long.m80"));
+    QString error;
+    ASSERT_TRUE(saveParameterFile(path, recordFromState(design, StoredRenderValues{}), &error))
+        << error.toStdString();
+    answerFile(path);
+    click("SpeedButton39");
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
+
+    const struct {
+        const char* editor;
+        int caret;
+    } cases[] = {{"Editor1", 6}, {"Editor2", 0}, {"editorc", 30000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.editor);
+        const QTextCursor caret = control<RichTextEditor>(c.editor)->textCursor();
+        EXPECT_EQ(caret.position(), c.caret);
+        EXPECT_FALSE(caret.hasSelection());
+    }
+    EXPECT_EQ(state->controls.centreText, design.controls.centreText);
 }
 
 } // namespace
