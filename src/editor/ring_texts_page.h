@@ -24,8 +24,6 @@ class RingTextsPage : public QWidget {
     // Arial 15 in both editors, lower first, so the upper editor ends up active.
     void startUp();
 
-    // Shows the texts the seal state holds.
-    void showTexts();
     // The font controls act on the ring editor that activeRingEditor names
     // (after a design was read).
     void followActiveEditor();
