@@ -277,6 +277,7 @@ TEST_F(DesignControlsTest, StoredControlRowsOfACodecFileAreShown) {
     record.values.trackBar[1] = 100;
     record.checkBox[3] = true; // "Минимальный отступ": the ring layout follows the box
     record.checkBox[11] = true;
+    record.syncingControls = true; // as the font controls were filling when it was saved
     const QString path = pathIn(QStringLiteral("codec.m80"));
     QString error;
     ASSERT_TRUE(saveParameterFile(path, record, &error)) << error.toStdString();
@@ -319,6 +320,7 @@ TEST_F(DesignControlsTest, StoredControlRowsOfACodecFileAreShown) {
     EXPECT_TRUE(state->minimalMargin);
     EXPECT_TRUE(control<QCheckBox>("CheckBox11")->isChecked());
     EXPECT_FALSE(window->editorState().loadingParameters);
+    EXPECT_FALSE(window->editorState().syncingControls); // the font controls act again
 
     // Saved again, the file keeps the rows the controls show.
     const QString again = pathIn(QStringLiteral("again.m80"));
