@@ -13,6 +13,7 @@
 #include "support/recording_dialogs.h"
 #include "support/sample_designs.h"
 
+#include "bench_application.h"
 #include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -23,57 +24,46 @@ namespace {
 using morvi::MainWindow;
 using morvi::testing_support::RecordingDialogs;
 
-void ensureApplication() {
-    if (QApplication::instance() != nullptr) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "design_file_bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
+// A main window and a folder holding the reference design, written by the codec.
+struct DesignWindow {
+    QCoreApplication* application = morvi::bench::ensureApplication();
+    RecordingDialogs dialogs;
+    morvi::RandomGenerator random{1};
+    std::unique_ptr<morvi::SealState> design = std::make_unique<morvi::SealState>();
+    MainWindow window{*design, dialogs, random};
+    QTemporaryDir folder;
+    QString reference = folder.filePath(QStringLiteral("reference.m80"));
 
-// The reference design written by the codec into `folder`.
-QString writeReferenceDesign(const QTemporaryDir& folder) {
-    const morvi::SealState design = morvi::testing_support::textRingsSeal(false);
-    const QString path = folder.filePath(QStringLiteral("reference.m80"));
-    if (!morvi::saveParameterFile(path, morvi::recordFromState(design, {}), nullptr)) return {};
-    return path;
-}
+    DesignWindow() {
+        const morvi::SealState seal = morvi::testing_support::textRingsSeal(false);
+        if (!morvi::saveParameterFile(reference, morvi::recordFromState(seal, {}), nullptr))
+            reference.clear();
+    }
+};
 
 // Each opening starts from the start-up design (not timed), so every control
 // the design changes runs its handler.
 void BM_OpenReferenceDesign(benchmark::State& state) {
-    ensureApplication();
-    RecordingDialogs dialogs;
-    morvi::RandomGenerator random(1);
-    auto design = std::make_unique<morvi::SealState>();
-    MainWindow window(*design, dialogs, random);
-    QTemporaryDir folder;
-    const QString path = writeReferenceDesign(folder);
-    const QString newSeal = window.tempFolder().file(morvi::kNewSealFile);
+    DesignWindow w;
+    const QString newSeal = w.window.tempFolder().file(morvi::kNewSealFile);
     for (auto _ : state) {
         state.PauseTiming();
-        window.designFiles().openFrom(newSeal);
+        w.window.designFiles().openFrom(newSeal);
         state.ResumeTiming();
-        if (!window.designFiles().openFrom(path)) state.SkipWithError("refused");
-        if (!window.redrawDelay().firstStageRunning()) state.SkipWithError("redraw not armed");
+        if (!w.window.designFiles().openFrom(w.reference)) state.SkipWithError("refused");
+        if (!w.window.redrawDelay().firstStageRunning()) state.SkipWithError("redraw not armed");
     }
-    if (!dialogs.errors.isEmpty()) state.SkipWithError("message shown");
+    if (!w.dialogs.errors.isEmpty()) state.SkipWithError("message shown");
 }
 BENCHMARK(BM_OpenReferenceDesign)->Unit(benchmark::kMillisecond);
 
 void BM_SaveReferenceDesign(benchmark::State& state) {
-    ensureApplication();
-    RecordingDialogs dialogs;
-    morvi::RandomGenerator random(1);
-    auto design = std::make_unique<morvi::SealState>();
-    MainWindow window(*design, dialogs, random);
-    QTemporaryDir folder;
-    window.designFiles().openFrom(writeReferenceDesign(folder));
-    const QString saved = folder.filePath(QStringLiteral("saved.m80"));
+    DesignWindow w;
+    w.window.designFiles().openFrom(w.reference);
+    const QString saved = w.folder.filePath(QStringLiteral("saved.m80"));
     for (auto _ : state)
-        if (!window.designFiles().saveTo(saved)) state.SkipWithError("not saved");
-    if (!dialogs.errors.isEmpty()) state.SkipWithError("message shown");
+        if (!w.window.designFiles().saveTo(saved)) state.SkipWithError("not saved");
+    if (!w.dialogs.errors.isEmpty()) state.SkipWithError("message shown");
 }
 BENCHMARK(BM_SaveReferenceDesign)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 #include "editor/redraw_delay.h"
 #include "support/recording_dialogs.h"
 
+#include "bench_application.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -16,17 +17,8 @@ namespace {
 using morvi::MainWindow;
 using morvi::testing_support::RecordingDialogs;
 
-void ensureApplication() {
-    if (QApplication::instance() != nullptr) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "editor_bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
 void BM_StartUpToWindowShown(benchmark::State& state) {
-    ensureApplication();
+    morvi::bench::ensureApplication();
     RecordingDialogs dialogs;
     morvi::RandomGenerator random(1);
     for (auto _ : state) {
@@ -46,7 +38,7 @@ BENCHMARK(BM_StartUpToWindowShown)->Unit(benchmark::kMillisecond);
 // keystroke parses the text, stores the value, redraws the frame sample and
 // arms the delay.
 void BM_KeystrokeToArmedDelay(benchmark::State& state) {
-    ensureApplication();
+    morvi::bench::ensureApplication();
     RecordingDialogs dialogs;
     morvi::RandomGenerator random(1);
     auto design = std::make_unique<morvi::SealState>();

@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_application.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTextCursor>
@@ -17,17 +18,6 @@
 using namespace morvi;
 
 namespace {
-
-// The widgets need the application object, on the offscreen platform unless
-// another is chosen; made once.
-void ensureApplication() {
-    if (QApplication::instance() != nullptr) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "editor_text_bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 struct Editor {
     testing_support::RecordingDialogs dialogs;
@@ -42,7 +32,7 @@ void press(QWidget* widget, int key, const QString& text) {
 }
 
 void BM_RingEditorKeystroke(benchmark::State& state) {
-    ensureApplication();
+    morvi::bench::ensureApplication();
     Editor e;
     RichTextEditor& editor = e.window.ringTextsPage().upperEditor();
     RichText text;
@@ -67,7 +57,7 @@ void BM_RingEditorKeystroke(benchmark::State& state) {
 BENCHMARK(BM_RingEditorKeystroke)->Unit(benchmark::kMicrosecond);
 
 void BM_Changel(benchmark::State& state) {
-    ensureApplication();
+    morvi::bench::ensureApplication();
     Editor e;
     e.state.textRings[7].marginTop = 1.5;
     e.state.textRings[7].underlineFromPictures = true;
