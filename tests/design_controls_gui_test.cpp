@@ -44,8 +44,6 @@ using testing_support::timesBoldFormat;
 
 class DesignControlsTest : public EditorFixture {
   protected:
-    QString pathIn(const QString& name) const { return folder.filePath(name); }
-    void answerFile(const QString& path) { dialogs.fileAnswers.push_back(ChosenFile{path, 0}); }
     void click(const char* name) {
         QTest::mouseClick(control<QAbstractButton>(name), Qt::LeftButton);
     }
@@ -62,15 +60,8 @@ class DesignControlsTest : public EditorFixture {
     // The mouse moved to (x, y) in the outline editor and released there.
     void releaseInOutlineEditor(int x, int y) {
         QWidget* editor = control("sform");
-        for (auto [type, button, held] :
-             {std::tuple{QEvent::MouseMove, Qt::NoButton, Qt::MouseButtons(Qt::NoButton)},
-              std::tuple{QEvent::MouseButtonRelease, Qt::LeftButton,
-                         Qt::MouseButtons(Qt::NoButton)}}) {
-            const QPointF local(x, y);
-            QMouseEvent event(type, local, editor->mapToGlobal(local), button, held,
-                              Qt::NoModifier);
-            QApplication::sendEvent(editor, &event);
-        }
+        sendMouse(editor, QEvent::MouseMove, x, y, Qt::NoButton, Qt::NoButton);
+        sendMouse(editor, QEvent::MouseButtonRelease, x, y, Qt::LeftButton, Qt::NoButton);
     }
 
     // Enters an editor and types `text` at its end, as pasted rich text.
@@ -158,8 +149,6 @@ class DesignControlsTest : public EditorFixture {
         }
         return shown;
     }
-
-    QTemporaryDir folder;
 };
 
 TEST_F(DesignControlsTest, EveryControlAndTheFinalSealSurviveSaveNewSealAndOpen) {

@@ -22,9 +22,6 @@ using testing_support::EditorFixture;
 
 class DesignFileCommandsTest : public EditorFixture {
   protected:
-    QString pathIn(const QString& name) const { return folder.filePath(name); }
-    void answerFile(const QString& path) { dialogs.fileAnswers.push_back(ChosenFile{path, 0}); }
-
     // Clicks the window's commands as the tool bar does.
     void clickTool(const char* name) {
         QTest::mouseClick(control<QToolButton>(name), Qt::LeftButton);
@@ -34,17 +31,9 @@ class DesignFileCommandsTest : public EditorFixture {
     void drawEllipse(int x, int y) {
         clickTool("SpeedButton6");
         QWidget* editor = control("sform");
-        for (auto [type, button, held] :
-             {std::tuple{QEvent::MouseMove, Qt::NoButton, Qt::MouseButtons(Qt::NoButton)},
-              std::tuple{QEvent::MouseButtonPress, Qt::LeftButton,
-                         Qt::MouseButtons(Qt::LeftButton)},
-              std::tuple{QEvent::MouseButtonRelease, Qt::LeftButton,
-                         Qt::MouseButtons(Qt::NoButton)}}) {
-            const QPointF local(x, y);
-            QMouseEvent event(type, local, editor->mapToGlobal(local), button, held,
-                              Qt::NoModifier);
-            QApplication::sendEvent(editor, &event);
-        }
+        sendMouse(editor, QEvent::MouseMove, x, y, Qt::NoButton, Qt::NoButton);
+        sendMouse(editor, QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(editor, QEvent::MouseButtonRelease, x, y, Qt::LeftButton, Qt::NoButton);
     }
 
     // Every stored value of the design, as the file would hold it.
@@ -59,8 +48,6 @@ class DesignFileCommandsTest : public EditorFixture {
         QApplication::sendEvent(upper, &in);
         upper->textCursor().insertText(text);
     }
-
-    QTemporaryDir folder;
 };
 
 TEST_F(DesignFileCommandsTest, DesignSurvivesSaveNewSealAndOpen) {

@@ -37,12 +37,9 @@ class OutlineEditorTest : public EditorFixture {
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
     void tool(const char* name) { QTest::mouseClick(control<QToolButton>(name), Qt::LeftButton); }
-    // Mouse events go straight to the editor (QTest takes the point (0, 0) for
-    // "the widget's centre").
+    // Mouse events go straight to the editor.
     void send(QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons held) {
-        const QPointF local(x, y);
-        QMouseEvent event(type, local, editor->mapToGlobal(local), button, held, Qt::NoModifier);
-        QApplication::sendEvent(editor, &event);
+        sendMouse(editor, type, x, y, button, held);
     }
     void move(int x, int y) { send(QEvent::MouseMove, x, y, Qt::NoButton, Qt::NoButton); }
     // Moves to the point, then presses and releases a button there.

@@ -7,7 +7,9 @@
 #include "support/recording_dialogs.h"
 #include "support/widget_app.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -52,7 +54,21 @@ class EditorFixture : public ::testing::Test {
     }
     QLineEdit* field(const char* name) { return control<QLineEdit>(name); }
 
+    // A mouse event sent straight to `target` at (x, y) in its own coordinates
+    // (QTest takes the point (0, 0) for "the widget's centre").
+    static void sendMouse(QWidget* target, QEvent::Type type, int x, int y, Qt::MouseButton button,
+                          Qt::MouseButtons held) {
+        const QPointF local(x, y);
+        QMouseEvent event(type, local, target->mapToGlobal(local), button, held, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+
+    // Files the test writes, and the file dialogs' next answer.
+    QString pathIn(const QString& name) const { return files.filePath(name); }
+    void answerFile(const QString& path) { dialogs.fileAnswers.push_back(ChosenFile{path, 0}); }
+
     QTemporaryDir emptyFolder;
+    QTemporaryDir files;
     RecordingDialogs dialogs;
     RandomGenerator random{12345};
     std::unique_ptr<SealState> state;
