@@ -25,7 +25,10 @@ struct Trig {
 
 // a + (b - a) * k div n, truncating, without overflow for any int32 inputs.
 int32_t lerpDiv(int32_t a, int32_t b, int64_t k, int64_t n) {
-    const __int128 d = (static_cast<__int128>(b) - a) * k / n;
+    // With k within 2^31 the product fits 64 bits, and so does a + d.
+    const int64_t delta = int64_t{b} - a;
+    if (k > -(int64_t{1} << 31) && k < (int64_t{1} << 31)) return saturateInt32(a + delta * k / n);
+    const __int128 d = static_cast<__int128>(delta) * k / n;
     return saturateInt32(static_cast<int64_t>(std::clamp<__int128>(a + d, INT64_MIN, INT64_MAX)));
 }
 
@@ -156,6 +159,9 @@ namespace {
 // The pattern column of cell k of n: (srcSpan * k div n) mod picW, in 128 bits
 // since a huge repeat count makes the product overflow 64.
 int64_t patternColumn(int64_t srcSpan, int64_t k, int64_t n, int64_t picW) {
+    constexpr int64_t kSafe = int64_t{1} << 31; // below it each, the product fits 64 bits
+    if (srcSpan > -kSafe && srcSpan < kSafe && k > -kSafe && k < kSafe)
+        return srcSpan * k / n % picW;
     return static_cast<int64_t>(static_cast<__int128>(srcSpan) * k / n % picW);
 }
 
