@@ -163,6 +163,14 @@ EllipsePath ellipsePath(double radiusX, double radiusY, double depth) {
     return path;
 }
 
+void Renderer::loadWorkChars(const std::array<TSealChar, kMaxChars + 1>& from, int32_t count) {
+    // Only characters 1..workCount are ever read, so only they are copied.
+    const auto n = static_cast<size_t>(std::clamp<int32_t>(count, 0, kMaxChars));
+    std::copy(from.begin() + 1, from.begin() + 1 + static_cast<ptrdiff_t>(n),
+              w.workChars.begin() + 1);
+    w.workCount = count;
+}
+
 bool Renderer::appendSidePath(const TSide& side, bool fromEnd) {
     const SidePath path = sidePath(side, fromEnd, kMaxPathIndex - w.pathLast);
     for (const TPathPoint& p : path.points) w.path(++w.pathLast) = p;
@@ -210,14 +218,12 @@ void Renderer::circleit(uint8_t placement, bool inverse, int32_t widthPct, int32
         wb += getcharl(w.lowerChars[static_cast<size_t>(i)], widthPct);
 
     const auto placeUpper = [&](bool edgeStart, int32_t from, int32_t to) {
-        w.workChars = w.upperChars;
-        w.workCount = w.upperCount;
+        loadWorkChars(w.upperChars, w.upperCount);
         w.lowerTextPass = false;
         putline(w.canvasPx, edgeStart, placement, inverse, widthPct, heightPct, from, to, target);
     };
     const auto placeLower = [&](bool edgeStart, int32_t from, int32_t to) {
-        w.workChars = w.lowerChars;
-        w.workCount = w.lowerCount;
+        loadWorkChars(w.lowerChars, w.lowerCount);
         w.lowerTextPass = true;
         putline(w.canvasPx, edgeStart, placement, inverse, widthPct, heightPct, from, to, target);
     };
@@ -249,12 +255,10 @@ void Renderer::circleit(uint8_t placement, bool inverse, int32_t widthPct, int32
         const int32_t k = upperSideCount(lengths, wt, wb, hasUpper, hasLower);
 
         const RingRun run{placement, inverse, widthPct, heightPct, &target};
-        w.workChars = w.upperChars;
-        w.workCount = w.upperCount;
+        loadWorkChars(w.upperChars, w.upperCount);
         w.lowerTextPass = false;
         if (hasUpper) putupper(1, static_cast<uint16_t>(k), run);
-        w.workChars = w.lowerChars;
-        w.workCount = w.lowerCount;
+        loadWorkChars(w.lowerChars, w.lowerCount);
         w.lowerTextPass = true;
         if (hasLower) putlower(static_cast<uint16_t>(sides), static_cast<uint16_t>(k + 1), run);
     }
