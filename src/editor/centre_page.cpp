@@ -203,12 +203,6 @@ void CentrePage::showSlot() {
     offsetY_->setText(controlText(binding(PictureOffsetYEdit), s));
 }
 
-void CentrePage::showText() {
-    const RichText text = context_.state.controls.centreText;
-    editor_->setRichText(text);
-    fontControls_->showSelection();
-}
-
 void CentrePage::centreTextChanged() {
     SealState& s = context_.state;
     if (s.controls.angleQuotes) editor_->convertAngleQuotes();

@@ -37,8 +37,6 @@ class CentrePage : public QWidget {
     // The slot controls show slot selectedPicture (UpDown32Click after the index
     // is set; also after a parameter file was read).
     void showSlot();
-    // Shows the centre text the seal state holds (after a parameter file was read).
-    void showText();
 
     // editorcChange: angle quotes when they are on, then the text is stored and
     // the redraw armed.

@@ -2,25 +2,27 @@
 
 #include "editor/centre_page.h"
 #include "editor/finishing_page.h"
+#include "editor/font_controls.h"
 #include "editor/frame_group.h"
 #include "editor/main_window.h"
 #include "editor/outline_editor.h"
+#include "editor/rich_text_editor.h"
 #include "editor/ring_params_page.h"
 #include "editor/ring_texts_page.h"
 #include "editor/shape_group.h"
 #include "editor/shape_page.h"
 #include "editor/sheet_group.h"
+#include "editor/stored_controls_read.h"
+#include "editor/stored_controls_shown.h"
 #include "model/design_file_name.h"
 #include "model/param_bridge.h"
 #include "model/param_file_io.h"
 #include "model/temp_files.h"
 
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QSignalBlocker>
-#include <QSpinBox>
 
 namespace morvi {
 
@@ -56,8 +58,9 @@ void DesignFileCommands::newSeal() {
 
 bool DesignFileCommands::saveTo(const QString& path) {
     EditorContext& context = window_.context();
-    const ParameterRecord record =
-        recordFromState(context.state, context.renderValues, context.editor);
+    // The model rows from the design, the control rows as the controls show them.
+    ParameterRecord record = recordFromState(context.state, context.renderValues, context.editor);
+    readStoredControls(window_, record);
     QString error;
     if (saveParameterFile(path, record, &error)) return true;
     context.dialogs.error(error);
@@ -79,45 +82,41 @@ bool DesignFileCommands::openFrom(const QString& path) {
 void DesignFileCommands::showRecord(const ParameterRecord& record) {
     EditorContext& context = window_.context();
     SealState& s = context.state;
+    // While the stored controls are shown their handlers see no outline, so
+    // none is built or changed; the viewer's zoom comes back with the buttons.
     context.editor.loadingParameters = true;
+    s.shapeKind = kShapeNone;
+    if (auto* zoom = window_.findChild<QAbstractButton*>(QStringLiteral("SpeedButton17"))) {
+        const QSignalBlocker quiet(zoom);
+        zoom->setChecked(false);
+    }
+    showStoredControls(window_, record);
+
+    // The model rows overwrite whatever those handlers stored. The texts are
+    // the editors' own: converted to angle quotes, sized by the size boxes.
     applyRecordToState(record, s, context.renderValues, context.editor);
+    context.editor.syncingControls = false; // only ever set while the font controls fill
+    RingTextsPage& texts = window_.ringTextsPage();
+    s.controls.upperText = texts.upperEditor().richText();
+    s.controls.lowerText = texts.lowerEditor().richText();
+    s.controls.centreText = window_.centrePage().editor().richText();
+    refreshAfterRead();
+}
 
-    // The stored texts and ticks go into their controls silently: the model
-    // rows just applied are what the design holds.
-    forEachControlText(record.texts, [this](const char* name, const QString& text) {
-        if (auto* field = window_.findChild<QLineEdit*>(QLatin1String(name))) {
-            const QSignalBlocker blocker(field);
-            field->setText(text);
-        }
-    });
-    for (int i = 1; i < static_cast<int>(record.checkBox.size()); ++i) {
-        const QString name = QStringLiteral("CheckBox%1").arg(i);
-        if (auto* box = window_.findChild<QCheckBox*>(name)) {
-            const QSignalBlocker blocker(box);
-            box->setChecked(record.checkBox[i]);
-        }
-    }
-    ShapeGroup& shape = window_.shapePage().shapeGroup();
-    for (const auto& [name, value] :
-         {std::pair{"SpinEdit1", s.sealSizeMm}, std::pair{"spinedit2", record.values.spinedit2}}) {
-        if (auto* box = shape.findChild<QSpinBox*>(QLatin1String(name))) {
-            const QSignalBlocker blocker(box);
-            box->setValue(value);
-        }
-    }
-
-    // Then every page shows the design as its handlers would after a change.
-    window_.ringTextsPage().showTexts();
+void DesignFileCommands::refreshAfterRead() {
+    EditorContext& context = window_.context();
+    const SealState& s = context.state;
     window_.ringParamsPage().changel();
-    window_.centrePage().showText();
     window_.centrePage().showSlot();
-    shape.checkinst();
+    window_.shapePage().frameGroup().showramka();
+    ShapeGroup& shape = window_.shapePage().shapeGroup();
     shape.editor().clearform();
     shape.editor().showform();
-    window_.shapePage().frameGroup().showramka();
-    window_.finishingPage().showState();
-    window_.sheetGroup().showState();
-
+    shape.checkinst(); // keeps the read polyline fields and corner count
+    window_.ringTextsPage().followActiveEditor();
+    window_.ringTextsPage().fontControls().showSizeInMm(); // Edit12
+    if (s.shapeKind != kShapePolyline) shape.enableRadiusFields();
+    window_.sheetGroup().showSheet();
     context.editor.loadingParameters = false;
     context.showr();
 }

@@ -4,9 +4,11 @@
 // its private temporary folder).
 //
 // Reading checks the whole file first; a refused file shows one message naming
-// it and changes nothing. An accepted record is applied to the seal state and
-// shown in every page while the window is loading parameters, so that the
-// controls' handlers cannot write stale values back; then one redraw is armed.
+// it and changes nothing. An accepted record's control rows are shown in the
+// window's controls, whose handlers run as for any assignment of the program
+// while the window is loading parameters; then the model rows overwrite what
+// they stored, the pages are brought in line with the design and one redraw is
+// armed. Saving takes the control rows from the controls as they stand.
 #include "model/param_record.h"
 
 #include <QObject>
@@ -32,6 +34,10 @@ class DesignFileCommands : public QObject {
 
   private:
     void showRecord(const ParameterRecord& record);
+    // The ring and picture slot shown, the frame sample, the outline editor and
+    // the shape page, the ring size display and the sheet thumbnail follow the
+    // read design; then the redraw is armed.
+    void refreshAfterRead();
 
     MainWindow& window_;
 };

@@ -91,14 +91,6 @@ void FinishingPage::startUp() {
     imprint_->showState();
 }
 
-void FinishingPage::showState() {
-    const ControlSettings& c = context_.state.controls;
-    resolutionUpDown_->setPosition(c.resolutionPx);
-    resolutionField_->setText(QString::number(resolutionUpDown_->position()));
-    viewer_->setZoomed(c.viewerOneToOne);
-    imprint_->showState();
-}
-
 int FinishingPage::undoCount() const {
     return commands_->undoCount();
 }

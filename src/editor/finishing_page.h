@@ -31,10 +31,6 @@ class FinishingPage : public QWidget {
     // is written.
     void startUp();
 
-    // Shows the stored values of the design in the page's controls, after a
-    // design has been read; runs no command.
-    void showState();
-
     // How many undo snapshots the page keeps in the temporary folder; closing
     // the main window erases them.
     int undoCount() const;

@@ -69,6 +69,10 @@ class FontControls : public QWidget {
     UpDown* mmPerPointStepper() const { return factorStepper_; }
     QLineEdit* sizeInMm() const { return sizeInMm_; }
 
+    // The size display: the size box's whole number times the millimetres per
+    // point (nothing when the size box holds no whole number).
+    void showSizeInMm();
+
   signals:
     // The millimetres per point were stored: the seal's look changed.
     void mmPerPointChanged();
@@ -80,8 +84,6 @@ class FontControls : public QWidget {
     void italicClicked(bool down);
     void charsetChosen(int item);
     void fontDialogClicked();
-    // The size display: the size box's whole number times the millimetres per point.
-    void showSizeInMm();
     // Writes `modifier` onto the selection, an empty one first extended to the
     // character after the caret, then shows the result.
     void apply(const QTextCharFormat& modifier);

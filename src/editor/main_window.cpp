@@ -249,10 +249,7 @@ void MainWindow::loadCoatOfArms() {
 }
 
 void MainWindow::writeNewSealFile() {
-    QString error;
-    const ParameterRecord record = recordFromState(context_.state, renderValues_, editorState_);
-    if (!saveParameterFile(tempFolder_.file(kNewSealFile), record, &error))
-        context_.dialogs.error(error);
+    designFiles_->saveTo(tempFolder_.file(kNewSealFile));
 }
 
 void MainWindow::centreOnScreen() {

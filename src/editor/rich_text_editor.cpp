@@ -159,6 +159,9 @@ void RichTextEditor::applyFormat(const QTextCharFormat& modifier) {
     mergeCurrentCharFormat(modifier);
     // An empty paragraph keeps the format in the document itself.
     if (cursor.block().length() == 1) cursor.mergeBlockCharFormat(modifier);
+    // The document reports no change of the typing format; the text that the
+    // design keeps includes it.
+    emit edited();
 }
 
 int RichTextEditor::convertAngleQuotes() {

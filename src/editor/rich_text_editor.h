@@ -36,7 +36,8 @@ class RichTextEditor : public QTextEdit {
     bool extendEmptySelection();
     // Writes the properties that `modifier` sets onto every selected character, or
     // onto the typing format when nothing is selected (also kept by an empty
-    // paragraph, so that it lasts while the caret stays).
+    // paragraph, so that it lasts while the caret stays). Either is reported by
+    // edited().
     void applyFormat(const QTextCharFormat& modifier);
 
     // Turns the straight double quotes of the whole text into angle quotes (see

@@ -84,13 +84,8 @@ void RingTextsPage::startUp() {
     }
 }
 
-void RingTextsPage::showTexts() {
-    const ControlSettings& c = context_.state.controls;
-    const RichText upper = c.upperText;
-    const RichText lower = c.lowerText;
-    upper_->setRichText(upper);
-    lower_->setRichText(lower);
-    fontControls_->showSelection();
+void RingTextsPage::followActiveEditor() {
+    fontControls_->setEditor(context_.state.activeRingEditor == 2 ? lower_ : upper_);
 }
 
 void RingTextsPage::upperChanged() {

@@ -24,8 +24,9 @@ class RingTextsPage : public QWidget {
     // Arial 15 in both editors, lower first, so the upper editor ends up active.
     void startUp();
 
-    // Shows the texts the seal state holds (after a parameter file was read).
-    void showTexts();
+    // The font controls act on the ring editor that activeRingEditor names
+    // (after a design was read).
+    void followActiveEditor();
 
     // Editor1Change, Editor2Change: angle quotes when they are on, then the text
     // is stored and the redraw armed.

@@ -269,7 +269,8 @@ void ShapeGroup::checkinst() {
         sideNumberLabel_->setText(QStringLiteral("Кол-во углов"));
         sideNumberLabel_->show();
         sideNumber_->show();
-        setSideNumberRange(3, sideNumber_->maximum());
+        // A read design's corner count stays; the range is the corner counts'.
+        setSideNumberRange(3, binding(ControlId::CornerCountSpinEdit).high);
         if (!context_.editor.loadingParameters) sideNumber_->setValue(3);
         break;
     case kShapeCircle:
@@ -281,6 +282,13 @@ void ShapeGroup::checkinst() {
     default:
         break;
     }
+}
+
+void ShapeGroup::enableRadiusFields() {
+    for (QWidget* w :
+         {static_cast<QWidget*>(startX_), static_cast<QWidget*>(startY_),
+          static_cast<QWidget*>(startXStepper_), static_cast<QWidget*>(startYStepper_)})
+        w->setEnabled(true);
 }
 
 void ShapeGroup::chooseTool(int kind) {

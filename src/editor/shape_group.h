@@ -40,6 +40,9 @@ class ShapeGroup : public QGroupBox {
 
     // checkinst: arranges the fields for the outline kind.
     void checkinst();
+    // Enables the radius fields and their steppers (after a design was read,
+    // unless the outline is a polyline).
+    void enableRadiusFields();
 
     OutlineEditor& editor() { return *editor_; }
 

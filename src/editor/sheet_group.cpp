@@ -98,18 +98,10 @@ void SheetGroup::startUp() {
     showcr();
 }
 
-void SheetGroup::showState() {
-    // The design's place may lie beyond the sheet the fields showed before; the
-    // clamps of a resize must not change it, so it is put back afterwards.
-    const double x = state_.sealPosXCm;
-    const double y = state_.sealPosYCm;
-    widthField_->setText(canonicalNumberText(state_.sheetWidthCm));
-    heightField_->setText(canonicalNumberText(state_.sheetHeightCm));
-    sheetSized();
-    state_.sealPosXCm = x;
-    state_.sealPosYCm = y;
-    xField_->setText(canonicalNumberText(x));
-    yField_->setText(canonicalNumberText(y));
+void SheetGroup::showSheet() {
+    const QSize size = thumbnailSize(state_.sheetWidthCm, state_.sheetHeightCm);
+    thumbnail_->setGeometry(idiv(kSheetAreaPx - size.width(), 2), kThumbnailTop, size.width(),
+                            size.height());
     showcr();
 }
 

@@ -33,9 +33,9 @@ class SheetGroup : public QGroupBox {
     // Writes the start-up place, height and width into the fields, in that
     // order; their handlers store them, size the thumbnail and place the crosshair.
     void startUp();
-    // Shows the design's sheet and place in the fields (after a design is read);
-    // the fields' handlers follow as for typed texts.
-    void showState();
+    // Sizes the thumbnail to the design's sheet and places the crosshair at its
+    // place, changing neither (after a design was read).
+    void showSheet();
 
     // The crosshair's pen (the ink colour changed).
     void setInkColour(TColor colour);

@@ -1,0 +1,16 @@
+#pragma once
+// Collects the control rows of a design to be saved from the window's named
+// controls as they stand: the text each edit field or combo box shows, the
+// ticks, the pressed buttons, the spin edits' values, the colour swatches'
+// colours and caption colours, the track bars' and up-downs' positions. A row
+// whose control the window lacks, and the panels that only contain other
+// controls, keep what the record holds.
+#include "model/param_record.h"
+
+class QWidget;
+
+namespace morvi {
+
+void readStoredControls(const QWidget& window, ParameterRecord& record);
+
+} // namespace morvi

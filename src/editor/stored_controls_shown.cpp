@@ -1,0 +1,103 @@
+#include "editor/stored_controls_shown.h"
+
+#include "editor/colour_swatch.h"
+#include "editor/named_controls.h"
+#include "editor/rich_text_editor.h"
+#include "editor/up_down.h"
+#include "platform/rich_text_document.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+
+namespace morvi {
+
+namespace {
+
+// The most a polyline's side number reaches; the spin edit shows whatever side
+// or corner count the file holds, and the outline kind sets its range after.
+constexpr int kWidestSideNumber = 1000;
+
+void showRichText(RichTextEditor& editor, const RichText& text) {
+    editor.setRichText(text);
+    const int end = editor.document()->characterCount() - 1;
+    QTextCursor caret(editor.document());
+    caret.setPosition(std::min(kReadCaretPosition, end));
+    // At the end the next character typed takes the text's typing format.
+    if (caret.position() == end) caret.setCharFormat(toTextCharFormat(text.typingFormat));
+    editor.setTextCursor(caret);
+}
+
+void showText(const NamedControls& controls, const char* name, const QString& text) {
+    if (auto* field = controls.find<QLineEdit>(name)) {
+        field->setText(text);
+    } else if (auto* box = controls.find<QComboBox>(name)) {
+        const QSignalBlocker quiet(box);
+        if (box->isEditable())
+            box->setEditText(text);
+        else
+            box->setCurrentIndex(box->findText(text, Qt::MatchFixedString));
+    }
+}
+
+// A pressed state runs no handler. Pressing a button of a group releases the
+// others, as a click would; releasing the group's pressed one is allowed here.
+void showPressed(QAbstractButton& button, bool down) {
+    if (!button.isCheckable()) return;
+    QButtonGroup* group = button.group();
+    const bool exclusive = group != nullptr && group->exclusive();
+    if (exclusive && !down) group->setExclusive(false);
+    {
+        const QSignalBlocker quiet(button);
+        button.setChecked(down);
+    }
+    if (exclusive && !down) group->setExclusive(true);
+}
+
+void showValue(const NamedControls& controls, const char* name, int32_t value) {
+    if (auto* spin = controls.find<QSpinBox>(name)) {
+        if (QLatin1StringView(name) == QLatin1StringView("spinedit2"))
+            spin->setRange(0, std::max(spin->maximum(), kWidestSideNumber));
+        spin->setValue(value);
+    } else if (auto* swatch = controls.find<ColourSwatch>(name)) {
+        swatch->setColour(static_cast<TColor>(value));
+    } else if (auto* bar = controls.find<QSlider>(name)) {
+        bar->setValue(value);
+    } else if (auto* upDown = controls.find<UpDown>(name)) {
+        upDown->setPosition(value);
+    }
+}
+
+} // namespace
+
+void showStoredControls(QWidget& window, const ParameterRecord& record) {
+    const NamedControls controls(window);
+    const std::pair<const char*, const RichText*> texts[] = {{"Editor1", &record.upperText},
+                                                             {"Editor2", &record.lowerText},
+                                                             {"editorc", &record.centreText}};
+    for (const auto& [name, text] : texts)
+        if (auto* editor = controls.find<RichTextEditor>(name)) showRichText(*editor, *text);
+
+    forEachControlText(record.texts, [&](const char* name, const QString& text) {
+        showText(controls, name, text);
+    });
+    forEachCheckBox(record, [&](const char* name, bool ticked) {
+        if (auto* box = controls.find<QCheckBox>(name)) box->setChecked(ticked);
+    });
+    forEachSpeedButton(record, [&](const char* name, bool down) {
+        if (auto* button = controls.find<QAbstractButton>(name)) showPressed(*button, down);
+    });
+    forEachControlValue(record.values, [&](const char* name, int32_t value, ValueKind) {
+        showValue(controls, name, value);
+    });
+}
+
+} // namespace morvi
