@@ -563,6 +563,38 @@ TEST_F(GlyphRendererTest, ShiftMeasuredOncePerFaceAndRendering) {
     EXPECT_NE(work(r).rotatedTextShift, 0.123);
 }
 
+TEST_F(GlyphRendererTest, FaceComingBackTakesTheShiftMeasuredForItInTheRendering) {
+    draw('A', 0, 0, false, false, 0);
+    const double arial = work(r).rotatedTextShift;
+    const QPair<QByteArray, uint8_t> arialKey("Arial", 1);
+    ASSERT_TRUE(work(r).measuredShifts.contains(arialKey));
+    EXPECT_EQ(work(r).measuredShifts.value(arialKey), arial);
+
+    // A kept value stands for the measurement: drawing is not repeated.
+    work(r).measuredShifts[arialKey] = 0.25;
+    draw('B', 0, 0, false, false, 0, kBlankRgb, 3.0, "Courier New");
+    draw('A', 0, 0, false, false, 0);
+    EXPECT_EQ(work(r).rotatedTextShift, 0.25);
+
+    // The same face in another charset is measured on its own.
+    GlyphRequest other;
+    other.ch.character = 'B';
+    other.ch.fontName = "Arial";
+    other.ch.charset = 204;
+    other.ch.sizeMm = 3.0;
+    other.x = other.y = 150;
+    other.span = 1000;
+    work(r).calibratedFontName = QStringLiteral("noname");
+    QImage img = blank(300, 300);
+    r.putchar(other, img);
+    EXPECT_EQ(work(r).rotatedTextShift, arial);
+
+    // A new rendering measures again.
+    QImage target(60, 60, QImage::Format_RGB32);
+    r.drawSeal(target, false);
+    EXPECT_NE(work(r).measuredShifts.value(arialKey, 0.25), 0.25);
+}
+
 TEST_F(GlyphRendererTest, ShiftMovesTheGlyphTowardItsTop) {
     draw('H', 0, 0, false, false, 0); // measures Arial
     work(r).rotatedTextShift = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -381,6 +382,47 @@ INSTANTIATE_TEST_SUITE_P(Raster, Lines,
                                          LineCase{{0, 0}, {4, 2}, {"##...", "..##.", "....."}},
                                          LineCase{{2, 2}, {2, 2}, {".....", ".....", "....."}},
                                          LineCase{{-3, 1}, {7, 1}, {".....", "#####", "....."}}));
+
+// The pixels of a line: those whose minor offset is i * minor / major rounded,
+// halves toward the start, with i counted from the line's own start however far
+// outside the bitmap it lies. Lines near and far, every slope, against that rule
+// worked out pixel by pixel.
+TEST(Raster, LinesKeepTheirRoundedOffsets) {
+    const int w = 23, h = 17;
+    std::vector<std::pair<QPoint, QPoint>> lines{
+        {{-1000003, -7}, {13, 2000011}},   {{INT32_MIN, 5}, {INT32_MAX, -3}},
+        {{7, 3}, {-40, -900001}},          {{INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN + 12345}},
+        {{-300007, 2}, {300011, 14}},      {{5, -99991}, {17, 99989}},
+        {{INT32_MIN, INT32_MAX}, {22, 0}}, {{0, 16}, {22, 0}},
+    };
+    std::mt19937 random(14);
+    std::uniform_int_distribution<int> near(-30, 50);
+    for (int k = 0; k < 3000; ++k)
+        lines.push_back({{near(random), near(random)}, {near(random), near(random)}});
+    for (const auto& [from, to] : lines) {
+        SCOPED_TRACE(testing::Message()
+                     << from.x() << "," << from.y() << " " << to.x() << "," << to.y());
+        QImage image = blank(w, h, QImage::Format_RGB32);
+        drawLine(image, from, to, kBlack);
+        QImage expected = blank(w, h, QImage::Format_RGB32);
+        const int64_t dx = int64_t{to.x()} - from.x(), dy = int64_t{to.y()} - from.y();
+        const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+        const int64_t major = std::llabs(xMajor ? dx : dy), minor = std::llabs(xMajor ? dy : dx);
+        const int64_t sMajor = (xMajor ? dx : dy) > 0 ? 1 : -1;
+        const int64_t sMinor = (xMajor ? dy : dx) >= 0 ? 1 : -1;
+        const int64_t m0 = xMajor ? from.x() : from.y(), n0 = xMajor ? from.y() : from.x();
+        for (int64_t m = 0; m < (xMajor ? w : h); ++m) {
+            const int64_t i = (m - m0) * sMajor;
+            if (i < 0 || i >= major) continue;
+            const __int128 num = static_cast<__int128>(2) * i * minor + major - 1;
+            const int64_t n = n0 + sMinor * static_cast<int64_t>(num / (2 * major));
+            if (n < 0 || n >= (xMajor ? h : w)) continue;
+            expected.setPixel(static_cast<int>(xMajor ? m : n), static_cast<int>(xMajor ? n : m),
+                              0xFF000000u);
+        }
+        ASSERT_EQ(picture(image), picture(expected));
+    }
+}
 
 TEST(Raster, FloodFillCoversALargeWindingArea) {
     // A comb of walls at 2800 x 2800 makes one long winding corridor; the fill

@@ -358,6 +358,58 @@ TEST(RingPath, EllipseShrunkToAPointHasNoPoints) {
     EXPECT_LT(path.length, 1e-4);
 }
 
+// The walk one sample at a time, as plainly as it can be written: every point
+// and the length must come out bit for bit the same from the renderer's walk,
+// whatever instructions it uses to get there.
+EllipsePath oneStepEllipseWalk(double radiusX, double radiusY, double depth) {
+    EllipsePath path;
+    const double a = radiusX - depth, b = radiusY - depth;
+    const double step = kPi * radiusX * radiusY / 20000;
+    double acc = 0, pendingX = 0, pendingY = b, curX = 0, curY = b;
+    for (double t = 0; t < 2 * kPi; t += 0.0001) {
+        const double prevX = curX, prevY = curY;
+        curX = std::cos(kPi / 2 + t) * a;
+        curY = std::sin(kPi / 2 + t) * b;
+        const double dx = curX - prevX, dy = curY - prevY;
+        acc += std::sqrt(dx * dx + dy * dy);
+        if (acc >= step) {
+            path.length += acc;
+            acc = 0;
+            path.points.push_back({0, pendingX, pendingY});
+            pendingX = prevX;
+            pendingY = prevY;
+        }
+    }
+    path.length += acc;
+    return path;
+}
+
+struct EllipseWalkCase {
+    double radiusX, radiusY, depth;
+};
+
+class EllipseWalkTest : public testing::TestWithParam<EllipseWalkCase> {};
+
+TEST_P(EllipseWalkTest, SamePointsAndLengthAsTheOneStepWalk) {
+    const EllipseWalkCase& c = GetParam();
+    const EllipsePath expected = oneStepEllipseWalk(c.radiusX, c.radiusY, c.depth);
+    const EllipsePath path = ellipsePath(c.radiusX, c.radiusY, c.depth);
+    EXPECT_EQ(path.length, expected.length);
+    ASSERT_EQ(path.points.size(), expected.points.size());
+    for (size_t i = 0; i < path.points.size(); ++i) {
+        ASSERT_EQ(path.points[i].x, expected.points[i].x) << "point " << i;
+        ASSERT_EQ(path.points[i].y, expected.points[i].y) << "point " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Radii, EllipseWalkTest,
+                         testing::Values(EllipseWalkCase{20, 20, 1.3}, EllipseWalkCase{19, 10, 5},
+                                         EllipseWalkCase{12.5, 31.25, 0.7},
+                                         EllipseWalkCase{20, 20, -3.1},
+                                         EllipseWalkCase{0.3, 0.2, 0.05},
+                                         EllipseWalkCase{250, 180, 17.123456789},
+                                         EllipseWalkCase{19, 19, 19 - 1e-5}));
+
 TEST_F(RingTest, CircleitLaysTheRingOnTheEllipsePath) {
     texts("", "");
     r.circleit(kPlaceBottom, false, 100, 100, img);

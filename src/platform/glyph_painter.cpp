@@ -123,10 +123,10 @@ ResolvedGlyph GlyphPainter::resolve(const QByteArray& faceName, uint8_t charset,
     return {*it, fromCp1251(faceName)};
 }
 
-const GlyphPainter::FaceMetrics& GlyphPainter::face(const QString& family, bool bold, bool italic) {
-    const QString key = faceKey(family, bold, italic);
+std::shared_ptr<GlyphPainter::FaceMetrics>
+GlyphPainter::face(const QString& key, const QString& family, bool bold, bool italic) {
     auto it = faces_.find(key);
-    if (it != faces_.end()) return **it;
+    if (it != faces_.end()) return *it;
 
     if (faces_.size() >= kMaxCachedFaces) faces_.clear();
     auto m = std::make_shared<FaceMetrics>();
@@ -142,26 +142,45 @@ const GlyphPainter::FaceMetrics& GlyphPainter::face(const QString& family, bool 
     m->underlinePos = metrics.underlinePos();
     m->strikeOutPos = metrics.strikeOutPos();
     m->lineWidth = metrics.lineWidth();
-    return **faces_.insert(key, m);
+    faces_.insert(key, m);
+    return m;
 }
 
 const GlyphPainter::GlyphShape& GlyphPainter::shape(const GlyphStyle& style, uint8_t character,
                                                     const FaceMetrics** faceOut) {
+    if (lastFound_.shape == nullptr || lastRequest_.character != character ||
+        lastRequest_.charset != style.charset || lastRequest_.bold != style.bold ||
+        lastRequest_.italic != style.italic || lastRequest_.faceName != style.faceName) {
+        ShapeRequest request{style.faceName, style.charset, character, style.bold, style.italic};
+        auto it = found_.constFind(request);
+        if (it == found_.cend()) {
+            if (found_.size() >= kMaxCachedShapes) found_.clear();
+            it = found_.insert(request, findShape(style, character));
+        }
+        lastRequest_ = std::move(request);
+        lastFound_ = *it;
+    }
+    *faceOut = lastFound_.face.get();
+    return *lastFound_.shape;
+}
+
+GlyphPainter::FoundShape GlyphPainter::findShape(const GlyphStyle& style, uint8_t character) {
     const ResolvedGlyph glyph = resolve(style.faceName, style.charset, character);
-    const FaceMetrics& fm = face(glyph.family, style.bold, style.italic);
-    *faceOut = &fm;
-    const QString key = faceKey(glyph.family, style.bold, style.italic) + glyph.text;
+    const QString faceName = faceKey(glyph.family, style.bold, style.italic);
+    std::shared_ptr<FaceMetrics> fm = face(faceName, glyph.family, style.bold, style.italic);
+    const QString key = faceName + glyph.text;
     auto it = shapes_.find(key);
-    if (it != shapes_.end()) return **it;
+    if (it != shapes_.end()) return {*it, fm};
 
     if (shapes_.size() >= kMaxCachedShapes) shapes_.clear();
     auto g = std::make_shared<GlyphShape>();
     // A character that no installed face has comes out as the face's missing-glyph
     // box, with that box's advance, so it keeps a cell of its own.
-    g->advance = QFontMetricsF(fm.font).horizontalAdvance(glyph.text);
-    g->path.addText(0, fm.ascent, fm.font, glyph.text);
+    g->advance = QFontMetricsF(fm->font).horizontalAdvance(glyph.text);
+    g->path.addText(0, fm->ascent, fm->font, glyph.text);
     g->path.setFillRule(Qt::WindingFill);
-    return **shapes_.insert(key, g);
+    shapes_.insert(key, g);
+    return {g, fm};
 }
 
 double GlyphPainter::widthUnits(const GlyphFont& font, const GlyphShape& glyph,

@@ -98,9 +98,28 @@ class GlyphPainter {
   private:
     struct FaceMetrics;
     struct GlyphShape;
+    // A character as the texts ask for it: what its shape depends on.
+    struct ShapeRequest {
+        QByteArray faceName;
+        uint8_t charset = 0;
+        uint8_t character = 0;
+        bool bold = false;
+        bool italic = false;
+        bool operator==(const ShapeRequest&) const = default;
+        friend size_t qHash(const ShapeRequest& r, size_t seed = 0) {
+            return qHashMulti(seed, r.faceName, r.charset, r.character, r.bold, r.italic);
+        }
+    };
+    struct FoundShape {
+        std::shared_ptr<const GlyphShape> shape;
+        std::shared_ptr<const FaceMetrics> face;
+    };
 
-    const FaceMetrics& face(const QString& family, bool bold, bool italic);
+    // The face's metrics; key is faceKey of the other three.
+    std::shared_ptr<FaceMetrics> face(const QString& key, const QString& family, bool bold,
+                                      bool italic);
     const GlyphShape& shape(const GlyphStyle& style, uint8_t character, const FaceMetrics** face);
+    FoundShape findShape(const GlyphStyle& style, uint8_t character);
     double widthUnits(const GlyphFont& font, const GlyphShape& glyph,
                       const FaceMetrics& face) const;
 
@@ -110,6 +129,12 @@ class GlyphPainter {
     QHash<int, QString> decodedBytes_; // charset << 8 | byte -> character
     QHash<QString, std::shared_ptr<FaceMetrics>> faces_;
     QHash<QString, std::shared_ptr<GlyphShape>> shapes_;
+    // The shapes by request, so that a character asked for again (a layout
+    // measures and draws each one several times) skips the decoding and the
+    // key strings; the last one found is checked first.
+    QHash<ShapeRequest, FoundShape> found_;
+    ShapeRequest lastRequest_;
+    FoundShape lastFound_;
 };
 
 } // namespace morvi

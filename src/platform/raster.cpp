@@ -261,10 +261,30 @@ void lineValue(Access& a, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32
         lo = std::max(lo, -m0), hi = std::min(hi, limit - 1 - m0);
     else
         lo = std::max(lo, m0 - (limit - 1)), hi = std::min(hi, m0);
+    if (lo > hi) return;
+    // The minor offset of step i is (2 i minor + major - 1) div (2 major). The
+    // numerator grows by 2 minor a step, at most one divisor, so quotient and
+    // remainder are carried from step to step; only the first step divides. i
+    // and minor each fit 33 bits: their product needs 128 bits unless both are
+    // below 2^30, as they are for any line that starts near the bitmap.
+    const int64_t divisor = 2 * major;
+    int64_t quotient = 0, remainder = 0;
+    constexpr int64_t kProductSafe = int64_t{1} << 30;
+    if (lo < kProductSafe && minor < kProductSafe) {
+        const int64_t first = 2 * lo * minor + major - 1;
+        quotient = first / divisor;
+        remainder = first % divisor;
+    } else {
+        const auto first = static_cast<__int128>(2) * lo * minor + major - 1;
+        quotient = static_cast<int64_t>(first / divisor);
+        remainder = static_cast<int64_t>(first % divisor);
+    }
     for (int64_t i = lo; i <= hi; ++i) {
-        // i and minor each fit 33 bits, so their product needs more than int64.
-        const auto num = static_cast<__int128>(2) * i * minor + major - 1;
-        const int64_t n = n0 + sMinor * static_cast<int64_t>(num / (2 * major));
+        if (i > lo) {
+            remainder += 2 * minor;
+            if (remainder >= divisor) ++quotient, remainder -= divisor;
+        }
+        const int64_t n = n0 + sMinor * quotient;
         if (n < 0 || n >= nLimit) continue;
         const int64_t m = m0 + sMajor * i;
         if (xMajor)

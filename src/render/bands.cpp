@@ -18,9 +18,17 @@ namespace {
 // walks around ellipses thousands of times larger than the target.
 constexpr int64_t kMaxEllipseSteps = int64_t{200} * (kMaxPathIndex + 1);
 
+// The cosine and sine of one angle.
+struct Trig {
+    double cos = 1, sin = 0;
+};
+
 // a + (b - a) * k div n, truncating, without overflow for any int32 inputs.
 int32_t lerpDiv(int32_t a, int32_t b, int64_t k, int64_t n) {
-    const __int128 d = (static_cast<__int128>(b) - a) * k / n;
+    // With k within 2^31 the product fits 64 bits, and so does a + d.
+    const int64_t delta = int64_t{b} - a;
+    if (k > -(int64_t{1} << 31) && k < (int64_t{1} << 31)) return saturateInt32(a + delta * k / n);
+    const __int128 d = static_cast<__int128>(delta) * k / n;
     return saturateInt32(static_cast<int64_t>(std::clamp<__int128>(a + d, INT64_MIN, INT64_MAX)));
 }
 
@@ -151,6 +159,9 @@ namespace {
 // The pattern column of cell k of n: (srcSpan * k div n) mod picW, in 128 bits
 // since a huge repeat count makes the product overflow 64.
 int64_t patternColumn(int64_t srcSpan, int64_t k, int64_t n, int64_t picW) {
+    constexpr int64_t kSafe = int64_t{1} << 31; // below it each, the product fits 64 bits
+    if (srcSpan > -kSafe && srcSpan < kSafe && k > -kSafe && k < kSafe)
+        return srcSpan * k / n % picW;
     return static_cast<int64_t>(static_cast<__int128>(srcSpan) * k / n % picW);
 }
 
@@ -251,12 +262,16 @@ void Renderer::pictureEllipseBand(const QImage& pattern, int32_t count, double o
     const double step = kTwoPi / total / 100;
     w.path(0).angle = 0;
     w.pathLast = 0;
+    // The cosine and sine of each path point's angle, kept from the walk for the
+    // columns: pathTrig[k + 1] for path(k), k from -1 to pathLast + 1.
+    std::vector<Trig> pathTrig{{1, 0}, {1, 0}};
     {
         const int32_t fieldMm = s.effectiveSealSizeMm();
         double acc = 0, px = a, py = 0;
         int64_t steps = 0;
         for (double t = 0; t < kTwoPi + step && steps < kMaxEllipseSteps; t += step, ++steps) {
-            const double x = a * std::cos(t), y = b * std::sin(t);
+            const Trig trig{std::cos(t), std::sin(t)};
+            const double x = a * trig.cos, y = b * trig.sin;
             acc += std::hypot(x - px, y - py);
             px = x, py = y;
             // One pixel of arc: span * acc / field, multiplied before dividing.
@@ -267,13 +282,17 @@ void Renderer::pictureEllipseBand(const QImage& pattern, int32_t count, double o
                 if (w.pathLast >= kMaxPathIndex - 2) break;
                 ++w.pathLast;
                 w.path(w.pathLast).angle = t;
+                pathTrig.push_back(trig);
             }
         }
     }
     ++w.pathLast;
     w.path(w.pathLast).angle = 0;
+    pathTrig.push_back({1, 0});
     w.path(-1) = w.path(w.pathLast - 1);
     w.path(w.pathLast + 1) = w.path(1);
+    pathTrig.front() = pathTrig[static_cast<size_t>(w.pathLast)];
+    pathTrig.push_back(pathTrig[2]);
 
     const int32_t rows = s.mmtop(span, outer);
     const int32_t ax = s.mmtop(span, a), by = s.mmtop(span, b);
@@ -284,12 +303,18 @@ void Renderer::pictureEllipseBand(const QImage& pattern, int32_t count, double o
     const int64_t picW = ink.width(), picH = ink.height();
     if (picW == 0 || picH == 0 || rows <= 0) return;
 
-    const auto e = [&](double t) {
-        return QPointF(ax * std::cos(t) + halfW, by * std::sin(t) + halfH);
+    const auto trigAt = [&](int32_t k) -> const Trig& {
+        return pathTrig[static_cast<size_t>(k + 1)];
     };
-    const auto normal = [&](double before, double after) {
-        const double nu = std::numbers::pi / 2 - geta(ax * std::cos(before), by * std::sin(before),
-                                                      ax * std::cos(after), by * std::sin(after));
+    // The edge point of path(k), and the unit normal at a point from the chord
+    // between its two neighbours path(before) and path(after).
+    const auto e = [&](int32_t k) {
+        return QPointF(ax * trigAt(k).cos + halfW, by * trigAt(k).sin + halfH);
+    };
+    const auto normal = [&](int32_t before, int32_t after) {
+        const double nu =
+            std::numbers::pi / 2 - geta(ax * trigAt(before).cos, by * trigAt(before).sin,
+                                        ax * trigAt(after).cos, by * trigAt(after).sin);
         return QPointF(std::cos(nu), std::sin(nu));
     };
     const auto rounded = [](QPointF p) {
@@ -298,12 +323,14 @@ void Renderer::pictureEllipseBand(const QImage& pattern, int32_t count, double o
     const double width = target.width(), height = target.height();
     const int64_t srcSpan = picW * count - 1;
 
+    // Column j runs from path(j) to path(j + 1); its second edge point and
+    // normal are the next column's first.
+    QPointF nj1 = normal(-1, 1), ej1 = e(0);
     for (int32_t j = 0; j < last; ++j) {
         const int64_t srcX = patternColumn(srcSpan, j, last, picW);
-        const double tj = w.path(j).angle, tj1 = w.path(j + 1).angle;
-        const QPointF nj = normal(w.path(j - 1).angle, tj1);
-        const QPointF nj1 = normal(tj, w.path(j + 2).angle);
-        const QPointF ej = e(tj), ej1 = e(tj1);
+        const QPointF nj = nj1, ej = ej1;
+        nj1 = normal(j, j + 2);
+        ej1 = e(j + 1);
         // Row r lies between r and r + 1 pixels in from the outer edge.
         const auto [row0, row1] = visibleSteps(
             visibleRange(ej, ej + rows * nj, ej1, ej1 + rows * nj1, width, height, 2), rows);

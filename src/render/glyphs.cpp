@@ -48,7 +48,14 @@ void Renderer::putchar(const GlyphRequest& request, QImage& target) {
     // The shift is measured once per face and rendering; faces compare exactly.
     const QString face = fromCp1251(fontName);
     if (w.calibratedFontName != face) {
-        getshift(fontName, ch.charset);
+        const QPair<QByteArray, uint8_t> key(fontName, ch.charset);
+        const auto known = w.measuredShifts.constFind(key);
+        if (known != w.measuredShifts.cend()) {
+            w.rotatedTextShift = *known;
+        } else {
+            getshift(fontName, ch.charset);
+            w.measuredShifts.insert(key, w.rotatedTextShift);
+        }
         w.calibratedFontName = face;
     }
     if (colour == 0 || colour == kLowestInt32Colour) colour = s.inkColour;

@@ -72,6 +72,7 @@ void Renderer::stepProgress() {
 RenderResult Renderer::drawSeal(QImage& target, bool final) {
     RenderResult result;
     w.calibratedFontName = QStringLiteral("noname");
+    w.measuredShifts.clear();
     const auto finish = [&] {
         result.stored = static_cast<const StoredRenderValues&>(w);
         result.sealCreated = w.sealCreated;

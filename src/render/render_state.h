@@ -7,6 +7,8 @@
 #include "model/stored_render_values.h"
 #include "render/geometry.h"
 
+#include <QHash>
+#include <QPair>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -63,6 +65,10 @@ struct RenderState : StoredRenderValues {
     TColor inverseBandColour = 0;
     QString calibratedFontName;
     double rotatedTextShift = 0;
+    // The shifts measured so far in this rendering, by face (CP1251) and charset:
+    // a face that comes back takes its shift from here instead of being drawn
+    // and measured again.
+    QHash<QPair<QByteArray, uint8_t>, double> measuredShifts;
 
     // Character tables, 1-based (element 0 unused).
     std::array<TSealChar, kMaxChars + 1> upperChars{};

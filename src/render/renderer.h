@@ -145,6 +145,8 @@ class Renderer {
   private:
     friend class RendererTestAccess; // tests/support/renderer_access.h
 
+    // Copies characters 1..count of a text table into workChars; workCount = count.
+    void loadWorkChars(const std::array<TSealChar, kMaxChars + 1>& from, int32_t count);
     // Appends sidePath(side, fromEnd, room left) to the layout path after pathLast
     // and its length to pathLength. Returns false when the path table is full.
     bool appendSidePath(const TSide& side, bool fromEnd);

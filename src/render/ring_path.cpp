@@ -5,9 +5,14 @@
 #include "render/text_layout.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace morvi {
 
@@ -32,6 +37,56 @@ struct UnitSamples {
 const UnitSamples& unitSamples() {
     static const UnitSamples samples;
     return samples;
+}
+
+// The ellipse walk takes its samples in blocks of this many: their chord
+// lengths are worked out together, then summed one by one in walk order.
+constexpr size_t kWalkBlock = 512;
+
+// out[i] = the chord from (xs[i], ys[i]) to (xs[i + 1], ys[i + 1]), i < n, as
+// distanceMm gives it. The vector instructions do the very same subtractions,
+// products, sum and correctly rounded square root on several lanes at once, so
+// every length is bit for bit the one-at-a-time value. (No fused multiply-add:
+// it would round dx * dx + dy * dy differently.)
+void chordLengthsScalar(const double* xs, const double* ys, size_t n, double* out) {
+    for (size_t i = 0; i < n; ++i) out[i] = distanceMm(xs[i], ys[i], xs[i + 1], ys[i + 1]);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void chordLengthsAvx2(const double* xs, const double* ys, size_t n,
+                                                      double* out) {
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m256d dx = _mm256_sub_pd(_mm256_loadu_pd(xs + i + 1), _mm256_loadu_pd(xs + i));
+        const __m256d dy = _mm256_sub_pd(_mm256_loadu_pd(ys + i + 1), _mm256_loadu_pd(ys + i));
+        const __m256d sum = _mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy));
+        _mm256_storeu_pd(out + i, _mm256_sqrt_pd(sum));
+    }
+    chordLengthsScalar(xs + i, ys + i, n - i, out + i);
+}
+
+void chordLengthsSse2(const double* xs, const double* ys, size_t n, double* out) {
+    size_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const __m128d dx = _mm_sub_pd(_mm_loadu_pd(xs + i + 1), _mm_loadu_pd(xs + i));
+        const __m128d dy = _mm_sub_pd(_mm_loadu_pd(ys + i + 1), _mm_loadu_pd(ys + i));
+        const __m128d sum = _mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy));
+        _mm_storeu_pd(out + i, _mm_sqrt_pd(sum));
+    }
+    chordLengthsScalar(xs + i, ys + i, n - i, out + i);
+}
+#endif
+
+void chordLengths(const double* xs, const double* ys, size_t n, double* out) {
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        chordLengthsAvx2(xs, ys, n, out);
+    else
+        chordLengthsSse2(xs, ys, n, out);
+#else
+    chordLengthsScalar(xs, ys, n, out);
+#endif
 }
 
 } // namespace
@@ -72,19 +127,31 @@ EllipsePath ellipsePath(double radiusX, double radiusY, double depth) {
     double pendingX = 0, pendingY = b;
     const UnitSamples& unit = unitSamples();
     const size_t samples = unit.cos.size();
-    double curX = 0, curY = b;
-    for (size_t k = 0; k < samples; ++k) {
-        const double prevX = curX, prevY = curY;
-        curX = unit.cos[k] * a;
-        curY = unit.sin[k] * b;
-        acc += distanceMm(prevX, prevY, curX, curY);
-        if (acc >= step) {
-            path.length += acc;
-            acc = 0;
-            path.points.push_back({0, pendingX, pendingY});
-            pendingX = prevX;
-            pendingY = prevY;
+    // xs[i + 1], ys[i + 1]: sample i of the block; xs[0], ys[0]: the one before
+    // it, the bottom point before the first sample.
+    std::array<double, kWalkBlock + 1> xs, ys;
+    std::array<double, kWalkBlock> chords;
+    xs[0] = 0;
+    ys[0] = b;
+    for (size_t first = 0; first < samples; first += kWalkBlock) {
+        const size_t n = std::min(kWalkBlock, samples - first);
+        for (size_t i = 0; i < n; ++i) {
+            xs[i + 1] = unit.cos[first + i] * a;
+            ys[i + 1] = unit.sin[first + i] * b;
         }
+        chordLengths(xs.data(), ys.data(), n, chords.data());
+        for (size_t i = 0; i < n; ++i) {
+            acc += chords[i];
+            if (acc >= step) {
+                path.length += acc;
+                acc = 0;
+                path.points.push_back({0, pendingX, pendingY});
+                pendingX = xs[i];
+                pendingY = ys[i];
+            }
+        }
+        xs[0] = xs[n];
+        ys[0] = ys[n];
     }
     path.length += acc;
     const size_t n = path.points.size();
@@ -94,6 +161,14 @@ EllipsePath ellipsePath(double radiusX, double radiusY, double depth) {
         path.points[i].angle = geta(before.x, before.y, after.x, after.y);
     }
     return path;
+}
+
+void Renderer::loadWorkChars(const std::array<TSealChar, kMaxChars + 1>& from, int32_t count) {
+    // Only characters 1..workCount are ever read, so only they are copied.
+    const auto n = static_cast<size_t>(std::clamp<int32_t>(count, 0, kMaxChars));
+    std::copy(from.begin() + 1, from.begin() + 1 + static_cast<ptrdiff_t>(n),
+              w.workChars.begin() + 1);
+    w.workCount = count;
 }
 
 bool Renderer::appendSidePath(const TSide& side, bool fromEnd) {
@@ -143,14 +218,12 @@ void Renderer::circleit(uint8_t placement, bool inverse, int32_t widthPct, int32
         wb += getcharl(w.lowerChars[static_cast<size_t>(i)], widthPct);
 
     const auto placeUpper = [&](bool edgeStart, int32_t from, int32_t to) {
-        w.workChars = w.upperChars;
-        w.workCount = w.upperCount;
+        loadWorkChars(w.upperChars, w.upperCount);
         w.lowerTextPass = false;
         putline(w.canvasPx, edgeStart, placement, inverse, widthPct, heightPct, from, to, target);
     };
     const auto placeLower = [&](bool edgeStart, int32_t from, int32_t to) {
-        w.workChars = w.lowerChars;
-        w.workCount = w.lowerCount;
+        loadWorkChars(w.lowerChars, w.lowerCount);
         w.lowerTextPass = true;
         putline(w.canvasPx, edgeStart, placement, inverse, widthPct, heightPct, from, to, target);
     };
@@ -182,12 +255,10 @@ void Renderer::circleit(uint8_t placement, bool inverse, int32_t widthPct, int32
         const int32_t k = upperSideCount(lengths, wt, wb, hasUpper, hasLower);
 
         const RingRun run{placement, inverse, widthPct, heightPct, &target};
-        w.workChars = w.upperChars;
-        w.workCount = w.upperCount;
+        loadWorkChars(w.upperChars, w.upperCount);
         w.lowerTextPass = false;
         if (hasUpper) putupper(1, static_cast<uint16_t>(k), run);
-        w.workChars = w.lowerChars;
-        w.workCount = w.lowerCount;
+        loadWorkChars(w.lowerChars, w.lowerCount);
         w.lowerTextPass = true;
         if (hasLower) putlower(static_cast<uint16_t>(sides), static_cast<uint16_t>(k + 1), run);
     }

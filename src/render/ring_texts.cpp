@@ -32,6 +32,9 @@ int32_t Renderer::readParagraph(const RichText& text, size_t paragraph, int32_t 
     const TTextRing& starSource =
         s.textRings[static_cast<size_t>(std::clamp(starRing, 1, kRingCount))];
     const int star = std::clamp<int>(starSource.starKind, 1, kStarCount);
+    // Runs of characters share a face: its name is converted once a run.
+    const QString* lastFace = nullptr;
+    QByteArray lastFaceBytes;
     for (int32_t i = 1; i <= count; ++i) {
         const RichChar& rc = chars[static_cast<size_t>(i - 1)];
         TSealChar& c = table[static_cast<size_t>(i)];
@@ -40,7 +43,11 @@ int32_t Renderer::readParagraph(const RichText& text, size_t paragraph, int32_t 
             c.character = starChar[star];
             c.charset = 1;
         } else {
-            c.fontName = toCp1251(rc.format.faceName.left(kMaxFaceNameChars));
+            if (lastFace == nullptr || *lastFace != rc.format.faceName) {
+                lastFace = &rc.format.faceName;
+                lastFaceBytes = toCp1251(rc.format.faceName.left(kMaxFaceNameChars));
+            }
+            c.fontName = lastFaceBytes;
             const QByteArray byte = toCp1251(QString(QChar(rc.ch)));
             c.character = byte.isEmpty() ? '?' : static_cast<uint8_t>(byte[0]);
             c.charset = rc.format.charset;
