@@ -20,9 +20,10 @@ using namespace morvi;
 
 namespace {
 
-void render(benchmark::State& state, bool hexagon, bool final, QImage::Format format) {
+void render(benchmark::State& state, bool hexagon, bool final, QImage::Format format,
+            RendererUse use = RendererUse::AsTheProgram) {
     const auto s = std::make_unique<SealState>(testing_support::textRingsSeal(hexagon));
-    renderLoop(state, *s, final, format);
+    renderLoop(state, *s, final, format, use);
 }
 
 void BM_TextFinalCircle(benchmark::State& state) {
@@ -39,6 +40,12 @@ void BM_TextPreviewCircle(benchmark::State& state) {
     render(state, false, false, QImage::Format_RGB32);
 }
 BENCHMARK(BM_TextPreviewCircle)->Arg(140)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// The first preview after start-up: a renderer that has measured nothing yet.
+void BM_TextPreviewCircleFirst(benchmark::State& state) {
+    render(state, false, false, QImage::Format_RGB32, RendererUse::NewEachTime);
+}
+BENCHMARK(BM_TextPreviewCircleFirst)->Arg(140)->Arg(400)->Unit(benchmark::kMillisecond);
 
 void BM_TextPreviewHexagonSplit(benchmark::State& state) {
     render(state, true, false, QImage::Format_RGB32);

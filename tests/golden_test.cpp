@@ -16,6 +16,8 @@
 
 #include <QDir>
 #include <QImage>
+#include <algorithm>
+#include <memory>
 #include <string>
 
 using namespace morvi;
@@ -71,20 +73,8 @@ QString goldenPath(const std::string& name) {
            QStringLiteral(".png");
 }
 
-class Golden : public testing::TestWithParam<GoldenCase> {};
-
-TEST_P(Golden, SamePixelsAsTheKeptImage) {
-    const GoldenCase& c = GetParam();
-    const std::string name = caseName(c);
-    const QImage actual = render(c);
-    ASSERT_FALSE(actual.isNull()) << "unknown design " << c.design;
-
-    if (!qEnvironmentVariableIsEmpty("MORVI_UPDATE_GOLDEN")) {
-        QDir().mkpath(QStringLiteral(MORVI_TEST_DATA "/golden"));
-        ASSERT_TRUE(actual.save(goldenPath(name), "PNG", 9)) << name;
-        return;
-    }
-
+// Compares with the kept image; a mismatch leaves the rendered one beside the test.
+void expectSamePixels(const QImage& actual, const std::string& name) {
     const QImage kept = QImage(goldenPath(name)).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(kept.isNull()) << "no golden image " << goldenPath(name).toStdString();
     ASSERT_EQ(kept.size(), actual.size());
@@ -102,9 +92,46 @@ TEST_P(Golden, SamePixelsAsTheKeptImage) {
     EXPECT_EQ(differing, 0) << name << ": first difference at " << first.x() << "," << first.y();
 }
 
+class Golden : public testing::TestWithParam<GoldenCase> {};
+
+TEST_P(Golden, SamePixelsAsTheKeptImage) {
+    const GoldenCase& c = GetParam();
+    const std::string name = caseName(c);
+    const QImage actual = render(c);
+    ASSERT_FALSE(actual.isNull()) << "unknown design " << c.design;
+
+    if (!qEnvironmentVariableIsEmpty("MORVI_UPDATE_GOLDEN")) {
+        QDir().mkpath(QStringLiteral(MORVI_TEST_DATA "/golden"));
+        ASSERT_TRUE(actual.save(goldenPath(name), "PNG", 9)) << name;
+        return;
+    }
+
+    expectSamePixels(actual, name);
+}
+
 INSTANTIATE_TEST_SUITE_P(SampleDesigns, Golden, testing::ValuesIn(goldenCases()),
                          [](const testing::TestParamInfo<GoldenCase>& info) {
                              return caseName(info.param);
                          });
+
+// The preview window keeps one renderer for the design it shows: whatever one
+// preview leaves in its working state and caches, the next design's preview is
+// drawn with exactly the kept pixels, in either order of the designs.
+TEST(GoldenOneRenderer, EveryPreviewInTurnDrawsTheKeptPixels) {
+    std::vector<GoldenCase> previews;
+    for (const GoldenCase& c : goldenCases())
+        if (!c.final) previews.push_back(c);
+    auto design = std::make_unique<SealState>();
+    auto renderer = std::make_unique<Renderer>(*design);
+    for (const bool reversed : {false, true}) {
+        if (reversed) std::reverse(previews.begin(), previews.end());
+        for (const GoldenCase& c : previews) {
+            *design = builderOf(c.design)();
+            QImage target(c.width, c.height, QImage::Format_RGB32);
+            renderer->drawSeal(target, false);
+            expectSamePixels(target, caseName(c));
+        }
+    }
+}
 
 } // namespace

@@ -14,7 +14,8 @@ PreviewWindow::PreviewWindow(SealState& state, StoredRenderValues& renderValues,
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint),
-      state_(state), renderValues_(renderValues), host_(host), mainWindow_(mainWindow) {
+      state_(state), renderValues_(renderValues), host_(host), mainWindow_(mainWindow),
+      renderer_(std::make_unique<Renderer>(state, &host)) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Просмотр"));
     setFixedSize(140, 140);
@@ -22,11 +23,11 @@ PreviewWindow::PreviewWindow(SealState& state, StoredRenderValues& renderValues,
     raster::fillWhite(image_);
 }
 
+PreviewWindow::~PreviewWindow() = default;
+
 void PreviewWindow::draw() {
     if (!isVisible() || image_.isNull()) return;
-    // The renderer's working tables are large: keep them off the stack.
-    const auto renderer = std::make_unique<Renderer>(state_, &host_);
-    const RenderResult result = renderer->drawSeal(image_, false);
+    const RenderResult result = renderer_->drawSeal(image_, false);
     // The design keeps the inscribed radius of its last rendering.
     if (result.inscribedRadius) state_.inscribedRadius = *result.inscribedRadius;
     renderValues_ = result.stored;

@@ -8,10 +8,12 @@
 
 #include <QImage>
 #include <QWidget>
+#include <memory>
 
 namespace morvi {
 
 class RenderHost;
+class Renderer;
 
 class PreviewWindow : public QWidget {
     Q_OBJECT
@@ -21,6 +23,7 @@ class PreviewWindow : public QWidget {
     // `renderValues`.
     PreviewWindow(SealState& state, StoredRenderValues& renderValues, RenderHost& host,
                   QWidget* mainWindow);
+    ~PreviewWindow() override;
 
     // Renders the seal into the image (nothing while the window is hidden or no
     // outline is set) and repaints.
@@ -47,6 +50,10 @@ class PreviewWindow : public QWidget {
     StoredRenderValues& renderValues_;
     RenderHost& host_;
     QWidget* mainWindow_;
+    // One renderer for every preview: the glyph shapes and face measurements it
+    // keeps make the next preview of the same texts quicker. Its working tables
+    // are large, so it lives on the heap.
+    std::unique_ptr<Renderer> renderer_;
     QImage image_;
 };
 
