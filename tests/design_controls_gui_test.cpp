@@ -2,7 +2,8 @@
 // after opening what it showed when the design was saved and the final seal is
 // the same bitmap; a file written by the codec alone shows its stored control
 // rows where they win over the model; the angle quotes follow the check box as
-// the file's order of reading decides; each editor's caret after reading.
+// the file's order of reading decides; each editor's caret after reading; every
+// sample design opened keeps its model and its preview.
 #include "editor/colour_swatch.h"
 #include "editor/finishing_page.h"
 #include "editor/image_view.h"
@@ -15,6 +16,7 @@
 #include "model/param_file_io.h"
 #include "output/finishing_commands.h"
 #include "platform/number_text.h"
+#include "render/renderer.h"
 #include "support/editor_fixture.h"
 #include "support/rich_texts.h"
 #include "support/sample_designs.h"
@@ -413,6 +415,50 @@ TEST_F(DesignControlsTest, EachEditorsCaretIsAt30000OrTheEnd) {
     }
     EXPECT_EQ(state->controls.centreText, design.controls.centreText);
 }
+
+// Every sample design, written by the codec and opened in the window, keeps its
+// model rows and draws the same preview as the design itself: nothing the
+// controls' handlers store while the file is read survives the model rows.
+class SampleDesignOpens : public EditorFixture, public testing::WithParamInterface<size_t> {};
+
+TEST_P(SampleDesignOpens, WithTheSameModelAndPreview) {
+    const testing_support::SampleDesign& sample = testing_support::sampleDesigns()[GetParam()];
+    SCOPED_TRACE(sample.name);
+    const auto design = testing_support::makeDesign(sample.build);
+    const QByteArray written = writeParameterFile(recordFromState(*design, StoredRenderValues{}));
+    const QString path = pathIn(QStringLiteral("sample.m80"));
+    QString error;
+    ASSERT_TRUE(saveParameterFile(path, recordFromState(*design, StoredRenderValues{}), &error))
+        << error.toStdString();
+
+    // What a design file does not hold (the frame pattern, the sub-picture) the
+    // window has already, and reading keeps it.
+    state->controls.framePattern = design->controls.framePattern;
+    state->controls.useSubPicture = design->controls.useSubPicture;
+    state->controls.subPicture = design->controls.subPicture;
+    state->controls.subPictureWidthPct = design->controls.subPictureWidthPct;
+    state->controls.subPictureHeightPct = design->controls.subPictureHeightPct;
+    state->subPictureOffsetX = design->subPictureOffsetX;
+    state->subPictureOffsetY = design->subPictureOffsetY;
+
+    answerFile(path);
+    QTest::mouseClick(control<QAbstractButton>("SpeedButton39"), Qt::LeftButton);
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
+
+    EXPECT_EQ(writeParameterFile(recordFromState(*state, StoredRenderValues{})), written);
+    QImage expected(140, 140, QImage::Format_RGB32);
+    QImage opened(140, 140, QImage::Format_RGB32);
+    Renderer(*design).drawSeal(expected, false);
+    Renderer(*state).drawSeal(opened, false);
+    EXPECT_TRUE(opened == expected);
+    waitUntilDelayIdle();
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleDesigns, SampleDesignOpens,
+                         testing::Range(size_t{0}, testing_support::sampleDesigns().size()),
+                         [](const testing::TestParamInfo<size_t>& info) {
+                             return std::string(testing_support::sampleDesigns()[info.param].name);
+                         });
 
 } // namespace
 } // namespace morvi
