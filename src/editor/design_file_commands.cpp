@@ -90,6 +90,7 @@ void DesignFileCommands::showRecord(const ParameterRecord& record) {
         const QSignalBlocker quiet(zoom);
         zoom->setChecked(false);
     }
+    window_.shapePage().shapeGroup().openSideNumberRange();
     showStoredControls(window_, record);
 
     // The model rows overwrite whatever those handlers stored. The texts are
@@ -115,7 +116,7 @@ void DesignFileCommands::refreshAfterRead() {
     shape.checkinst(); // keeps the read polyline fields and corner count
     window_.ringTextsPage().followActiveEditor();
     window_.ringTextsPage().fontControls().showSizeInMm(); // Edit12
-    if (s.shapeKind != kShapePolyline) shape.enableRadiusFields();
+    if (s.shapeKind != kShapePolyline) shape.enableRadiusFields(true);
     window_.sheetGroup().showSheet();
     context.editor.loadingParameters = false;
     context.showr();

@@ -229,10 +229,7 @@ void ShapeGroup::checkinst() {
         w->hide();
     startY_->show();
     startYStepper_->show();
-    for (QWidget* w :
-         {static_cast<QWidget*>(startX_), static_cast<QWidget*>(startY_),
-          static_cast<QWidget*>(startXStepper_), static_cast<QWidget*>(startYStepper_)})
-        w->setEnabled(false);
+    enableRadiusFields(false);
     for (QWidget* w : {static_cast<QWidget*>(endX_), static_cast<QWidget*>(endY_),
                        static_cast<QWidget*>(endXStepper_), static_cast<QWidget*>(endYStepper_)})
         w->hide();
@@ -252,10 +249,7 @@ void ShapeGroup::checkinst() {
         setSideNumberRange(0, sideNumber_->maximum());
         startXLabel_->setText(QStringLiteral("X1"));
         startYLabel_->setText(QStringLiteral("Y1"));
-        for (QWidget* w :
-             {static_cast<QWidget*>(startX_), static_cast<QWidget*>(startY_),
-              static_cast<QWidget*>(startXStepper_), static_cast<QWidget*>(startYStepper_)})
-            w->setEnabled(true);
+        enableRadiusFields(true);
         for (QWidget* w :
              {static_cast<QWidget*>(endX_), static_cast<QWidget*>(endY_),
               static_cast<QWidget*>(endXStepper_), static_cast<QWidget*>(endYStepper_)})
@@ -284,11 +278,17 @@ void ShapeGroup::checkinst() {
     }
 }
 
-void ShapeGroup::enableRadiusFields() {
+void ShapeGroup::enableRadiusFields(bool enabled) {
     for (QWidget* w :
          {static_cast<QWidget*>(startX_), static_cast<QWidget*>(startY_),
           static_cast<QWidget*>(startXStepper_), static_cast<QWidget*>(startYStepper_)})
-        w->setEnabled(true);
+        w->setEnabled(enabled);
+}
+
+void ShapeGroup::openSideNumberRange() {
+    // Wide enough for any polyline side number or corner count a file holds;
+    // checkinst sets the outline kind's own range afterwards.
+    setSideNumberRange(0, std::max(sideNumber_->maximum(), kMaxSides));
 }
 
 void ShapeGroup::chooseTool(int kind) {
@@ -334,10 +334,7 @@ void ShapeGroup::mouseReleased(Qt::MouseButton button, int x, int y) {
     if (s.shapeKind == kShapePolyline) {
         polylineClicked(button, x, y);
     } else {
-        for (QWidget* w :
-             {static_cast<QWidget*>(startX_), static_cast<QWidget*>(startY_),
-              static_cast<QWidget*>(startXStepper_), static_cast<QWidget*>(startYStepper_)})
-            w->setEnabled(true);
+        enableRadiusFields(true);
         switch (s.shapeKind) {
         case kShapeRegularPolygon: {
             s.radius = s.ptomm(s.editorRadiusPx);

@@ -40,9 +40,12 @@ class ShapeGroup : public QGroupBox {
 
     // checkinst: arranges the fields for the outline kind.
     void checkinst();
-    // Enables the radius fields and their steppers (after a design was read,
-    // unless the outline is a polyline).
-    void enableRadiusFields();
+    // Enables or disables the radius fields and their steppers (enabled after a
+    // design was read, unless the outline is a polyline).
+    void enableRadiusFields(bool enabled);
+    // Lets spinedit2 take whatever side number or corner count a design file
+    // holds, instead of clamping it to the range the previous outline left.
+    void openSideNumberRange();
 
     OutlineEditor& editor() { return *editor_; }
 

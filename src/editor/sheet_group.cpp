@@ -99,9 +99,7 @@ void SheetGroup::startUp() {
 }
 
 void SheetGroup::showSheet() {
-    const QSize size = thumbnailSize(state_.sheetWidthCm, state_.sheetHeightCm);
-    thumbnail_->setGeometry(idiv(kSheetAreaPx - size.width(), 2), kThumbnailTop, size.width(),
-                            size.height());
+    fitThumbnail();
     showcr();
 }
 
@@ -109,13 +107,17 @@ void SheetGroup::setInkColour(TColor colour) {
     thumbnail_->setInkColour(colour);
 }
 
-void SheetGroup::sheetSized() {
+bool SheetGroup::fitThumbnail() {
     const QSize size = thumbnailSize(state_.sheetWidthCm, state_.sheetHeightCm);
     const QSize before = thumbnail_->size();
     thumbnail_->setGeometry(idiv(kSheetAreaPx - size.width(), 2), kThumbnailTop, size.width(),
                             size.height());
+    return size != before;
+}
+
+void SheetGroup::sheetSized() {
     // The clamps and the crosshair follow only a change of the size in pixels.
-    if (size != before) thumbnailResized();
+    if (fitThumbnail()) thumbnailResized();
 }
 
 void SheetGroup::thumbnailResized() {

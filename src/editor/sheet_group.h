@@ -48,6 +48,9 @@ class SheetGroup : public QGroupBox {
     DeliveryCommands& commands() { return commands_; }
 
   private:
+    // Sizes the thumbnail to the sheet, centred in its area; true when its size
+    // in pixels changed.
+    bool fitThumbnail();
     void sheetSized();               // steps 3-4 of LabeledEdit18Change / LabeledEdit19Change
     void thumbnailResized();         // Panel7Resize
     void thumbnailClicked(QPoint p); // Panel7MouseUp

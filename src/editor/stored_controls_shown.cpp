@@ -22,10 +22,6 @@ namespace morvi {
 
 namespace {
 
-// The most a polyline's side number reaches; the spin edit shows whatever side
-// or corner count the file holds, and the outline kind sets its range after.
-constexpr int kWidestSideNumber = 1000;
-
 void showRichText(RichTextEditor& editor, const RichText& text) {
     editor.setRichText(text);
     const int end = editor.document()->characterCount() - 1;
@@ -64,8 +60,6 @@ void showPressed(QAbstractButton& button, bool down) {
 
 void showValue(const NamedControls& controls, const char* name, int32_t value) {
     if (auto* spin = controls.find<QSpinBox>(name)) {
-        if (QLatin1StringView(name) == QLatin1StringView("spinedit2"))
-            spin->setRange(0, std::max(spin->maximum(), kWidestSideNumber));
         spin->setValue(value);
     } else if (auto* swatch = controls.find<ColourSwatch>(name)) {
         swatch->setColour(static_cast<TColor>(value));
