@@ -8,18 +8,22 @@
 #include "platform/x11_demo_input.h"
 #include "support/qstring_printer.h"
 #include "support/recording_dialogs.h"
+#include "support/waiting.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QFile>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
 using namespace morvi;
+using morvi::testing_support::eventually;
+using morvi::testing_support::eventuallyEqual;
 using morvi::testing_support::RecordingDialogs;
 
 namespace {
@@ -116,8 +120,9 @@ class DemoX11Test : public ::testing::Test {
     void waitTicks(Demonstration& demo, int n) {
         int seen = 0;
         auto connection = QObject::connect(&demo, &Demonstration::ticked, [&] { ++seen; });
-        for (int i = 0; i < 200 && seen < n; ++i) QTest::qWait(10);
+        const bool ticked = eventually([&] { return seen >= n; });
         QObject::disconnect(connection);
+        ASSERT_TRUE(ticked);
         ASSERT_EQ(seen, n);
     }
     // Holds a key down over exactly one tick of the recorder.
@@ -174,10 +179,10 @@ TEST_F(DemoX11Test, ARecordedSessionIsTheExpectedBytesAndPlaysBackInAFreshWindow
         waitTicks(demo, 1); // the starting position
         moveAndTick(demo, buttonCentre);
         holdOverOneTick(demo, "Escape"); // a click, made with Esc
-        QTRY_COMPARE(window.clicks, 1);
+        ASSERT_TRUE(eventuallyEqual([&] { return window.clicks; }, 1));
         moveAndTick(demo, editorCentre);
         holdOverOneTick(demo, "Escape");
-        QTRY_VERIFY(window.centre->hasFocus());
+        ASSERT_TRUE(eventually([&] { return window.centre->hasFocus(); }));
 
         // Typed with and without Shift.
         for (auto [keyCode, shift] : {std::pair{a, false}, {ya, false}, {a, true}}) {
@@ -187,7 +192,8 @@ TEST_F(DemoX11Test, ARecordedSessionIsTheExpectedBytesAndPlaysBackInAFreshWindow
             if (shift) xdriver::key("Shift_L", false);
             QTest::qWait(50);
         }
-        QTRY_COMPARE(window.centre->toPlainText(), QStringLiteral("аяА"));
+        ASSERT_TRUE(
+            eventuallyEqual([&] { return window.centre->toPlainText(); }, QStringLiteral("аяА")));
 
         holdOverOneTick(demo, "F1"); // a pause
         waitTicks(demo, 2);          // a still cursor writes nothing
@@ -213,12 +219,12 @@ TEST_F(DemoX11Test, ARecordedSessionIsTheExpectedBytesAndPlaysBackInAFreshWindow
     Demonstration demo(window, input.get(), QString(), dialogs);
     demo.FormShow(QStringLiteral("demo"), false, path);
     ASSERT_TRUE(demo.playing());
-    QTRY_VERIFY_WITH_TIMEOUT(!demo.playing(), 15000);
+    ASSERT_TRUE(eventually([&] { return !demo.playing(); }));
     EXPECT_EQ(window.clicks, 1);
     EXPECT_EQ(window.centre->toPlainText(), QStringLiteral("аяА"));
     EXPECT_TRUE(window.upper->toPlainText().isEmpty());
     EXPECT_TRUE(window.lower->toPlainText().isEmpty());
-    QTRY_VERIFY(window.centre->hasFocus()); // clicked into on the way
+    EXPECT_TRUE(eventually([&] { return window.centre->hasFocus(); })); // clicked into on the way
     EXPECT_EQ(QCursor::pos(), editorCentre);
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
 }
@@ -238,9 +244,12 @@ TEST_F(DemoX11Test, ATruncatedFilePlaysUpToTheCutAndGivesOneMessage) {
     RecordingDialogs dialogs;
     Demonstration demo(window, input.get(), QString(), dialogs);
     demo.FormShow(QStringLiteral("demo"), false, path);
-    QTRY_VERIFY(!demo.Timer3().isActive());
-    QTest::qWait(300); // no further ticks, no further messages
-    QTRY_COMPARE(window.clicks, 1);
+    ASSERT_TRUE(eventually([&] { return !demo.Timer3().isActive(); }));
+    QSignalSpy ticks(&demo, &Demonstration::ticked);
+    EXPECT_TRUE(eventuallyEqual([&] { return window.clicks; }, 1));
+    // No further ticks, so no further messages.
+    EXPECT_FALSE(demo.Timer3().isActive());
+    EXPECT_EQ(ticks.count(), 0);
     EXPECT_EQ(dialogs.errors,
               QStringList(
                   {QStringLiteral("Файл демонстрации «%1» обрывается посреди записи.").arg(path)}));

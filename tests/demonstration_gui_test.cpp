@@ -2,6 +2,7 @@
 #include "platform/editor_keys.h"
 #include "support/fake_demo_input.h"
 #include "support/recording_dialogs.h"
+#include "support/waiting.h"
 #include "support/widget_app.h"
 
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace morvi;
+using morvi::testing_support::eventually;
 using morvi::testing_support::FakeDemoInput;
 using morvi::testing_support::RecordingDialogs;
 
@@ -132,8 +134,9 @@ TEST_F(DemonstrationTest, AFileThatCannotBeCreatedGivesOneErrorAndNoMode) {
 TEST_F(DemonstrationTest, ATruncatedFileEndsThePlaybackWithOneErrorWhileTheTimerRuns) {
     writeDemo(demoCursorRecord({30, 40}) + demoCursorRecord({50, 60}).left(4));
     demo.FormShow(QStringLiteral("demo"), false, path);
-    QTest::qWait(600); // several ticks of the real timer
-    EXPECT_FALSE(demo.Timer3().isActive());
+    ASSERT_TRUE(demo.Timer3().isActive());
+    // The real timer ticks until the cut ends the playback.
+    ASSERT_TRUE(eventually([&] { return !demo.Timer3().isActive(); }));
     EXPECT_EQ(dialogs.errors,
               QStringList(
                   {QStringLiteral("Файл демонстрации «%1» обрывается посреди записи.").arg(path)}));
@@ -153,7 +156,10 @@ TEST_F(DemonstrationTest, EveryTickKeepsTheWindowAtTheTopLeftCorner) {
 TEST_F(DemonstrationTest, APauseInTimer4sFirstPeriodEndsWithThatPeriod) {
     writeDemo(demoCodeRecord(DemoCode::Pause) + demoCodeRecord(DemoCode::Click));
     demo.FormShow(QStringLiteral("demo"), false, path);
-    QTest::qWait(200);
+    demo.Timer3().stop(); // ticks by hand: the next one meets the pause
+    // Timer4 has run part of its first period, so that a new period would show.
+    ASSERT_TRUE(eventually([&] { return demo.Timer4().remainingTime() < 1800; }));
+    ASSERT_TRUE(demo.Timer4().isActive()) << "the first period ended while the test waited";
     const int remaining = demo.Timer4().remainingTime();
     demo.Timer3Timer();
     EXPECT_TRUE(demo.paused());

@@ -21,6 +21,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
@@ -32,6 +33,7 @@ namespace morvi {
 namespace {
 
 using testing_support::EditorFixture;
+using testing_support::eventually;
 using testing_support::typeText;
 
 std::vector<QString> paragraphs(const RichText& t) {
@@ -117,7 +119,7 @@ TEST_F(RingTextsPageTest, ClearEmptiesOneSideAndArmsTheRedraw) {
     QTest::keyClick(upper, Qt::Key_Return);
     typeText(upper, QStringLiteral("b"));
     typeText(lower, QStringLiteral("c"));
-    QTest::qWait(kFirstMs + kSecondMs + 50);
+    waitUntilDelayIdle(); // so that the next arming is the clear button's
     ASSERT_FALSE(window->redrawDelay().firstStageRunning());
     control<QToolButton>("SpeedButton10")->click();
     EXPECT_TRUE(state->controls.lowerText.paragraphs.empty());
@@ -199,11 +201,13 @@ TEST_F(RingTextsPageTest, TypedTextsAppearInThePreviewAfterTheDelay) {
     EXPECT_EQ(ringBand(), 0);
     EXPECT_EQ(middle(), 0);
 
+    QSignalSpy renders(&window->previewWindow(), &PreviewWindow::rendered);
     typeText(upper, QStringLiteral("ПЕЧАТЬ ДЛЯ ДОКУМЕНТОВ"));
     typeText(lower, QStringLiteral("МОСКВА"));
     typeText(centre, QStringLiteral("ООО"));
     EXPECT_EQ(middle(), 0); // not before the delay
-    QTest::qWait(kFirstMs + kSecondMs + 100);
+    EXPECT_EQ(renders.count(), 0);
+    ASSERT_TRUE(eventually([&] { return renders.count() > 0; })) << "no render after the delay";
     EXPECT_GT(ringBand(), 100);
     EXPECT_GT(middle(), 10);
 }

@@ -5,6 +5,7 @@
 #include "editor/main_window.h"
 #include "support/qstring_printer.h"
 #include "support/recording_dialogs.h"
+#include "support/waiting.h"
 #include "support/widget_app.h"
 
 #include <QApplication>
@@ -38,13 +39,10 @@ class EditorFixture : public ::testing::Test {
 
     // Runs the event loop until the redraw delay is idle (both stages off).
     void waitUntilDelayIdle() {
-        const bool idle = QTest::qWaitFor(
-            [this] {
-                return !window->redrawDelay().firstStageRunning() &&
-                       !window->redrawDelay().secondStageRunning();
-            },
-            5000);
-        ASSERT_TRUE(idle);
+        ASSERT_TRUE(eventually([this] {
+            return !window->redrawDelay().firstStageRunning() &&
+                   !window->redrawDelay().secondStageRunning();
+        })) << "the redraw delay did not expire";
     }
 
     template <typename T = QWidget> T* control(const char* name) {
