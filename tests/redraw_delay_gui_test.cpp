@@ -1,9 +1,15 @@
-// The redraw delay's timing rules with short intervals, and the preview
-// window: the toggle, its refusal without an outline, its place beside the
-// main window, closing it, and the seal following typed changes.
+// The redraw delay's timing rules, and the preview window: the toggle, its
+// refusal without an outline, its place beside the main window, closing it,
+// and the seal following typed changes.
+//
+// A timer never fires early, so each expiry is held to a lower bound to the
+// millisecond. How late it comes depends on the machine's load: the order of
+// things (which stage runs, whether a change started the first stage again)
+// is checked exactly instead, and times only against a generous upper bound.
 #include "editor/preview_window.h"
 #include "editor/redraw_delay.h"
 #include "support/editor_fixture.h"
+#include "support/waiting.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -15,67 +21,99 @@ namespace morvi {
 namespace {
 
 using testing_support::EditorFixture;
+using testing_support::eventually;
 
-constexpr int kFirst = 120;
-constexpr int kSecond = 50;
+// How much later than its intervals a loaded machine may bring an expiry.
+constexpr qint64 kLateMs = 10000;
 
-// Runs the event loop until the delay has expired, then as long again as both
-// stages take, to see any further expiry; returns the milliseconds from
-// `clock`'s start to each expiry.
-QList<qint64> expiries(RedrawDelay& delay, const QElapsedTimer& clock) {
-    QList<qint64> times;
-    QObject::connect(&delay, &RedrawDelay::expired, [&] { times << clock.elapsed(); });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !times.isEmpty(); }, 5000));
-    QTest::qWait(kFirst + kSecond + 50);
-    return times;
-}
+// The time of each expiry of a delay, read on the test's clock.
+class Expiries {
+  public:
+    Expiries(RedrawDelay& delay, const QElapsedTimer& clock) : delay_(delay), clock_(clock) {
+        QObject::connect(&delay, &RedrawDelay::expired, &context_,
+                         [this] { times_ << clock_.elapsed(); });
+    }
+    const QList<qint64>& times() const { return times_; }
+
+    // Runs the event loop until the delay has expired, then checks that it
+    // cannot expire again: both stages are off. A further wait as long as
+    // both stages shows that no other expiry was on its way.
+    void waitForTheExpiry(int stagesMs) {
+        ASSERT_TRUE(eventually([this] { return !times_.isEmpty(); })) << "no expiry";
+        EXPECT_FALSE(delay_.firstStageRunning());
+        EXPECT_FALSE(delay_.secondStageRunning());
+        QTest::qWait(stagesMs);
+    }
+
+  private:
+    RedrawDelay& delay_;
+    const QElapsedTimer& clock_;
+    QObject context_;
+    QList<qint64> times_;
+};
 
 TEST(RedrawDelayTest, ABurstOfChangesGivesOneRenderAfterBothStages) {
-    constexpr int kLongFirst = 400; // room for the burst on a loaded machine
-    RedrawDelay delay(kLongFirst, kSecond);
+    RedrawDelay delay; // the program's own stages
+    constexpr int kFirst = 600, kSecond = 250;
     QElapsedTimer clock;
     clock.start();
-    QList<qint64> times;
-    QObject::connect(&delay, &RedrawDelay::expired, [&] { times << clock.elapsed(); });
+    Expiries expiries(delay, clock);
+    const qint64 firstChange = clock.elapsed();
     delay.showr();
+    // Four more changes 100 ms apart, as long as the first stage runs (a
+    // loaded machine may sleep past its end).
+    int changesInTheFirstStage = 1;
     for (int i = 0; i < 4; ++i) {
-        QTest::qWait(20);
+        QTest::qWait(100);
+        if (!delay.firstStageRunning()) break;
+        const int left = delay.firstStageRemainingMs();
         delay.showr();
-        // Inside the first stage a change does not restart its interval.
-        if (clock.elapsed() < kLongFirst - 50) {
-            EXPECT_LE(delay.firstStageRemainingMs(), kLongFirst - clock.elapsed() + 5);
-        }
+        // Not started again: what is left of the stage does not grow.
+        EXPECT_LE(delay.firstStageRemainingMs(), left);
+        EXPECT_FALSE(delay.secondStageRunning());
+        ++changesInTheFirstStage;
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !times.isEmpty(); }, 5000));
-    QTest::qWait(kLongFirst + kSecond + 50);
-    ASSERT_EQ(times.size(), 1);
-    EXPECT_GE(times[0], kLongFirst + kSecond);
+    ASSERT_GE(changesInTheFirstStage, 2) << "the first stage ended before a second change";
+    expiries.waitForTheExpiry(kFirst + kSecond);
+    ASSERT_EQ(expiries.times().size(), 1);
+    // Timed from the first change of the burst, not the last.
+    EXPECT_GE(expiries.times()[0] - firstChange, kFirst + kSecond);
+    EXPECT_LT(expiries.times()[0] - firstChange, kFirst + kSecond + kLateMs);
 }
 
 TEST(RedrawDelayTest, AChangeInTheSecondStageStartsTheFirstAgain) {
+    // A second stage long enough to be caught running however loaded the machine.
+    constexpr int kFirst = 50, kSecond = 1000;
     RedrawDelay delay(kFirst, kSecond);
     QElapsedTimer clock;
     clock.start();
+    Expiries expiries(delay, clock);
     delay.showr();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return delay.secondStageRunning(); }, 5000));
+    ASSERT_TRUE(eventually([&] { return delay.secondStageRunning(); }));
     EXPECT_FALSE(delay.firstStageRunning());
     const qint64 secondChange = clock.elapsed();
     delay.showr();
     EXPECT_TRUE(delay.firstStageRunning());
     EXPECT_FALSE(delay.secondStageRunning());
-    const QList<qint64> times = expiries(delay, clock);
-    ASSERT_EQ(times.size(), 1);
-    EXPECT_GE(times[0] - secondChange, kFirst + kSecond);
+    expiries.waitForTheExpiry(kFirst + kSecond);
+    ASSERT_EQ(expiries.times().size(), 1);
+    // Both stages anew from the second change.
+    EXPECT_GE(expiries.times()[0] - secondChange, kFirst + kSecond);
+    EXPECT_LT(expiries.times()[0] - secondChange, kFirst + kSecond + kLateMs);
 }
 
 TEST(RedrawDelayTest, TheSecondStageRunsWhenMadeAndExpiresOnce) {
+    constexpr int kFirst = 120, kSecond = 50;
+    QElapsedTimer clock;
+    clock.start();
     RedrawDelay delay(kFirst, kSecond);
     EXPECT_TRUE(delay.secondStageRunning());
     EXPECT_FALSE(delay.firstStageRunning());
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_EQ(expiries(delay, clock).size(), 1);
-    EXPECT_FALSE(delay.secondStageRunning());
+    Expiries expiries(delay, clock);
+    expiries.waitForTheExpiry(kFirst + kSecond);
+    ASSERT_EQ(expiries.times().size(), 1);
+    EXPECT_GE(expiries.times()[0], kSecond);
+    EXPECT_LT(expiries.times()[0], kSecond + kLateMs);
 }
 
 class PreviewTest : public EditorFixture {
