@@ -1,8 +1,8 @@
+#include "dump/param_file_dump.h"
 #include "editor/editor_state.h"
 #include "model/builtin_pictures.h"
 #include "model/control_bindings.h"
 #include "model/param_file.h"
-#include "model/param_file_dump.h"
 #include "platform/cp1251.h"
 #include "platform/number_text.h"
 

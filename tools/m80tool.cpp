@@ -12,8 +12,8 @@
 //   m80tool print file.m80 out.pdf        the printout of the same seal through
 //                                         QPrinter's PDF output, on paper of the
 //                                         design's sheet size
+#include "dump/param_file_dump.h"
 #include "model/param_file.h"
-#include "model/param_file_dump.h"
 #include "output/file_write.h"
 #include "output/final_seal.h"
 #include "output/odt_document.h"

@@ -1,4 +1,4 @@
-#include "model/param_file_dump.h"
+#include "dump/param_file_dump.h"
 
 #include <QLocale>
 #include <QSet>
