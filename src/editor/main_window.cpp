@@ -10,6 +10,7 @@
 #include "editor/ring_texts_page.h"
 #include "editor/shape_page.h"
 #include "editor/sheet_group.h"
+#include "editor/window_placement.h"
 #include "model/param_bridge.h"
 #include "model/param_file_io.h"
 #include "model/temp_files.h"
@@ -256,9 +257,7 @@ void MainWindow::centreOnScreen() {
     const QScreen* screen = this->screen();
     if (screen == nullptr) return;
     adjustSize();
-    const QRect area = screen->geometry();
-    move(area.width() / 2 - frameGeometry().width() / 2,
-         area.height() / 2 - frameGeometry().height() / 2);
+    moveOntoScreen(*this, centredIn(screen->availableGeometry(), frameGeometry().size()), *this);
 }
 
 void MainWindow::previewToggled() {
