@@ -3,6 +3,7 @@
 #include "editor/editor_context.h"
 #include "editor/numeric_field.h"
 #include "editor/outline_editor.h"
+#include "editor/spin_edit.h"
 #include "editor/up_down.h"
 #include "platform/number_text.h"
 #include "platform/rounding.h"
@@ -111,7 +112,7 @@ ShapeGroup::ShapeGroup(EditorContext& context, QWidget* parent)
     connect(tools_, &QButtonGroup::idClicked, this, &ShapeGroup::chooseTool);
 
     fieldSizeLabel_ = makeLabel("Label2", QStringLiteral("Размер формы в мм"), this);
-    fieldSize_ = new QSpinBox(this);
+    fieldSize_ = new SpinEdit(this);
     fieldSize_->setObjectName(QLatin1String(binding(ControlId::SealSizeSpinEdit).objectName));
     fieldSize_->setRange(binding(ControlId::SealSizeSpinEdit).low,
                          binding(ControlId::SealSizeSpinEdit).high);
