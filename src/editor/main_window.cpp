@@ -84,8 +84,6 @@ MainWindow::MainWindow(SealState& state, Dialogs& dialogs, RandomGenerator& rand
     buildNotebook();
     designFiles_ = new DesignFileCommands(*this);
     buildMenus();
-    // The window takes the size its content needs and keeps it.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     startUp();
 
@@ -227,6 +225,9 @@ void MainWindow::startUp() {
     ringParamsPage_->startUp();
     editorState_.autoPreview = false;
     ringTextsPage_->startUp();
+    // The window keeps the size its content asks for now, whatever the pages
+    // show or hide later (their hidden controls keep their places).
+    setFixedSize(sizeHint());
     centreOnScreen();
     shapePage_->startUp(); // ends by arming the redraw delay
     context_.showStatus(QString());
@@ -256,7 +257,6 @@ void MainWindow::writeNewSealFile() {
 void MainWindow::centreOnScreen() {
     const QScreen* screen = this->screen();
     if (screen == nullptr) return;
-    adjustSize();
     moveOntoScreen(*this, centredIn(screen->availableGeometry(), frameGeometry().size()), *this);
 }
 
