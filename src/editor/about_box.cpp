@@ -1,5 +1,7 @@
 #include "editor/about_box.h"
 
+#include "editor/window_placement.h"
+
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMouseEvent>
@@ -97,12 +99,9 @@ QString AboutBox::title() const {
 }
 
 void AboutBox::showEvent(QShowEvent* event) {
-    if (mainWindow_ != nullptr) {
-        const QRect main = mainWindow_->frameGeometry();
-        const QRect own = frameGeometry();
-        move(main.x() + (main.width() - own.width()) / 2,
-             main.y() + (main.height() - own.height()) / 2);
-    }
+    if (mainWindow_ != nullptr)
+        moveOntoScreen(*this, centredOver(mainWindow_->frameGeometry(), frameGeometry().size()),
+                       *mainWindow_);
     QWidget::showEvent(event);
 }
 

@@ -5,6 +5,7 @@
 #include "editor/editor_context.h"
 #include "editor/font_controls.h"
 #include "editor/image_view.h"
+#include "editor/layout_helpers.h"
 #include "editor/numeric_field.h"
 #include "editor/picture_dialog.h"
 #include "editor/rich_text_editor.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -28,12 +30,6 @@ namespace morvi {
 namespace {
 
 using enum ControlId;
-
-QLabel* makeLabel(const QString& name, const QString& caption, QWidget* parent) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    return label;
-}
 
 // The numeric fields of the page with their up-downs: the centre block's
 // settings and the values of the slot shown. Their rows in the table of control
@@ -129,6 +125,13 @@ CentrePage::CentrePage(EditorContext& context, QWidget* parent)
     slotUpDown_->setPosition(kCentrePicCount);
     slotControls_ << picture_ << open_ << colour_ << brightnessLabel << brightness_ << autoSize_
                   << offsetsLabel;
+    // A slot's controls keep their places while it is not shown, so the selector
+    // stays under the pointer from one slot to the next.
+    keepPlaceWhenHidden(slotControls_);
+    // The slot selector stands tall beside the picture, easy to find and to hit.
+    slotUpDown_->setFixedSize(33, 97);
+    for (QToolButton* arrow : {slotUpDown_->upArrow(), slotUpDown_->downArrow()})
+        arrow->setFixedWidth(33);
 
     auto* slotBox = new QGridLayout;
     slotBox->addWidget(shown_, 0, 0, 1, 3);

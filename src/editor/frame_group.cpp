@@ -4,6 +4,7 @@
 #include "editor/colour_swatch.h"
 #include "editor/editor_context.h"
 #include "editor/image_view.h"
+#include "editor/layout_helpers.h"
 #include "editor/numeric_field.h"
 #include "editor/picture_dialog.h"
 #include "editor/sub_picture_group.h"
@@ -26,12 +27,6 @@ namespace {
 
 constexpr int kSampleWidth = 81;
 constexpr int kSampleHeight = 31;
-
-QLabel* makeLabel(const char* name, const QString& caption, QWidget* parent) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
 
 } // namespace
 
@@ -124,12 +119,9 @@ FrameGroup::FrameGroup(EditorContext& context, QWidget* parent)
     layout->addWidget(subPicture_);
     layout->addStretch(1);
     // Hidden until the outline is made of sides; hidden check boxes keep their place.
-    for (QCheckBox* box : {even_, perSide_}) {
-        QSizePolicy policy = box->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        box->setSizePolicy(policy);
-        box->hide();
-    }
+    keepPlaceWhenHidden({even_, perSide_});
+    even_->hide();
+    perSide_->hide();
 
     // The frame lines redraw the sample, which arms the redraw.
     const auto sample = [this] { showramka(); };

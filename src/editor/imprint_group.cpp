@@ -67,9 +67,12 @@ QToolButton* button(const char* name, const QString& caption, QWidget* parent, Q
 QLineEdit* boundField(ControlId fieldId, ControlId upDownId, EditorContext& context,
                       QWidget* parent, QRect geometry, UpDown** upDown) {
     QLineEdit* field = makeField(fieldId, parent);
+    // These fields hold a few digits: the given width is enough, and the
+    // up-down beside it stays clear of the field.
+    field->setMinimumWidth(geometry.width());
     field->setGeometry(geometry);
     *upDown = makeUpDown(upDownId, *field, context, parent);
-    (*upDown)->setGeometry(geometry.right() + 1, geometry.top(), 16, geometry.height());
+    (*upDown)->setGeometry(field->geometry().right() + 1, field->y(), 16, field->height());
     bindField(*field, fieldId, context, [] {});
     return field;
 }

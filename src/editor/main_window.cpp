@@ -10,6 +10,7 @@
 #include "editor/ring_texts_page.h"
 #include "editor/shape_page.h"
 #include "editor/sheet_group.h"
+#include "editor/window_placement.h"
 #include "model/param_bridge.h"
 #include "model/param_file_io.h"
 #include "model/temp_files.h"
@@ -83,8 +84,6 @@ MainWindow::MainWindow(SealState& state, Dialogs& dialogs, RandomGenerator& rand
     buildNotebook();
     designFiles_ = new DesignFileCommands(*this);
     buildMenus();
-    // The window takes the size its content needs and keeps it.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     startUp();
 
@@ -226,6 +225,9 @@ void MainWindow::startUp() {
     ringParamsPage_->startUp();
     editorState_.autoPreview = false;
     ringTextsPage_->startUp();
+    // The window keeps the size its content asks for now, whatever the pages
+    // show or hide later (their hidden controls keep their places).
+    setFixedSize(sizeHint());
     centreOnScreen();
     shapePage_->startUp(); // ends by arming the redraw delay
     context_.showStatus(QString());
@@ -255,10 +257,7 @@ void MainWindow::writeNewSealFile() {
 void MainWindow::centreOnScreen() {
     const QScreen* screen = this->screen();
     if (screen == nullptr) return;
-    adjustSize();
-    const QRect area = screen->geometry();
-    move(area.width() / 2 - frameGeometry().width() / 2,
-         area.height() / 2 - frameGeometry().height() / 2);
+    moveOntoScreen(*this, centredIn(screen->availableGeometry(), frameGeometry().size()), *this);
 }
 
 void MainWindow::previewToggled() {

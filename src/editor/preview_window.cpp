@@ -1,5 +1,6 @@
 #include "editor/preview_window.h"
 
+#include "editor/window_placement.h"
 #include "platform/raster.h"
 #include "render/renderer.h"
 
@@ -37,10 +38,8 @@ void PreviewWindow::draw() {
 
 void PreviewWindow::placeBesideMainWindow() {
     if (mainWindow_ == nullptr) return;
-    const QRect main = mainWindow_->frameGeometry();
-    const QRect own = frameGeometry();
-    // Outer sizes of both windows; the division truncates toward zero.
-    move(main.x() + main.width(), main.y() + main.height() / 2 - own.height() / 2);
+    moveOntoScreen(*this, besideWindow(mainWindow_->frameGeometry(), frameGeometry().size()),
+                   *mainWindow_);
 }
 
 void PreviewWindow::showEvent(QShowEvent* event) {

@@ -30,7 +30,8 @@ class PreviewWindow : public QWidget {
     void draw();
     // The image of the last render (paintbox1), 16 bits per pixel.
     const QImage& image() const { return image_; }
-    // Places the window to the right of the main window, centred on it vertically.
+    // Places the window to the right of the main window, centred on it
+    // vertically, or as near to that as the screen allows.
     void placeBesideMainWindow();
 
   signals:

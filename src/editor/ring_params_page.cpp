@@ -4,6 +4,7 @@
 #include "editor/colour_swatch.h"
 #include "editor/editor_context.h"
 #include "editor/image_view.h"
+#include "editor/layout_helpers.h"
 #include "editor/numeric_field.h"
 #include "editor/picture_dialog.h"
 #include "editor/up_down.h"
@@ -32,12 +33,6 @@ namespace {
 using enum ControlId;
 
 constexpr uint8_t kPatternThreshold = 128;
-
-QLabel* makeLabel(const char* name, const QString& caption, QWidget* parent) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
 
 // The numeric fields of a ring's record, with their up-downs; their rows in the
 // table of control bindings say how each is read, corrected and stored.
@@ -91,8 +86,8 @@ RingParamsPage::RingParamsPage(EditorContext& context, QWidget* parent)
         int& row = f.inUnderline ? underlineRow : ringRow;
         fields[i] = makeField(f.field, box);
         upDowns[i] = makeUpDown(f.upDown, *fields[i], context_, box);
-        auto* label = new QLabel(QString::fromUtf8(f.caption), box);
-        label->setObjectName(fields[i]->objectName() + QStringLiteral("Label"));
+        auto* label = makeLabel(fields[i]->objectName() + QStringLiteral("Label"),
+                                QString::fromUtf8(f.caption), box);
         grid->addWidget(label, row, 0);
         grid->addWidget(fields[i], row, 1);
         grid->addWidget(upDowns[i], row++, 2);
@@ -156,12 +151,11 @@ RingParamsPage::RingParamsPage(EditorContext& context, QWidget* parent)
     underlineGrid->addWidget(openPattern_, underlineRow++, 2);
     underlineGrid->addWidget(perSide_, underlineRow++, 0, 1, 3);
     underlineGrid->addWidget(even_, underlineRow++, 0, 1, 3);
-    for (QCheckBox* box : {perSide_, even_}) {
-        QSizePolicy policy = box->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        box->setSizePolicy(policy);
-        box->hide();
-    }
+    // The underline's picture controls keep their places while hidden.
+    keepPlaceWhenHidden({pictureCountLabel_, pictureCount_, pictureCountUpDown_, patternLabel_,
+                         pattern_, openPattern_, perSide_, even_});
+    perSide_->hide();
+    even_->hide();
     ringGrid->addWidget(underline, 0, 3, ringRow, 1);
 
     // Switching rings; position 50 is ring 1.
@@ -178,6 +172,7 @@ RingParamsPage::RingParamsPage(EditorContext& context, QWidget* parent)
     spacing_ = makeField(RingLetterSpacingEdit, this);
     spacingStepper_ = makeUpDown(RingLetterSpacingStepper, *spacing_, context_, this);
     bindField(*spacing_, RingLetterSpacingEdit, context_);
+    keepPlaceWhenHidden({spacingLabel_, spacing_, spacingStepper_});
     for (QWidget* w : {static_cast<QWidget*>(spacingLabel_), static_cast<QWidget*>(spacing_),
                        static_cast<QWidget*>(spacingStepper_)})
         w->setVisible(!s.autoDistribute);

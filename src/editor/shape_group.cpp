@@ -1,8 +1,10 @@
 #include "editor/shape_group.h"
 
 #include "editor/editor_context.h"
+#include "editor/layout_helpers.h"
 #include "editor/numeric_field.h"
 #include "editor/outline_editor.h"
+#include "editor/spin_edit.h"
 #include "editor/up_down.h"
 #include "platform/number_text.h"
 #include "platform/rounding.h"
@@ -60,12 +62,6 @@ QIcon toolIcon(int kind) {
     return QIcon(pixmap);
 }
 
-QLabel* makeLabel(const char* name, const QString& caption, QWidget* parent) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
-
 // A vertex of a regular polygon of n corners and circumradius r, mm: vertex 0
 // straight above the centre, the following ones clockwise on the screen.
 QPointF polygonVertex(double r, int j, int n) {
@@ -111,7 +107,7 @@ ShapeGroup::ShapeGroup(EditorContext& context, QWidget* parent)
     connect(tools_, &QButtonGroup::idClicked, this, &ShapeGroup::chooseTool);
 
     fieldSizeLabel_ = makeLabel("Label2", QStringLiteral("Размер формы в мм"), this);
-    fieldSize_ = new QSpinBox(this);
+    fieldSize_ = new SpinEdit(this);
     fieldSize_->setObjectName(QLatin1String(binding(ControlId::SealSizeSpinEdit).objectName));
     fieldSize_->setRange(binding(ControlId::SealSizeSpinEdit).low,
                          binding(ControlId::SealSizeSpinEdit).high);
@@ -164,11 +160,13 @@ ShapeGroup::ShapeGroup(EditorContext& context, QWidget* parent)
     layout->addLayout(left);
     layout->addLayout(fields);
 
-    // The design state: only the field size and the radius are shown.
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             sideNumberLabel_, sideNumber_, startYLabel_, startY_, startYStepper_, endXLabel_,
-             endX_, endXStepper_, endYLabel_, endY_, endYStepper_})
-        w->hide();
+    // The design state: only the field size and the radius are shown. The
+    // fields that the outline kind shows and hides keep their places meanwhile.
+    const QList<QWidget*> shownByKind{sideNumberLabel_, sideNumber_, startYLabel_, startY_,
+                                      startYStepper_,   endXLabel_,  endX_,        endXStepper_,
+                                      endYLabel_,       endY_,       endYStepper_};
+    keepPlaceWhenHidden(shownByKind);
+    for (QWidget* w : shownByKind) w->hide();
 
     connect(editor_, &OutlineEditor::mouseMoved, this, &ShapeGroup::mouseMoved);
     connect(editor_, &OutlineEditor::mouseReleased, this, &ShapeGroup::mouseReleased);

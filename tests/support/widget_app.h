@@ -9,7 +9,10 @@ namespace morvi::testing_support {
 
 inline void ensureWidgetApplication() {
     if (QApplication::instance() != nullptr) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // One 1280 x 1024 screen, as ctest gives the tests (tests/CMakeLists.txt).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM",
+                "offscreen:configfile=" MORVI_TEST_DATA "/offscreen_screen.json");
     static int argc = 1;
     static char name[] = "morvi_gui_test";
     static char* argv[] = {name, nullptr};

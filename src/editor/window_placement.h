@@ -1,0 +1,38 @@
+#pragma once
+// Where the program's windows go, as pure functions of rectangles in screen
+// pixels: the main window centred on the screen, the preview window beside it,
+// the about box centred over it, and any of them moved back onto the screen
+// when it would leave it. Every size is the window's outer size (its frame);
+// every point is the frame's top-left corner. Divisions truncate toward zero.
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace morvi {
+
+// Centred in `area`: left = area width div 2 - frame width div 2 from the
+// area's left edge, likewise from the top.
+QPoint centredIn(const QRect& area, const QSize& frame);
+
+// To the right of `main`, touching it, and centred on it vertically:
+// left = main's left + main's width, top = main's top + main's height div 2 -
+// frame height div 2.
+QPoint besideWindow(const QRect& main, const QSize& frame);
+
+// Centred over `main`: left = main's left + (main's width - frame width) div 2,
+// likewise for the top.
+QPoint centredOver(const QRect& main, const QSize& frame);
+
+// `topLeft` moved the least distance that brings a frame of this size inside
+// `available` (the screen without its panels). A frame larger than the area
+// keeps its left or top edge on the area's, so its title bar stays in reach.
+QPoint keptOnScreen(const QPoint& topLeft, const QSize& frame, const QRect& available);
+
+// Moves `window`'s frame to `topLeft`, kept on the screen where the frame's
+// centre would land (when it would land on none, the screen of `reference`),
+// within that screen's available area.
+void moveOntoScreen(QWidget& window, const QPoint& topLeft, const QWidget& reference);
+
+} // namespace morvi
