@@ -245,20 +245,29 @@ QString writeNewDocument(const QString& folder, const QByteArray& bytes, const Q
                          QString* error) {
     const QDir dir(folder);
     const QString stem = QStringLiteral("seal-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString lastError;
-    for (int n = 1; n <= 1000; ++n) {
-        const QString name =
-            n == 1 ? stem + QStringLiteral(".odt") : QStringLiteral("%1-%2.odt").arg(stem).arg(n);
-        const QString path = dir.filePath(name);
-        if (QFileInfo::exists(path)) continue;
-        if (writeNewFile(path, bytes, &lastError)) return path;
-        // Taken between the look and the write: try the next name.
-        if (!QFileInfo::exists(path)) break;
+    const QString firstName = dir.filePath(stem + QStringLiteral(".odt"));
+    // Written whole and synced under a temporary name first: a document cut
+    // short never appears under a name of its own.
+    StagedFile file(folder);
+    QString why;
+    if (!file.write(bytes, &why)) {
+        if (error) *error = fileWriteError(firstName, why);
+        return {};
     }
-    if (error)
-        *error = lastError.isEmpty() ? fileWriteError(dir.filePath(stem + QStringLiteral(".odt")),
-                                                      QStringLiteral("все имена заняты"))
-                                     : lastError;
+    for (int n = 1; n <= 1000; ++n) {
+        const QString path =
+            n == 1 ? firstName : dir.filePath(QStringLiteral("%1-%2.odt").arg(stem).arg(n));
+        switch (file.giveName(path, &why)) {
+        case StagedFile::Naming::Named:
+            return path;
+        case StagedFile::Naming::Taken:
+            continue; // someone's document: never written over
+        case StagedFile::Naming::Failed:
+            if (error) *error = fileWriteError(path, why);
+            return {};
+        }
+    }
+    if (error) *error = fileWriteError(firstName, QStringLiteral("все имена заняты"));
     return {};
 }
 
