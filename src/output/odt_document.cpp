@@ -22,14 +22,31 @@ double mmToPoints(double mm) {
     return mm * 100 / 35.27;
 }
 
+namespace {
+
+// A value as the sheet fields and printing take it: below low (or no number)
+// it is low. Above high it is high, so that the document's lengths stay ones
+// a word processor lays out and its text stays a plain number.
+double bounded(double value, double low, double high) {
+    if (!(value >= low)) return low;
+    return std::min(value, high);
+}
+
+} // namespace
+
 OdtLayout odtLayoutOf(const SealState& state) {
+    const double widthCm = bounded(state.sheetWidthCm, 1.0, kMaxDocumentLengthCm);
+    const double heightCm = bounded(state.sheetHeightCm, 1.0, kMaxDocumentLengthCm);
+    const double xCm = bounded(state.sealPosXCm, 0.0, kMaxDocumentLengthCm);
+    const double yCm = bounded(state.sealPosYCm, 0.0, kMaxDocumentLengthCm);
+    const double sealMm = bounded(state.sealSizeMm, 1.0, kMaxDocumentLengthCm * 10);
     OdtLayout layout;
-    layout.pageWidthPt = cmToPoints(state.sheetWidthCm);
-    layout.pageHeightPt = cmToPoints(state.sheetHeightCm);
-    layout.pictureSizePt = mmToPoints(state.sealSizeMm);
+    layout.pageWidthPt = cmToPoints(widthCm);
+    layout.pageHeightPt = cmToPoints(heightCm);
+    layout.pictureSizePt = mmToPoints(sealMm);
     // The place is the seal's centre, as the thumbnail and the printout take it.
-    layout.pictureLeftPt = cmToPoints(state.sealPosXCm) - layout.pictureSizePt / 2;
-    layout.pictureTopPt = cmToPoints(state.sealPosYCm) - layout.pictureSizePt / 2;
+    layout.pictureLeftPt = cmToPoints(xCm) - layout.pictureSizePt / 2;
+    layout.pictureTopPt = cmToPoints(yCm) - layout.pictureSizePt / 2;
     return layout;
 }
 
