@@ -149,6 +149,10 @@ TEST(OdtFileTest, ValidZipWithTheMimetypeFirstAndStored) {
     const QImage picture = QImage::fromData(entries[4].data, "PNG");
     EXPECT_EQ(picture.size(), QSize(500, 500));
     EXPECT_EQ(picture.pixel(0, 0), qRgb(0, 0, 0));
+    // Ink and paper at one bit a pixel, each pixel as it was.
+    EXPECT_EQ(int(uchar(entries[4].data.at(24))), 1);
+    EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32),
+              framedSquare(500).convertToFormat(QImage::Format_RGB32));
 }
 
 // Converts documents to PDF into dir by one LibreOffice run (its start-up is

@@ -1,10 +1,9 @@
 #include "output/odt_document.h"
 
 #include "output/file_write.h"
+#include "output/seal_png.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
 #include <limits>
@@ -230,14 +229,10 @@ class MemoryZip {
 
 QByteArray buildOdt(const QImage& seal, const OdtLayout& layout, QString* error) {
     QString why;
-    QByteArray png;
-    {
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        if (seal.isNull() || !seal.save(&buffer, "PNG")) {
-            if (error) *error = QStringLiteral("рисунок печати не записывается");
-            return {};
-        }
+    const QByteArray png = encodeSealPng(seal);
+    if (png.isEmpty()) {
+        if (error) *error = QStringLiteral("рисунок печати не записывается");
+        return {};
     }
     const QByteArray mime(kMimeType);
     const QByteArray manifest = manifestXml();
