@@ -20,11 +20,11 @@ constexpr int kOpenerWatchMs = 30000;
 // Starts program with arguments and then path, with no input and its output
 // discarded, and returns. When it cannot start, crashes or ends within
 // watchMs with a status other than 0 (xdg-open: 3 when no application is
-// registered for the file), notOpened runs once: from the event loop, or
-// from this call for a program that is not there; never after context is
-// gone. What it ends with after watchMs is no answer. The process is never
-// killed: it may be the application's. Returns the process, which deletes
-// itself once it has ended and been answered for; for watching only.
+// registered for the file), notOpened runs once, as a rule from the event
+// loop, and never after context is gone. What it ends with after watchMs is
+// no answer. The process is never killed: it may be the application's.
+// Returns the process, which deletes itself once it has ended and been
+// answered for; for watching only.
 QProcess* startDocumentOpener(const QString& program, const QStringList& arguments,
                               const QString& path, int watchMs, QObject* context,
                               std::function<void()> notOpened);
