@@ -42,6 +42,7 @@ QByteArray buildOdt(const QImage& seal, const OdtLayout& layout, QString* error)
 
 // Writes bytes under a new name in folder: "seal-<date>-<time>.odt", then
 // "-2", "-3"... appended while a name is taken; never over an existing file.
+// The name appears only once the whole document is written and synced.
 // Returns the path written, or an empty string and *error (may be null).
 QString writeNewDocument(const QString& folder, const QByteArray& bytes, const QDateTime& now,
                          QString* error);
