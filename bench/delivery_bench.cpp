@@ -1,9 +1,12 @@
 // Delivering the final seal: the default design rendered once at 2800 (and
 // 1000) pixels, then saved as a 16-bit bitmap and as a JPEG (encoding and the
-// write through a temporary file), and packed into the word-processor document.
+// write through a temporary file), encoded as the PNG picture that the
+// word-processor document embeds, and packed into the document (written
+// through a synced temporary file).
 #include "output/final_seal.h"
 #include "output/odt_document.h"
 #include "output/picture_export.h"
+#include "output/seal_png.h"
 #include "support/gui_app.h"
 
 #include <benchmark/benchmark.h>
@@ -46,6 +49,16 @@ void BM_ExportJpeg(benchmark::State& state) {
     exportLoop(state, PictureFormat::Jpeg);
 }
 BENCHMARK(BM_ExportJpeg)->Arg(2800)->Unit(benchmark::kMillisecond);
+
+void BM_SealPng(benchmark::State& state) {
+    const QImage& image = seal(int(state.range(0)));
+    for (auto _ : state) {
+        const QByteArray png = encodeSealPng(image);
+        if (png.isEmpty()) state.SkipWithError("encoding failed");
+        state.counters["bytes"] = double(png.size());
+    }
+}
+BENCHMARK(BM_SealPng)->Arg(1000)->Arg(2800)->Unit(benchmark::kMillisecond);
 
 void BM_WriteDocument(benchmark::State& state) {
     const QImage& image = seal(int(state.range(0)));

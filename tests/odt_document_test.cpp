@@ -3,6 +3,7 @@
 // new names every time, and the command around it.
 #include "output/delivery_commands.h"
 #include "output/odt_document.h"
+#include "output/seal_printing.h"
 #include "support/gui_test_environment.h"
 #include "support/pdf_pages.h"
 #include "support/recording_dialogs.h"
@@ -15,6 +16,7 @@
 #include <QUrl>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <limits>
 #include <zip.h>
 
 namespace morvi {
@@ -25,6 +27,47 @@ using testing_support::inkBoxMm;
 using testing_support::pageSizeMm;
 using testing_support::RecordingDialogs;
 using testing_support::renderPdfPage;
+
+// As the sheet fields and printing take them: each side at least 1 cm, the
+// place at least 0, the seal at least 1 mm; a value that is no number takes
+// its lower bound, and nothing is longer than kMaxDocumentLengthCm.
+TEST(OdtLayoutTest, ValuesOutOfRangeAreBounded) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double maxCm = kMaxDocumentLengthCm;
+    struct Case {
+        double sheetW, sheetH, xCm, yCm;
+        int32_t sealMm;
+        double wCm, hCm, centreXCm, centreYCm, sealBoundMm; // expected
+    };
+    const Case cases[] = {
+        {0, 0, 10.5, 10, 40, 1, 1, 10.5, 10, 40},
+        {-5, 29.7, 10.5, 10, 40, 1, 29.7, 10.5, 10, 40},
+        {1e300, 1e-300, 10.5, 10, 40, maxCm, 1, 10.5, 10, 40},
+        {21, 29.7, 10.5, 10, 0, 21, 29.7, 10.5, 10, 1},
+        {21, 29.7, 10.5, 10, -40, 21, 29.7, 10.5, 10, 1},
+        {21, 29.7, -3, -1e300, 40, 21, 29.7, 0, 0, 40},
+        {21, 29.7, 1e300, 30, 2147483647, 21, 29.7, maxCm, 30, maxCm * 10},
+        {nan, inf, nan, -inf, 40, 1, maxCm, 0, 0, 40},
+        {0.999, 1, 0, 0, 1, 1, 1, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sheetW << " x " << c.sheetH << ", " << c.sealMm
+                                        << " mm at " << c.xCm << ", " << c.yCm);
+        auto state = std::make_unique<SealState>();
+        state->sheetWidthCm = c.sheetW;
+        state->sheetHeightCm = c.sheetH;
+        state->sealPosXCm = c.xCm;
+        state->sealPosYCm = c.yCm;
+        state->sealSizeMm = c.sealMm;
+        const OdtLayout layout = odtLayoutOf(*state);
+        EXPECT_DOUBLE_EQ(layout.pageWidthPt, cmToPoints(c.wCm));
+        EXPECT_DOUBLE_EQ(layout.pageHeightPt, cmToPoints(c.hCm));
+        EXPECT_DOUBLE_EQ(layout.pictureSizePt, mmToPoints(c.sealBoundMm));
+        EXPECT_DOUBLE_EQ(layout.pictureLeftPt + layout.pictureSizePt / 2, cmToPoints(c.centreXCm));
+        EXPECT_DOUBLE_EQ(layout.pictureTopPt + layout.pictureSizePt / 2, cmToPoints(c.centreYCm));
+    }
+}
 
 TEST(OdtLayoutTest, DefaultSheetAndPlaceInPoints) {
     auto state = std::make_unique<SealState>();
@@ -106,6 +149,27 @@ TEST(OdtFileTest, ValidZipWithTheMimetypeFirstAndStored) {
     const QImage picture = QImage::fromData(entries[4].data, "PNG");
     EXPECT_EQ(picture.size(), QSize(500, 500));
     EXPECT_EQ(picture.pixel(0, 0), qRgb(0, 0, 0));
+    // Ink and paper at one bit a pixel, each pixel as it was.
+    EXPECT_EQ(int(uchar(entries[4].data.at(24))), 1);
+    EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32),
+              framedSquare(500).convertToFormat(QImage::Format_RGB32));
+}
+
+// Converts documents to PDF into dir by one LibreOffice run (its start-up is
+// the slow part); *log gets what it printed.
+void convertToPdf(const QTemporaryDir& dir, const QStringList& documents, QString* log) {
+    QProcess office;
+    office.setProcessChannelMode(QProcess::MergedChannels);
+    const QString profile = QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString();
+    office.start(QStringLiteral("soffice"),
+                 QStringList{QStringLiteral("-env:UserInstallation=") + profile,
+                             QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                             QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                             QStringLiteral("--outdir"), dir.path()} +
+                     documents);
+    ASSERT_TRUE(office.waitForStarted(10000)) << "LibreOffice (soffice) does not start";
+    ASSERT_TRUE(office.waitForFinished(150000)) << "LibreOffice did not finish";
+    *log = QString::fromLocal8Bit(office.readAll());
 }
 
 // Documents for several sheets and places, all converted to PDF by one
@@ -140,18 +204,8 @@ TEST(OdtFileTest, LibreOfficeShowsThePageOfTheSheetAndTheSealCentredOnThePlace) 
         file.write(odt);
     }
 
-    QProcess office;
-    office.setProcessChannelMode(QProcess::MergedChannels);
-    const QString profile = QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString();
-    office.start(QStringLiteral("soffice"),
-                 QStringList{QStringLiteral("-env:UserInstallation=") + profile,
-                             QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                             QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                             QStringLiteral("--outdir"), dir.path()} +
-                     documents);
-    ASSERT_TRUE(office.waitForStarted(10000)) << "LibreOffice (soffice) does not start";
-    ASSERT_TRUE(office.waitForFinished(150000)) << "LibreOffice did not finish";
-    const QString log = QString::fromLocal8Bit(office.readAll());
+    QString log;
+    ASSERT_NO_FATAL_FAILURE(convertToPdf(dir, documents, &log));
 
     constexpr int dpi = 200;
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -172,6 +226,90 @@ TEST(OdtFileTest, LibreOfficeShowsThePageOfTheSheetAndTheSealCentredOnThePlace) 
         EXPECT_NEAR(ink.center().y(), c.yCm * 10, 0.5);
         EXPECT_NEAR(ink.width(), c.sealMm, 0.5);
         EXPECT_NEAR(ink.height(), c.sealMm, 0.5);
+    }
+}
+
+// Values out of range, as a design file may bring them, are bounded as the
+// sheet fields and printing bound them: each sheet side at least 1 cm (at
+// most kMaxDocumentLengthCm), the place at least 0, the seal at least 1 mm
+// like the printed one. LibreOffice opens every document and shows that page.
+TEST(OdtFileTest, SizesOutOfRangeGiveThePageAndTheSealThatPrintingGives) {
+    struct Case {
+        const char* name;
+        double sheetW, sheetH, xCm, yCm;
+        int32_t sealMm;
+        double pageWmm, pageHmm; // expected
+        QRectF inkMm;            // expected, on the page
+        int dpi = 400;           // the page read back in at most 32767 pixels a side
+    };
+    const Case cases[] = {
+        {"sheet 0 x 0", 0, 0, 0.5, 0.5, 5, 10, 10, {2.5, 2.5, 5, 5}},
+        {"sheet width -5", -5, 29.7, 0.5, 10, 5, 10, 297, {2.5, 97.5, 5, 5}},
+        {"sheet 1e300 x 1e-300",
+         1e300,
+         1e-300,
+         0.5,
+         0.5,
+         5,
+         kMaxDocumentLengthCm * 10,
+         10,
+         {2.5, 2.5, 5, 5},
+         150},
+        {"seal 0", 21, 29.7, 10.5, 10, 0, 210, 297, {104.5, 99.5, 1, 1}},
+        {"seal -40", 21, 29.7, 10.5, 10, -40, 210, 297, {104.5, 99.5, 1, 1}},
+    };
+    QTemporaryDir dir;
+    QImage seal(100, 100, QImage::Format_RGB16);
+    seal.fill(Qt::black); // the ink's box is the picture itself
+    QStringList documents;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        auto state = std::make_unique<SealState>();
+        state->sheetWidthCm = cases[i].sheetW;
+        state->sheetHeightCm = cases[i].sheetH;
+        state->sealPosXCm = cases[i].xCm;
+        state->sealPosYCm = cases[i].yCm;
+        state->sealSizeMm = cases[i].sealMm;
+        // The printout's seal has the size the document is expected to show.
+        EXPECT_EQ(printPlacementOf(*state).sealMm, std::max<int32_t>(cases[i].sealMm, 1));
+        QString error;
+        const QByteArray odt = buildOdt(seal, odtLayoutOf(*state), &error);
+        ASSERT_FALSE(odt.isEmpty()) << error.toStdString();
+        documents << dir.filePath(QStringLiteral("bounded%1.odt").arg(i));
+        QFile file(documents.back());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(odt);
+    }
+    QString log;
+    ASSERT_NO_FATAL_FAILURE(convertToPdf(dir, documents, &log));
+
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const int dpi = c.dpi;
+        const double tolerance = std::max(0.2, 2 * 25.4 / dpi); // mm
+        const QString pdf = dir.filePath(QStringLiteral("bounded%1.pdf").arg(i));
+        if (!QFileInfo::exists(pdf)) {
+            ADD_FAILURE() << "LibreOffice did not open it\n" << log.toStdString();
+            continue;
+        }
+        QString error;
+        const QImage page = renderPdfPage(pdf, dpi, &error);
+        if (page.isNull()) {
+            ADD_FAILURE() << error.toStdString();
+            continue;
+        }
+        // The document's point is 0.3527 mm, LibreOffice's 1/72 inch: 0.02 %
+        // more, which tells on a page 5 m long.
+        const double officeMm = 25.4 / 72 / 0.3527;
+        const QSizeF pageMm = pageSizeMm(page, dpi);
+        EXPECT_NEAR(pageMm.width(), c.pageWmm * officeMm, tolerance);
+        EXPECT_NEAR(pageMm.height(), c.pageHmm * officeMm, tolerance);
+        const QRectF ink = inkBoxMm(page, dpi);
+        EXPECT_FALSE(ink.isEmpty()) << "no seal on the page";
+        EXPECT_NEAR(ink.left(), c.inkMm.left(), tolerance);
+        EXPECT_NEAR(ink.top(), c.inkMm.top(), tolerance);
+        EXPECT_NEAR(ink.width(), c.inkMm.width(), tolerance);
+        EXPECT_NEAR(ink.height(), c.inkMm.height(), tolerance);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/jpeg_io.h"
 #include "support/gui_test_environment.h"
 #include "support/recording_dialogs.h"
+#include "support/unprivileged_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,13 +15,12 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
-#include <sys/fsuid.h>
-#include <unistd.h>
 
 namespace morvi {
 namespace {
 
 using testing_support::RecordingDialogs;
+using testing_support::UnprivilegedFiles;
 
 TEST(PictureExportNameTest, AppendsTheExtensionOnlyWhenTheNameLacksIt) {
     struct Case {
@@ -153,19 +153,6 @@ TEST(PictureExportTest, JpegIsBaselineQualityNinetyAndReadsBack) {
     }
 }
 
-// Root passes every permission check; for the write into a folder without
-// permission the test thread takes another file-system user while it lasts,
-// which drops root's right to override file permissions.
-class UnprivilegedFiles {
-  public:
-    UnprivilegedFiles() {
-        if (geteuid() == 0) setfsuid(65534);
-    }
-    ~UnprivilegedFiles() {
-        if (geteuid() == 0) setfsuid(0);
-    }
-};
-
 class ExportCommandTest : public ::testing::Test {
   protected:
     void SetUp() override { state = std::make_unique<SealState>(); }
@@ -204,35 +191,63 @@ TEST_F(ExportCommandTest, WritesTheFormatOfTheChosenFilterUnderTheCompletedName)
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
-TEST_F(ExportCommandTest, AsksOnlyAboutTheNameAsChosen) {
-    const QString chosen = dir.filePath(QStringLiteral("seal.bmp"));
-    QFile old(chosen);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old");
-    old.close();
-    DeliveryCommands commands(*state, dialogs);
+// The question is about the file that would be replaced: the chosen name
+// with the filter's extension added where it lacks one.
+TEST_F(ExportCommandTest, AsksAboutTheNameWrittenAndKeepsTheFileOnNo) {
+    struct Case {
+        const char* existing;
+        const char* chosen;
+        int filter;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"seal.bmp", "seal", 0, true},
+        {"seal.jpg", "seal", 1, true},
+        {"seal.bmp", "seal.bmp", 0, true},
+        {"seal", "seal", 0, false},     // seal.bmp is written, a new file
+        {"seal.bmp", "seal", 1, false}, // seal.jpg is written
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.existing << " exists, " << c.chosen << " chosen");
+        QTemporaryDir folder;
+        const QString existing = folder.filePath(QString::fromUtf8(c.existing));
+        QFile old(existing);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        const PictureFormat format = pictureFormatOfFilter(c.filter);
+        const QString written =
+            pictureExportName(folder.filePath(QString::fromUtf8(c.chosen)), format);
+        DeliveryCommands commands(*state, dialogs);
 
-    // "seal" while seal.bmp exists: written over without a question.
-    dialogs.fileAnswers.push_back(ChosenFile{dir.filePath(QStringLiteral("seal")), 0});
-    commands.savePicture(&seal);
-    EXPECT_TRUE(dialogs.questions.isEmpty());
-    EXPECT_EQ(readBmp(readAll(chosen), nullptr), seal);
-
-    // The existing name itself: asked; "no" keeps the file.
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old");
-    old.close();
-    dialogs.fileAnswers.push_back(ChosenFile{chosen, 0});
-    dialogs.confirmAnswers.push_back(false);
-    commands.savePicture(&seal);
-    ASSERT_EQ(dialogs.questions.size(), 1);
-    EXPECT_TRUE(dialogs.questions[0].contains(chosen));
-    EXPECT_EQ(readAll(chosen), "old");
-
-    dialogs.fileAnswers.push_back(ChosenFile{chosen, 0});
-    dialogs.confirmAnswers.push_back(true);
-    commands.savePicture(&seal);
-    EXPECT_EQ(readBmp(readAll(chosen), nullptr), seal);
+        // "No" keeps the file.
+        dialogs.questions.clear();
+        dialogs.fileAnswers.push_back(
+            ChosenFile{folder.filePath(QString::fromUtf8(c.chosen)), c.filter});
+        dialogs.confirmAnswers.push_back(false);
+        commands.savePicture(&seal);
+        if (c.asked) {
+            ASSERT_EQ(dialogs.questions.size(), 1);
+            EXPECT_TRUE(dialogs.questions[0].contains(written))
+                << dialogs.questions[0].toStdString();
+            EXPECT_EQ(readAll(written), "old");
+            // "Yes" replaces it.
+            dialogs.fileAnswers.push_back(
+                ChosenFile{folder.filePath(QString::fromUtf8(c.chosen)), c.filter});
+            dialogs.confirmAnswers.push_back(true);
+            commands.savePicture(&seal);
+        } else {
+            EXPECT_TRUE(dialogs.questions.isEmpty());
+            dialogs.confirmAnswers.clear();
+        }
+        EXPECT_EQ(readAll(existing) == "old", existing != written);
+        const QByteArray bytes = readAll(written);
+        if (format == PictureFormat::Bitmap16)
+            EXPECT_EQ(readBmp(bytes, nullptr), seal);
+        else
+            EXPECT_TRUE(bytes.startsWith("\xFF\xD8"));
+    }
+    EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
 TEST_F(ExportCommandTest, FolderWithoutPermissionGivesTheMessageAndKeepsTheOldFile) {

@@ -17,6 +17,7 @@
 #include "output/file_write.h"
 #include "output/final_seal.h"
 #include "output/odt_document.h"
+#include "output/seal_png.h"
 #include "output/seal_printing.h"
 #include "platform/bmp_io.h"
 #include "render/renderer.h"
@@ -72,15 +73,10 @@ int render(const QString& path, const QString& out, int size) {
     Renderer(design->state).drawSeal(image, true);
 
     const bool bmp = out.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive);
-    bool written = false;
-    if (bmp) {
-        QFile file(out);
-        const QByteArray bytes = writeBmp16(image);
-        written =
-            file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-    } else {
-        written = image.save(out, "PNG");
-    }
+    QFile file(out);
+    const QByteArray bytes = bmp ? writeBmp16(image) : encodeSealPng(image);
+    const bool written = !bytes.isEmpty() && file.open(QIODevice::WriteOnly) &&
+                         file.write(bytes) == bytes.size() && file.flush();
     if (!written) return fail(QStringLiteral("cannot write %1").arg(out));
     return 0;
 }

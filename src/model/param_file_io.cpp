@@ -49,7 +49,10 @@ bool saveParameterFile(const QString& path, const ParameterRecord& record, QStri
 
     // Written to a temporary file in the same folder, which replaces the old
     // file only once it is complete: a failed write leaves the old design whole.
+    // A shared folder may refuse new files but let the user change this one:
+    // then it is written in place.
     QSaveFile file(path);
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
         const QString why = file.errorString();
         file.cancelWriting();

@@ -15,7 +15,9 @@ std::optional<ParameterRecord> loadParameterFile(const QString& path, QString* e
 // refuse (N outside 0..996, a blob longer than kMaxBlobBytes, a picture too large
 // to decode, ...); the message names the file and what is wrong. The file is
 // written under a temporary name in the same folder and renamed over `path` only
-// when complete, so a failed save leaves the old file as it was.
+// when complete, so a failed save leaves the old file as it was. In a folder
+// that refuses new files, an existing `path` the user may write is written in
+// place.
 bool saveParameterFile(const QString& path, const ParameterRecord& record, QString* error);
 
 } // namespace morvi

@@ -1,62 +1,42 @@
 #include "output/delivery_commands.h"
 
+#include "output/document_opener.h"
 #include "output/odt_document.h"
 #include "output/picture_export.h"
 #include "output/seal_printing.h"
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QPrinter>
-#include <QProcess>
-#include <QUrl>
 
 namespace morvi {
-
-namespace {
-
-// The desktop's handler for the document. xdg-open reports success as soon as
-// it starts, whether or not an application takes the file, so first ask
-// whether one is registered for OpenDocument text.
-bool openWithDesktop(const QString& path) {
-    QProcess query;
-    query.start(QStringLiteral("xdg-mime"),
-                {QStringLiteral("query"), QStringLiteral("default"),
-                 QStringLiteral("application/vnd.oasis.opendocument.text")});
-    if (query.waitForFinished(5000) && query.exitStatus() == QProcess::NormalExit &&
-        query.readAllStandardOutput().trimmed().isEmpty())
-        return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
-} // namespace
 
 DeliveryCommands::DeliveryCommands(const SealState& state, Dialogs& dialogs)
     : state_(state), dialogs_(dialogs) {}
 
-bool DeliveryCommands::checkm(const QImage* seal) {
+bool DeliveryCommands::finalSealReady(const QImage* seal) {
     if (seal != nullptr && !seal->isNull()) return true;
     dialogs_.message(kCreateSealFirst);
     return false;
 }
 
 void DeliveryCommands::savePicture(const QImage* seal) {
-    if (!checkm(seal)) return;
+    if (!finalSealReady(seal)) return;
     const auto chosen = dialogs_.saveFile(kPictureExportFilter);
     if (!chosen) return;
-    // Only the name as chosen is asked about; the extension comes afterwards.
-    if (QFileInfo::exists(chosen->path) &&
-        !dialogs_.confirm(
-            QStringLiteral("Файл «%1» уже существует.\nЗаменить его?").arg(chosen->path)))
-        return;
     const PictureFormat format = pictureFormatOfFilter(chosen->filterIndex);
     const QString path = pictureExportName(chosen->path, format);
+    // The question is about the name written, which may be the chosen one
+    // with the extension added.
+    if (QFileInfo::exists(path) &&
+        !dialogs_.confirm(QStringLiteral("Файл «%1» уже существует.\nЗаменить его?").arg(path)))
+        return;
     QString error;
     if (!exportPicture(*seal, path, format, &error)) dialogs_.error(error);
 }
 
 void DeliveryCommands::print(const QImage* seal, bool exMethod) {
-    if (!checkm(seal)) return;
+    if (!finalSealReady(seal)) return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Morvi"));
     if (!dialogs_.choosePrinter(printer)) return;
@@ -66,7 +46,7 @@ void DeliveryCommands::print(const QImage* seal, bool exMethod) {
 }
 
 void DeliveryCommands::insertIntoDocument(const QImage* seal) {
-    if (!checkm(seal)) return;
+    if (!finalSealReady(seal)) return;
     QString error;
     const QByteArray bytes = buildOdt(*seal, odtLayoutOf(state_), &error);
     if (bytes.isEmpty()) {
@@ -80,13 +60,18 @@ void DeliveryCommands::insertIntoDocument(const QImage* seal) {
         return;
     }
     lastDocument_ = path;
-    const bool opened =
-        opener_ ? opener_(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    if (!opened)
-        dialogs_.message(QStringLiteral("Не найдена программа, открывающая документы "
-                                        "OpenDocument (.odt).\nДокумент с печатью сохранён "
-                                        "в файле «%1».")
-                             .arg(path));
+    if (opener_) {
+        if (!opener_(path)) reportNotOpened(path);
+        return;
+    }
+    openWithDesktop(path, &openerWatch_, [this, path] { reportNotOpened(path); });
+}
+
+void DeliveryCommands::reportNotOpened(const QString& path) {
+    dialogs_.message(QStringLiteral("Не найдена программа, открывающая документы "
+                                    "OpenDocument (.odt).\nДокумент с печатью сохранён "
+                                    "в файле «%1».")
+                         .arg(path));
 }
 
 } // namespace morvi

@@ -7,6 +7,7 @@
 #include "output/dialogs.h"
 
 #include <QImage>
+#include <QObject>
 #include <QString>
 #include <functional>
 
@@ -16,7 +17,7 @@ inline const QString kCreateSealFirst = QStringLiteral("Создайте печ�
 
 class DeliveryCommands {
   public:
-    // Opens a document in the desktop's application for it; false when none did.
+    // Opens a document in an application at once; false when none took it.
     using DocumentOpener = std::function<bool(const QString& path)>;
 
     // state: read for the sheet, the place and the seal's size; both must
@@ -32,11 +33,14 @@ class DeliveryCommands {
     // chosen printer. exMethod: the "EX-метод" check box.
     void print(const QImage* seal, bool exMethod);
     // "Вставить в Word": a new OpenDocument text file with the seal on a page
-    // of the sheet's size, opened in the desktop's word processor.
+    // of the sheet's size, opened in the desktop's word processor. When none
+    // takes it, a message says where the document is; with the desktop's
+    // opener that message may come later, from the event loop.
     void insertIntoDocument(const QImage* seal);
 
     // Where the documents go (default: documentFolder()) and how they are
-    // opened (default: the desktop's handler for the file).
+    // opened (default: the desktop's handler for the file, openWithDesktop,
+    // watched from the event loop).
     void setDocumentFolder(const QString& folder) { documentFolder_ = folder; }
     void setDocumentOpener(DocumentOpener opener) { opener_ = std::move(opener); }
 
@@ -44,13 +48,16 @@ class DeliveryCommands {
     const QString& lastDocument() const { return lastDocument_; }
 
   private:
-    bool checkm(const QImage* seal);
+    // checkm: true when a final seal exists; otherwise says "Создайте печать!".
+    bool finalSealReady(const QImage* seal);
+    void reportNotOpened(const QString& path);
 
     const SealState& state_;
     Dialogs& dialogs_;
     QString documentFolder_;
     DocumentOpener opener_;
     QString lastDocument_;
+    QObject openerWatch_; // ends the watch on the desktop's opener with the commands
 };
 
 } // namespace morvi

@@ -1,10 +1,9 @@
 #include "output/odt_document.h"
 
 #include "output/file_write.h"
+#include "output/seal_png.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
 #include <limits>
@@ -22,14 +21,31 @@ double mmToPoints(double mm) {
     return mm * 100 / 35.27;
 }
 
+namespace {
+
+// A value as the sheet fields and printing take it: below low (or no number)
+// it is low. Above high it is high, so that the document's lengths stay ones
+// a word processor lays out and its text stays a plain number.
+double bounded(double value, double low, double high) {
+    if (!(value >= low)) return low;
+    return std::min(value, high);
+}
+
+} // namespace
+
 OdtLayout odtLayoutOf(const SealState& state) {
+    const double widthCm = bounded(state.sheetWidthCm, 1.0, kMaxDocumentLengthCm);
+    const double heightCm = bounded(state.sheetHeightCm, 1.0, kMaxDocumentLengthCm);
+    const double xCm = bounded(state.sealPosXCm, 0.0, kMaxDocumentLengthCm);
+    const double yCm = bounded(state.sealPosYCm, 0.0, kMaxDocumentLengthCm);
+    const double sealMm = bounded(state.sealSizeMm, 1.0, kMaxDocumentLengthCm * 10);
     OdtLayout layout;
-    layout.pageWidthPt = cmToPoints(state.sheetWidthCm);
-    layout.pageHeightPt = cmToPoints(state.sheetHeightCm);
-    layout.pictureSizePt = mmToPoints(state.sealSizeMm);
+    layout.pageWidthPt = cmToPoints(widthCm);
+    layout.pageHeightPt = cmToPoints(heightCm);
+    layout.pictureSizePt = mmToPoints(sealMm);
     // The place is the seal's centre, as the thumbnail and the printout take it.
-    layout.pictureLeftPt = cmToPoints(state.sealPosXCm) - layout.pictureSizePt / 2;
-    layout.pictureTopPt = cmToPoints(state.sealPosYCm) - layout.pictureSizePt / 2;
+    layout.pictureLeftPt = cmToPoints(xCm) - layout.pictureSizePt / 2;
+    layout.pictureTopPt = cmToPoints(yCm) - layout.pictureSizePt / 2;
     return layout;
 }
 
@@ -213,14 +229,10 @@ class MemoryZip {
 
 QByteArray buildOdt(const QImage& seal, const OdtLayout& layout, QString* error) {
     QString why;
-    QByteArray png;
-    {
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        if (seal.isNull() || !seal.save(&buffer, "PNG")) {
-            if (error) *error = QStringLiteral("рисунок печати не записывается");
-            return {};
-        }
+    const QByteArray png = encodeSealPng(seal);
+    if (png.isEmpty()) {
+        if (error) *error = QStringLiteral("рисунок печати не записывается");
+        return {};
     }
     const QByteArray mime(kMimeType);
     const QByteArray manifest = manifestXml();
@@ -245,20 +257,29 @@ QString writeNewDocument(const QString& folder, const QByteArray& bytes, const Q
                          QString* error) {
     const QDir dir(folder);
     const QString stem = QStringLiteral("seal-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString lastError;
-    for (int n = 1; n <= 1000; ++n) {
-        const QString name =
-            n == 1 ? stem + QStringLiteral(".odt") : QStringLiteral("%1-%2.odt").arg(stem).arg(n);
-        const QString path = dir.filePath(name);
-        if (QFileInfo::exists(path)) continue;
-        if (writeNewFile(path, bytes, &lastError)) return path;
-        // Taken between the look and the write: try the next name.
-        if (!QFileInfo::exists(path)) break;
+    const QString firstName = dir.filePath(stem + QStringLiteral(".odt"));
+    // Written whole and synced under a temporary name first: a document cut
+    // short never appears under a name of its own.
+    StagedFile file(folder);
+    QString why;
+    if (!file.write(bytes, &why)) {
+        if (error) *error = fileWriteError(firstName, why);
+        return {};
     }
-    if (error)
-        *error = lastError.isEmpty() ? fileWriteError(dir.filePath(stem + QStringLiteral(".odt")),
-                                                      QStringLiteral("все имена заняты"))
-                                     : lastError;
+    for (int n = 1; n <= 1000; ++n) {
+        const QString path =
+            n == 1 ? firstName : dir.filePath(QStringLiteral("%1-%2.odt").arg(stem).arg(n));
+        switch (file.giveName(path, &why)) {
+        case StagedFile::Naming::Named:
+            return path;
+        case StagedFile::Naming::Taken:
+            continue; // someone's document: never written over
+        case StagedFile::Naming::Failed:
+            if (error) *error = fileWriteError(path, why);
+            return {};
+        }
+    }
+    if (error) *error = fileWriteError(firstName, QStringLiteral("все имена заняты"));
     return {};
 }
 

@@ -24,8 +24,15 @@ struct OdtLayout {
 double cmToPoints(double cm);
 double mmToPoints(double mm);
 
+// The longest length the document takes, cm: a page side, a place or the
+// seal. Beyond it lies no paper: PDF pages end at 508 cm.
+constexpr double kMaxDocumentLengthCm = 500.0;
+
 // The page takes the sheet's size; the picture is the seal's S x S millimetres
-// centred on its place on the sheet, as on the printout.
+// centred on its place on the sheet, as on the printout. The values are
+// bounded as the sheet fields and printing bound them: each side of the sheet
+// at least 1 cm, the place at least 0, the seal at least 1 mm; and none longer
+// than kMaxDocumentLengthCm.
 OdtLayout odtLayoutOf(const SealState& state);
 
 // The whole .odt file: "mimetype" first and stored, then the manifest, the
@@ -35,6 +42,7 @@ QByteArray buildOdt(const QImage& seal, const OdtLayout& layout, QString* error)
 
 // Writes bytes under a new name in folder: "seal-<date>-<time>.odt", then
 // "-2", "-3"... appended while a name is taken; never over an existing file.
+// The name appears only once the whole document is written and synced.
 // Returns the path written, or an empty string and *error (may be null).
 QString writeNewDocument(const QString& folder, const QByteArray& bytes, const QDateTime& now,
                          QString* error);
