@@ -18,6 +18,7 @@ if [[ "${1:-}" == "--test" ]]; then
   # document test: LibreOffice converts the .odt to PDF
   packages+=(libreoffice-writer-nogui)
   packages+=(xvfb qt6-qpa-plugins) # a virtual X server for the demonstration test
+  packages+=(fonts-urw-base35) # more faces for the font dialog test
 fi
 
 missing=()
