@@ -8,6 +8,7 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev
 # libzip packs the word-processor document
 packages+=(libzip-dev)
 packages+=(libxtst-dev) # clicks and the key query of the demonstration on X11
+packages+=(qt6-translations-l10n) # Qt's standard dialogs in Russian
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev imagemagick)
   # printing tests: a real CUPS queue writing PDF files (scripts/start-cups.sh)
