@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
 
@@ -317,6 +318,17 @@ TEST_F(TextFontDialogTest, CancelledDialogGivesNothing) {
     TextFontDialog dialog(charFormat("DejaVu Sans", 15, 204));
     dialog.show();
     dialog.reject();
+    EXPECT_FALSE(dialog.chosenFormat());
+}
+
+TEST_F(TextFontDialogTest, EscInTheChooserCancelsTheWholeDialog) {
+    TextFontDialog dialog(charFormat("DejaVu Sans", 15, 204));
+    dialog.show();
+    QListView* faces = chooserList(dialog, 0);
+    ASSERT_NE(faces, nullptr);
+    QTest::keyClick(faces, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(dialog.chosenFormat());
 }
 

@@ -75,6 +75,9 @@ TextFontDialog::TextFontDialog(const CharFormat& initial, QWidget* parent)
     fonts_ = new QFontDialog(shownFont(initial), this);
     fonts_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     fonts_->setWindowFlags(Qt::Widget);
+    // Esc in the chooser ends the chooser, a dialog of its own: it ends this one.
+    connect(fonts_, &QDialog::rejected, this, &QDialog::reject);
+    connect(fonts_, &QDialog::accepted, this, &QDialog::accept);
     opened_ = fonts_->currentFont();
     shownFamily_ = opened_.family();
     // A face without the text's style opens on another; the next face chosen
