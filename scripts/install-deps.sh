@@ -9,6 +9,7 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev
 packages+=(libzip-dev)
 packages+=(libxtst-dev) # clicks and the key query of the demonstration on X11
 packages+=(xdg-utils file) # xdg-open hands the document to the desktop's application
+packages+=(qt6-translations-l10n) # Qt's standard dialogs in Russian
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev imagemagick)
   # printing tests: a real CUPS queue writing PDF files (scripts/start-cups.sh)
@@ -19,6 +20,7 @@ if [[ "${1:-}" == "--test" ]]; then
   # document test: LibreOffice converts the .odt to PDF
   packages+=(libreoffice-writer-nogui)
   packages+=(xvfb qt6-qpa-plugins) # a virtual X server for the demonstration test
+  packages+=(fonts-urw-base35) # more faces for the font dialog test
 fi
 
 missing=()

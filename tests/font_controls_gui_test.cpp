@@ -321,6 +321,34 @@ TEST_F(FontControlsTest, CancelledFontDialogChangesNothing) {
     EXPECT_EQ(editor.richText(), t);
 }
 
+TEST_F(FontControlsTest, FontDialogWritesOnlyWhatItChangedOverAMixedSelection) {
+    CharFormat boldSerif = charFormat("Liberation Serif", 20, 204);
+    boldSerif.bold = true;
+    const RichText t{
+        {RichParagraph{{{u'а', charFormat("Liberation Sans", 15, 204)}, {u'б', boldSerif}}}},
+        charFormat("Liberation Sans", 15, 204)};
+    editor.setRichText(t);
+    select(0, 2);
+
+    // Accepted as it opened: the dialog shows the first character and gives it back.
+    controls->fontDialogButton()->click(); // no answer queued: cancelled
+    ASSERT_EQ(dialogs.fontInitials.size(), 1u);
+    dialogs.fontAnswers.push_back(dialogs.fontInitials[0]);
+    controls->fontDialogButton()->click();
+    EXPECT_EQ(editor.richText().paragraphs, t.paragraphs);
+
+    // Only the size changed: each character keeps its face and weight.
+    CharFormat larger = dialogs.fontInitials[0];
+    larger.sizePt = 30;
+    dialogs.fontAnswers.push_back(larger);
+    controls->fontDialogButton()->click();
+    CharFormat expectedSans = charFormat("Liberation Sans", 30, 204);
+    CharFormat expectedSerif = boldSerif;
+    expectedSerif.sizePt = 30;
+    EXPECT_EQ(charAt(0, 0), expectedSans);
+    EXPECT_EQ(charAt(0, 1), expectedSerif);
+}
+
 TEST_F(FontControlsTest, FontDialogResultIsShownInTheControls) {
     editor.setRichText(RichText{{RichParagraph{{{u'а', charFormat("Liberation Sans", 15)}}}},
                                 charFormat("Liberation Sans", 15)});

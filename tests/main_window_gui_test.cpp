@@ -9,8 +9,10 @@
 #include "support/editor_fixture.h"
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,6 +20,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolButton>
 
 namespace morvi {
@@ -160,6 +163,28 @@ TEST_F(MainWindowTest, AboutBoxLinksOpenMailAndWebAddresses) {
     EXPECT_TRUE(opened[0].startsWith(QStringLiteral("mailto:")));
     EXPECT_TRUE(about.findChild<QLabel*>("Label4")->text().startsWith("E-mail: "));
     EXPECT_TRUE(about.findChild<QLabel*>("Label5")->text().startsWith("Page: "));
+}
+
+TEST_F(MainWindowTest, HelpOpensThePageFoundOrSaysThatThereIsNone) {
+    // A text browser plays the desktop's browser.
+    QTextBrowser browser;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "setSource");
+    // Neither the (empty) working folder nor the tests' folder has the page.
+    window->findChild<QAction*>("N9")->trigger();
+    EXPECT_EQ(dialogs.messages,
+              QStringList{QStringLiteral("Справка не найдена: файла «documentation.htm» нет ни в "
+                                         "рабочей папке, ни в папке программы.")});
+    EXPECT_TRUE(browser.source().isEmpty());
+
+    const QString page = QDir(emptyFolder.path()).filePath(QStringLiteral("documentation.htm"));
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html><body>Morvi</body></html>");
+    file.close();
+    window->findChild<QAction*>("N9")->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(browser.source(), QUrl::fromLocalFile(QFileInfo(page).absoluteFilePath()));
 }
 
 TEST_F(MainWindowTest, WithoutRusgerbAllFiveSlotsHoldTheBuiltInCoatOfArms) {

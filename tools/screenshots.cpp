@@ -1,6 +1,8 @@
 // Writes a PNG picture of each page of the main window, and of the start-up
-// seal as the preview renders it, into a folder (docs/screenshots by default).
-// Runs without a display on the offscreen platform.
+// seal as the preview renders it, into a folder (docs/screenshots by default);
+// then the preview window, and the last page again once the final seal has
+// been made and given inaccuracy lines from the top left (the pictures of the
+// help page). Runs without a display on the offscreen platform.
 //
 //   screenshots [folder]
 #include "editor/centre_page.h"
@@ -12,9 +14,11 @@
 #include "platform/raster.h"
 #include "render/renderer.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTabWidget>
 #include <cstdio>
 #include <memory>
@@ -50,7 +54,7 @@ void fillSampleDesign(morvi::MainWindow& window) {
     window.centrePage().editor().setRichText(
         sampleText({"ООО", "«РОГА И КОПЫТА»"}, "Liberation Sans", 5, true));
     if (auto* thickness = window.findChild<QLineEdit*>(QStringLiteral("LabeledEdit5")))
-        thickness->setText(QStringLiteral("0.3"));
+        thickness->setText(QLocale().toString(0.3)); // typed as the user's locale writes it
 }
 
 } // namespace
@@ -71,6 +75,12 @@ int main(int argc, char* argv[]) {
     fillSampleDesign(window);
     window.show();
 
+    const auto save = [&folder](const QPixmap& picture, const QString& name) {
+        const QString file = QDir(folder).filePath(name);
+        std::printf("%s\n", qPrintable(file));
+        return picture.save(file);
+    };
+
     const char* names[] = {"ring-texts", "ring-params", "centre", "shape", "finishing"};
     bool ok = true;
     for (int page = 0; page < window.notebook().count(); ++page) {
@@ -89,6 +99,20 @@ int main(int argc, char* argv[]) {
     const QString sealFile = QDir(folder).filePath(QStringLiteral("seal.png"));
     ok = seal.save(sealFile) && ok;
     std::printf("%s\n", qPrintable(sealFile));
+    // The preview window, switched on as its tool-bar button does.
+    if (auto* previewButton = window.findChild<QAbstractButton*>(QStringLiteral("SpeedButton35")))
+        previewButton->click();
+    QApplication::processEvents();
+    ok = save(window.previewWindow().grab(), QStringLiteral("preview.png")) && ok;
+    window.previewWindow().close();
+
+    // "Создать", then "Неточность" from the top-left corner of the grid "Направление".
+    window.notebook().setCurrentIndex(window.notebook().count() - 1);
+    for (const char* name : {"SpeedButton3", "SpeedButton29", "SpeedButton27"})
+        if (auto* button = window.findChild<QAbstractButton*>(QLatin1String(name))) button->click();
+    QApplication::processEvents();
+    ok = save(window.grab(), QStringLiteral("page-5-finishing-final-seal.png")) && ok;
+
     window.close();
     return ok ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "editor/program_demonstration.h"
 #include "model/seal_state.h"
 #include "output/qt_dialogs.h"
+#include "output/qt_translation.h"
 #include "platform/random.h"
 
 #include <QApplication>
@@ -31,6 +32,10 @@ int main(int argc, char* argv[]) {
     if (argc > 1) morvi::preferX11ForDemonstration(QString::fromLocal8Bit(argv[1]));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvi 0.84"));
+    if (!morvi::installQtRussianTranslation(app))
+        std::fputs("morvi: Qt's Russian translation (qtbase_ru) is not installed; the standard "
+                   "dialogs stay in English.\n",
+                   stderr);
 
     morvi::SealState state;
     morvi::RandomGenerator random = morvi::RandomGenerator::fromClock();

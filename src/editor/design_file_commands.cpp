@@ -20,6 +20,7 @@
 #include "model/temp_files.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalBlocker>
@@ -47,9 +48,16 @@ void DesignFileCommands::save() {
 }
 
 void DesignFileCommands::open() {
-    const auto chosen = window_.context().dialogs.openFile(kDesignFileFilter);
+    // The dialog returns the name as typed: "seal" opens "seal.m80".
+    const auto chosen = window_.context().dialogs.openFileAsTyped(kDesignFileFilter);
     if (!chosen || chosen->path.isEmpty()) return;
-    openFrom(designFileName(chosen->path));
+    const QString path = designFileName(chosen->path);
+    if (!QFileInfo(path).isFile()) {
+        window_.context().dialogs.error(
+            QStringLiteral("Файл «%1» не найден.").arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    openFrom(path);
 }
 
 void DesignFileCommands::newSeal() {

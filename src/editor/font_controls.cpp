@@ -60,6 +60,26 @@ QToolButton* toggle(ControlId id, const QString& caption, const QString& hint, Q
     return button;
 }
 
+// The attributes of `to` that differ from `from`, as a format to merge.
+QTextCharFormat changedAttributes(const CharFormat& from, const CharFormat& to) {
+    const QTextCharFormat all = toTextCharFormat(to);
+    QTextCharFormat changed;
+    const auto take = [&](std::initializer_list<int> properties) {
+        for (int property : properties)
+            if (all.hasProperty(property)) changed.setProperty(property, all.property(property));
+    };
+    if (to.faceName != from.faceName) take({QTextFormat::FontFamilies});
+    if (to.sizePt != from.sizePt) take({QTextFormat::FontPointSize});
+    if (to.bold != from.bold) take({QTextFormat::FontWeight});
+    if (to.italic != from.italic) take({QTextFormat::FontItalic});
+    if (to.underline != from.underline)
+        take({QTextFormat::FontUnderline, QTextFormat::TextUnderlineStyle});
+    if (to.strikeOut != from.strikeOut) take({QTextFormat::FontStrikeOut});
+    if (to.colour != from.colour) take({QTextFormat::ForegroundBrush, kInkColourProperty});
+    if (to.charset != from.charset) take({kCharsetProperty});
+    return changed;
+}
+
 } // namespace
 
 FontControls::FontControls(const FontControlNames& names, EditorContext& context, QWidget* parent)
@@ -225,10 +245,13 @@ void FontControls::charsetChosen(int item) {
 void FontControls::fontDialogClicked() {
     if (editor_ == nullptr) return;
     editor_->extendEmptySelection();
-    const std::optional<CharFormat> chosen =
-        context_.dialogs.chooseFont(editor_->selectionFormat());
+    const CharFormat shown = editor_->selectionFormat();
+    const std::optional<CharFormat> chosen = context_.dialogs.chooseFont(shown);
     if (!chosen) return;
-    editor_->applyFormat(toTextCharFormat(*chosen));
+    // Only what the dialog changed: a selection of several formats keeps the
+    // attributes that the dialog showed from its first character.
+    const QTextCharFormat modifier = changedAttributes(shown, *chosen);
+    if (!modifier.properties().isEmpty()) editor_->applyFormat(modifier);
     showSelection();
     showSizeInMm();
 }

@@ -229,9 +229,8 @@ void ImprintGroup::sliderChanged() {
 }
 
 void ImprintGroup::chooseColour() {
-    const std::optional<TColor> chosen = context_.dialogs.chooseColour(lastChosenColour_);
+    const std::optional<TColor> chosen = context_.dialogs.chooseColour(context_.state.inkColour);
     if (!chosen) return;
-    lastChosenColour_ = *chosen;
     // One slider after the other, each running the change handler.
     red_->setValue(tcolorRed(*chosen));
     green_->setValue(tcolorGreen(*chosen));

@@ -57,7 +57,6 @@ class ImprintGroup : public QWidget {
 
     EditorContext& context_;
     FinishingCommands& commands_;
-    TColor lastChosenColour_ = 0;
 
     QGroupBox* box_ = nullptr;
     QSlider* red_ = nullptr;

@@ -4,6 +4,7 @@
 #include "editor/centre_page.h"
 #include "editor/design_file_commands.h"
 #include "editor/finishing_page.h"
+#include "editor/help_page.h"
 #include "editor/imprint_group.h"
 #include "editor/preview_window.h"
 #include "editor/ring_params_page.h"
@@ -288,9 +289,16 @@ void MainWindow::pageChanged(int index) {
 }
 
 void MainWindow::openHelp() {
-    // A missing page or viewer reports nothing.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(
-        QDir(options_.workingFolder).absoluteFilePath(QStringLiteral("documentation.htm"))));
+    const QString page =
+        findHelpPage(options_.workingFolder, QCoreApplication::applicationDirPath());
+    if (page.isEmpty()) {
+        context_.dialogs.message(QStringLiteral("Справка не найдена: файла «%1» нет ни в рабочей "
+                                                "папке, ни в папке программы.")
+                                     .arg(kHelpPageName));
+        return;
+    }
+    // The desktop's browser shows it; a missing browser reports nothing.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(page));
 }
 
 void MainWindow::changeEvent(QEvent* event) {

@@ -34,7 +34,8 @@ class SheetGroup;
 struct MainWindowOptions {
     int firstDelayMs = 600;  // redraw delay, first stage
     int secondDelayMs = 250; // redraw delay, second stage
-    // The working folder: where "rusgerb.bmp" and "documentation.htm" are looked for.
+    // The working folder: where "rusgerb.bmp" is looked for, and "documentation.htm"
+    // before the program's own folder.
     QString workingFolder = QStringLiteral(".");
 };
 

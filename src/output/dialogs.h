@@ -35,8 +35,13 @@ class Dialogs {
     virtual bool confirm(const QString& text) = 0;
 
     // Filters use the "Описание (*.ext)|*.ext|..." form of the design.
+    // openFile returns an existing file only.
     virtual std::optional<ChosenFile> openFile(const QString& filter) = 0;
+    // An open dialog that returns the name as typed, whether or not a file has
+    // it: the caller completes the name (a design's ".m80") and checks it.
+    virtual std::optional<ChosenFile> openFileAsTyped(const QString& filter) = 0;
     virtual std::optional<ChosenFile> saveFile(const QString& filter) = 0;
+    // Opens on `initial`, the colour of the button that asks.
     virtual std::optional<TColor> chooseColour(TColor initial) = 0;
     // The extended font dialog: face, size, bold, italic, underline, strike-out,
     // colour and charset of text, starting from `initial`.

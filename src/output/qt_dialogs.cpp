@@ -46,12 +46,46 @@ bool QtDialogs::confirm(const QString& text) {
     return QMessageBox::question(parent_, applicationTitle(), text) == QMessageBox::Yes;
 }
 
+std::unique_ptr<QFileDialog> makeOpenDialog(const QString& filter, OpenedName name,
+                                            QWidget* parent) {
+    auto dialog = std::make_unique<QFileDialog>(parent);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    // A name typed without its extension is no file yet; the caller adds it.
+    dialog->setFileMode(name == OpenedName::AsTyped ? QFileDialog::AnyFile
+                                                    : QFileDialog::ExistingFile);
+    dialog->setNameFilters(qtFilters(filter));
+    return dialog;
+}
+
+std::optional<ChosenFile> chosenFile(const QFileDialog& dialog) {
+    if (dialog.result() != QDialog::Accepted) return std::nullopt;
+    return chosen(dialog.selectedFiles().value(0), dialog.nameFilters(),
+                  dialog.selectedNameFilter());
+}
+
+std::unique_ptr<QColorDialog> makeColourDialog(TColor initial, QWidget* parent) {
+    auto dialog = std::make_unique<QColorDialog>(parent);
+    dialog->setCurrentColor(QColor::fromRgb(toQRgb(initial)));
+    return dialog;
+}
+
+std::optional<TColor> chosenColour(const QColorDialog& dialog) {
+    if (dialog.result() != QDialog::Accepted || !dialog.selectedColor().isValid())
+        return std::nullopt;
+    return fromQRgb(dialog.selectedColor().rgb());
+}
+
 std::optional<ChosenFile> QtDialogs::openFile(const QString& filter) {
-    const QStringList filters = qtFilters(filter);
-    QString selected = filters.value(0);
-    const QString path = QFileDialog::getOpenFileName(
-        parent_, QString(), QString(), filters.join(QStringLiteral(";;")), &selected);
-    return chosen(path, filters, selected);
+    const auto dialog = makeOpenDialog(filter, OpenedName::ExistingFile, parent_);
+    dialog->exec();
+    return chosenFile(*dialog);
+}
+
+std::optional<ChosenFile> QtDialogs::openFileAsTyped(const QString& filter) {
+    const auto dialog = makeOpenDialog(filter, OpenedName::AsTyped, parent_);
+    dialog->exec();
+    return chosenFile(*dialog);
 }
 
 std::optional<ChosenFile> QtDialogs::saveFile(const QString& filter) {
@@ -66,15 +100,15 @@ std::optional<ChosenFile> QtDialogs::saveFile(const QString& filter) {
 }
 
 std::optional<TColor> QtDialogs::chooseColour(TColor initial) {
-    const QColor colour = QColorDialog::getColor(QColor::fromRgb(toQRgb(initial)), parent_);
-    if (!colour.isValid()) return std::nullopt;
-    return fromQRgb(colour.rgb());
+    const auto dialog = makeColourDialog(initial, parent_);
+    dialog->exec();
+    return chosenColour(*dialog);
 }
 
 std::optional<CharFormat> QtDialogs::chooseFont(const CharFormat& initial) {
     TextFontDialog dialog(initial, parent_);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return dialog.format();
+    dialog.exec();
+    return dialog.chosenFormat();
 }
 
 bool QtDialogs::choosePrinter(QPrinter& printer) {

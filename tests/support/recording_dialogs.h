@@ -14,13 +14,15 @@ class RecordingDialogs : public Dialogs {
     QStringList messages; // message() texts, in order
     QStringList errors;   // error() texts, in order
     QStringList questions;
-    QStringList filters; // the filter of each file dialog shown
+    QStringList filters;        // the filter of each file dialog shown
+    QStringList asTypedFilters; // the filter of each open dialog that takes a name as typed
 
     std::deque<bool> confirmAnswers;
     std::deque<std::optional<ChosenFile>> fileAnswers;
     std::deque<std::optional<TColor>> colourAnswers;
     std::deque<std::optional<CharFormat>> fontAnswers;
     std::vector<CharFormat> fontInitials; // the format each font dialog started from
+    std::vector<TColor> colourInitials;   // the colour each colour dialog opened on
     std::deque<bool> printerAnswers;
 
     void message(const QString& text) override { messages << text; }
@@ -33,11 +35,16 @@ class RecordingDialogs : public Dialogs {
         filters << filter;
         return take(fileAnswers, std::optional<ChosenFile>{});
     }
+    std::optional<ChosenFile> openFileAsTyped(const QString& filter) override {
+        asTypedFilters << filter;
+        return openFile(filter);
+    }
     std::optional<ChosenFile> saveFile(const QString& filter) override {
         filters << filter;
         return take(fileAnswers, std::optional<ChosenFile>{});
     }
-    std::optional<TColor> chooseColour(TColor) override {
+    std::optional<TColor> chooseColour(TColor initial) override {
+        colourInitials.push_back(initial);
         return take(colourAnswers, std::optional<TColor>{});
     }
     std::optional<CharFormat> chooseFont(const CharFormat& initial) override {
