@@ -4,9 +4,9 @@
 // drawn with the mouse, "Undo", and the ink colour.
 #include "editor/finishing_page.h"
 #include "editor/imprint_group.h"
+#include "editor/seal_viewer.h"
 #include "editor/up_down.h"
 #include "model/temp_files.h"
-#include "output/seal_viewer.h"
 #include "platform/raster.h"
 #include "support/editor_fixture.h"
 #include "support/seal_images.h"

@@ -4,10 +4,10 @@
 // and the colour dialog opens on the colour it is given.
 #include "editor/design_file_commands.h"
 #include "editor/main_window.h"
+#include "editor/qt_dialogs.h"
+#include "editor/qt_translation.h"
 #include "model/design_file_name.h"
 #include "model/seal_state.h"
-#include "output/qt_dialogs.h"
-#include "output/qt_translation.h"
 #include "support/qstring_printer.h"
 #include "support/recording_dialogs.h"
 #include "support/widget_app.h"

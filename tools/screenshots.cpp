@@ -8,9 +8,9 @@
 #include "editor/centre_page.h"
 #include "editor/main_window.h"
 #include "editor/preview_window.h"
+#include "editor/qt_dialogs.h"
 #include "editor/rich_text_editor.h"
 #include "editor/ring_texts_page.h"
-#include "output/qt_dialogs.h"
 #include "platform/raster.h"
 #include "render/renderer.h"
 

@@ -3,9 +3,9 @@
 // argument "rec" or "demo" records or plays a demonstration.
 #include "editor/main_window.h"
 #include "editor/program_demonstration.h"
+#include "editor/qt_dialogs.h"
+#include "editor/qt_translation.h"
 #include "model/seal_state.h"
-#include "output/qt_dialogs.h"
-#include "output/qt_translation.h"
 #include "platform/random.h"
 
 #include <QApplication>

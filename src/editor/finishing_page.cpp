@@ -2,9 +2,9 @@
 
 #include "editor/editor_context.h"
 #include "editor/imprint_group.h"
+#include "editor/seal_viewer.h"
 #include "editor/up_down.h"
 #include "output/final_seal.h"
-#include "output/seal_viewer.h"
 #include "platform/number_text.h"
 
 #include <QGroupBox>

@@ -5,7 +5,7 @@
 // length, the nine directions and the automatic correction) with the viewer's
 // click mode. The controls are views onto the seal state; the commands run
 // through FinishingCommands, and the page redraws its viewer after each.
-#include "output/seal_viewer.h"
+#include "editor/seal_viewer.h"
 #include "platform/colour.h"
 
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "output/qt_translation.h"
+#include "editor/qt_translation.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,4 +1,4 @@
-#include "output/text_font_dialog.h"
+#include "editor/text_font_dialog.h"
 
 #include "model/seal_state.h"
 #include "platform/rtf_limits.h"

@@ -1,4 +1,4 @@
-#include "output/seal_viewer.h"
+#include "editor/seal_viewer.h"
 
 #include "platform/raster.h"
 

@@ -1,6 +1,6 @@
-#include "output/qt_dialogs.h"
+#include "editor/qt_dialogs.h"
 
-#include "output/text_font_dialog.h"
+#include "editor/text_font_dialog.h"
 
 #include <QApplication>
 #include <QColorDialog>
