@@ -6,11 +6,13 @@
 #include "model/design_file_name.h"
 #include "model/param_bridge.h"
 #include "model/param_codec.h"
+#include "platform/number_text.h"
 #include "support/editor_fixture.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSpinBox>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -194,6 +196,95 @@ TEST_F(DesignFileCommandsTest, ReplacingTheFileWithTheAddedExtensionIsAskedFirst
     clickTool("SpeedButton39");
     EXPECT_EQ(dialogs.questions.size(), 2);
     EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+// ---- a design moved between locales ----
+
+struct LocaleMove {
+    const char* name;
+    const char* savedUnder;
+    const char* openedUnder;
+};
+
+void PrintTo(const LocaleMove& m, std::ostream* os) {
+    *os << m.name;
+}
+
+class LocaleMoveTest : public DesignFileCommandsTest,
+                       public ::testing::WithParamInterface<LocaleMove> {
+  protected:
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    // A new window, as a program started under `locale`.
+    void startUnder(const char* locale) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        makeWindow();
+        dialogs.errors.clear();
+    }
+    // The model rows of the design, the control texts in the present locale.
+    QByteArray modelBytes() {
+        return writeParameterFile(recordFromState(*state, StoredRenderValues{}));
+    }
+};
+
+// Saved with one decimal separator and opened under the other, a design reads
+// without a conversion message and with the same values; its fields show the
+// user's separator, so it saves, steps and moves back unchanged.
+TEST_P(LocaleMoveTest, OpensWithoutMessagesAndWithTheSameValues) {
+    const LocaleMove& m = GetParam();
+    startUnder(m.savedUnder);
+    // Fractions in more fields than the start-up has.
+    field("Edit1")->setText(canonicalNumberText(0.35));
+    field("Edit6")->setText(canonicalNumberText(17.5));
+    field("LabeledEdit1")->setText(canonicalNumberText(-0.15));
+    field("LabeledEdit5")->setText(canonicalNumberText(0.75));
+    field("LabeledEdit14")->setText(canonicalNumberText(-2.5));
+    field("LabeledEdit18")->setText(canonicalNumberText(25.4));
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
+    const QString path = pathIn(QStringLiteral("moved.m80"));
+    ASSERT_TRUE(window->designFiles().saveTo(path));
+    const auto saved = std::make_unique<SealState>(*state);
+
+    startUnder(m.openedUnder);
+    ASSERT_TRUE(window->designFiles().openFrom(path));
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
+    const QByteArray opened = modelBytes();
+    std::swap(*state, *saved);
+    EXPECT_EQ(modelBytes(), opened); // the same design, in the same locale
+    std::swap(*state, *saved);
+    // The texts that were read show the user's separator.
+    const struct {
+        const char* name;
+        double value;
+    } shown[] = {{"Edit1", 0.35},         {"Edit2", 0.2},          {"Edit6", 17.5},
+                 {"LabeledEdit1", -0.15}, {"LabeledEdit2", 0.1},   {"LabeledEdit5", 0.75},
+                 {"LabeledEdit14", -2.5}, {"LabeledEdit18", 25.4}, {"LabeledEdit19", 29.7},
+                 {"Edit11", 0.2},         {"Edit15", 0.5}};
+    for (const auto& f : shown) EXPECT_EQ(field(f.name)->text(), canonicalNumberText(f.value));
+
+    // And back: saved here and opened under the first locale, the same again.
+    ASSERT_TRUE(window->designFiles().saveTo(path));
+    startUnder(m.savedUnder);
+    ASSERT_TRUE(window->designFiles().openFrom(path));
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
+    const QByteArray back = modelBytes();
+    std::swap(*state, *saved);
+    EXPECT_EQ(modelBytes(), back);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, LocaleMoveTest,
+                         ::testing::Values(LocaleMove{"CommaToPoint", "ru_RU", "C"},
+                                           LocaleMove{"PointToComma", "C", "ru_RU"}),
+                         [](const ::testing::TestParamInfo<LocaleMove>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A text typed with the other separator is still no number.
+TEST_F(DesignFileCommandsTest, TypedTextWithTheOtherSeparatorStillGetsTheMessage) {
+    QLocale::setDefault(QLocale::c());
+    field("Edit1")->setText(QStringLiteral("0,5"));
+    EXPECT_EQ(dialogs.errors, QStringList{realConversionError(QStringLiteral("0,5"))});
+    EXPECT_DOUBLE_EQ(state->frameLine1, 0.4);
 }
 
 } // namespace

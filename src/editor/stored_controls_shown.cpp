@@ -4,6 +4,8 @@
 #include "editor/named_controls.h"
 #include "editor/rich_text_editor.h"
 #include "editor/up_down.h"
+#include "model/control_bindings.h"
+#include "platform/number_text.h"
 #include "platform/rich_text_document.h"
 
 #include <QAbstractButton>
@@ -32,9 +34,19 @@ void showRichText(RichTextEditor& editor, const RichText& text) {
     editor.setTextCursor(caret);
 }
 
+// A real field's text as the user's locale writes it: a design saved under a
+// locale with the other decimal separator reads without a conversion message
+// and its fields step and save as the user's own.
+QString shownText(const char* name, const QString& text) {
+    const ControlBinding* row = bindingByName(QString::fromLatin1(name));
+    const bool real =
+        row != nullptr && row->kind == ControlKind::TextField && row->type == ValueType::Real;
+    return real ? withLocaleSeparator(text) : text;
+}
+
 void showText(const NamedControls& controls, const char* name, const QString& text) {
     if (auto* field = controls.find<QLineEdit>(name)) {
-        field->setText(text);
+        field->setText(shownText(name, text));
     } else if (auto* box = controls.find<QComboBox>(name)) {
         const QSignalBlocker quiet(box);
         if (box->isEditable())

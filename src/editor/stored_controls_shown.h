@@ -4,7 +4,9 @@
 // buttons and the positions and colours, in the file's order. Each assignment
 // behaves as any the program makes to that kind of control:
 // - an edit field (a spin edit's value too) whose text changes runs its change
-//   handler, a check box or track bar whose state changes runs its handler;
+//   handler, a check box or track bar whose state changes runs its handler; a
+//   real field's text takes the user's decimal separator when it was written
+//   with the other one (a design saved under another locale);
 // - a combo box's text, a button's pressed state and a panel's colour run
 //   nothing;
 // - an up-down runs nothing of its own; one bound to a field writes its
