@@ -3,15 +3,19 @@
 // comes back, and a refused file changes nothing.
 #include "editor/design_file_commands.h"
 #include "editor/rich_text_editor.h"
+#include "editor/up_down.h"
 #include "model/design_file_name.h"
 #include "model/param_bridge.h"
 #include "model/param_codec.h"
+#include "model/param_file_io.h"
+#include "platform/cp1251.h"
 #include "platform/number_text.h"
 #include "support/editor_fixture.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QSpinBox>
 #include <QToolButton>
@@ -285,6 +289,36 @@ TEST_F(DesignFileCommandsTest, TypedTextWithTheOtherSeparatorStillGetsTheMessage
     field("Edit1")->setText(QStringLiteral("0,5"));
     EXPECT_EQ(dialogs.errors, QStringList{realConversionError(QStringLiteral("0,5"))});
     EXPECT_DOUBLE_EQ(state->frameLine1, 0.4);
+}
+
+// ---- the star shown ----
+
+// The star field shows a stand-in for a symbol face's character; the file keeps
+// the star table's character, and reading it shows the same stand-in again.
+TEST_F(DesignFileCommandsTest, TheStarIsStoredAsTheTableCharacter) {
+    QLineEdit* star = field("LabeledEdit8");
+    UpDown* starUpDown = control<UpDown>("UpDown20");
+    const QString path = pathIn(QStringLiteral("star.m80"));
+    for (int kind = 1; kind <= kStarCount; ++kind) {
+        SCOPED_TRACE(kind);
+        if (kind > 1) QTest::mouseClick(starUpDown->upArrow(), Qt::LeftButton);
+        ASSERT_EQ(state->textRings[1].starKind, kind);
+        const QString shown = star->text();
+        const QString face = star->font().family();
+        ASSERT_TRUE(window->designFiles().saveTo(path));
+        QString error;
+        const std::optional<ParameterRecord> saved = loadParameterFile(path, &error);
+        ASSERT_TRUE(saved) << error.toStdString();
+        EXPECT_EQ(toCp1251(saved->texts.labeledEdit[8]),
+                  QByteArray(1, static_cast<char>(starChar[static_cast<size_t>(kind)])));
+
+        clickTool("SpeedButton41"); // another star shown meanwhile, for most kinds
+        ASSERT_TRUE(window->designFiles().openFrom(path));
+        EXPECT_EQ(star->text(), shown);
+        EXPECT_EQ(star->font().family(), face);
+        EXPECT_EQ(state->textRings[1].starKind, kind);
+    }
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 // ticks, the pressed buttons, the spin edits' values, the colour swatches'
 // colours and caption colours, the track bars' and up-downs' positions. A row
 // whose control the window lacks, and the panels that only contain other
-// controls, keep what the record holds.
+// controls, keep what the record holds. The star field ('Вид "Звёзды"') is
+// stored as the star table's character of the record's shown ring, not as the
+// stand-in glyph the window shows for it.
 #include "model/param_record.h"
 
 class QWidget;
