@@ -7,10 +7,12 @@
 #include "model/design_file_name.h"
 #include "model/param_bridge.h"
 #include "model/param_codec.h"
+#include "model/param_file_dump.h"
 #include "model/param_file_io.h"
 #include "platform/cp1251.h"
 #include "platform/number_text.h"
 #include "support/editor_fixture.h"
+#include "support/sample_designs.h"
 
 #include <QApplication>
 #include <QFile>
@@ -20,6 +22,8 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <tuple>
+#include <vector>
 
 namespace morvi {
 namespace {
@@ -290,6 +294,197 @@ TEST_F(DesignFileCommandsTest, TypedTextWithTheOtherSeparatorStillGetsTheMessage
     EXPECT_EQ(dialogs.errors, QStringList{realConversionError(QStringLiteral("0,5"))});
     EXPECT_DOUBLE_EQ(state->frameLine1, 0.4);
 }
+
+// ---- save and open again: the same bytes ----
+
+// A change made to a sample design: to its stored values before the codec alone
+// writes it (values the editor's handlers would correct when typed), or typed
+// into the window's fields once it is open (the handlers store the corrected
+// value; the text stays as typed).
+struct Typed {
+    const char* field;
+    const char* text; // with a comma as the decimal separator
+};
+
+struct Mutant {
+    const char* name;
+    void (*change)(SealState&);
+    std::vector<Typed> typed;
+};
+
+const Mutant kMutants[] = {
+    {"AsIs", [](SealState&) {}, {}},
+    {"NegativeUnderlineShownRing",
+     [](SealState& s) { s.textRings[1].underline.thickness = -1; },
+     {}},
+    {"NegativeUnderlineOtherRing",
+     [](SealState& s) { s.textRings[2].underline.thickness = -0.5; },
+     {}},
+    {"NegativeUnderlineSelectedRing",
+     [](SealState& s) {
+         s.selectedRing = 3;
+         s.textRings[3].underline.thickness = -0.25;
+     },
+     {}},
+    {"NegativeFrameLines",
+     [](SealState& s) {
+         s.frameLine1 = -0.4;
+         s.frameLine2 = -1;
+         s.frameGap = -0.5;
+         s.frameStyle.thickness = -1.5;
+     },
+     {}},
+    {"NegativeOutlineThickness", [](SealState& s) { s.outlineThickness = -0.3; }, {}},
+    {"NegativeCentreSpacings",
+     [](SealState& s) {
+         s.centreLetterSpacing = -1;
+         s.centreLineSpacing = -2;
+     },
+     {}},
+    {"NegativeRingLetterSpacing", [](SealState& s) { s.ringLetterSpacing = -0.2; }, {}},
+    {"NegativeMargins",
+     [](SealState& s) {
+         s.textRings[1].marginTop = -0.5;
+         s.textRings[1].marginBottom = -1;
+     },
+     {}},
+    {"PercentagesOutOfRange",
+     [](SealState& s) {
+         s.textRings[1].charWidthPct = 1500;
+         s.textRings[1].charHeightPct = 2000;
+         s.textRings[1].offsetPct = 150;
+         s.textRings[1].underline.pictureCount = 5000;
+         s.centreCharWidthPct = 1500;
+         s.centreCharHeightPct = 1200;
+         s.centrePicWidthPct[1] = 1500;
+         s.centrePicHeightPct[1] = -20;
+     },
+     {}},
+    {"OffsetBelowRange", [](SealState& s) { s.textRings[1].offsetPct = -150; }, {}},
+    {"FramePicturesOutOfRange", [](SealState& s) { s.frameStyle.pictureCount = 5000; }, {}},
+    {"MmPerPointNotPositive",
+     [](SealState& s) {
+         s.ringMmPerPoint = 0;
+         s.centreMmPerPoint = -0.5;
+     },
+     {}},
+    {"SheetBelowLimits",
+     [](SealState& s) {
+         s.sheetWidthCm = 0.5;
+         s.sheetHeightCm = -3;
+         s.sealPosXCm = -2;
+         s.sealPosYCm = -1;
+     },
+     {}},
+    {"PlaceBeyondTheSheet",
+     [](SealState& s) {
+         s.sealPosXCm = 50;
+         s.sealPosYCm = 40;
+     },
+     {}},
+    {"NegativeRadius", [](SealState& s) { s.radius = -19; }, {}},
+    {"SelectedPictureOffsets",
+     [](SealState& s) {
+         s.selectedPicture = 2;
+         s.centrePicOffsetX[2] = -3.25;
+         s.centrePicWidthPct[2] = 0;
+     },
+     {}},
+    {"OtherStar", [](SealState& s) { s.textRings[1].starKind = 9; }, {}},
+    {"TypedNegativeUnderline", [](SealState&) {}, {{"LabeledEdit5", "-1"}}},
+    {"TypedNegativeMargins", [](SealState&) {}, {{"LabeledEdit1", "-0,5"}, {"LabeledEdit2", "-1"}}},
+    {"TypedRingPercentagesBelowOne",
+     [](SealState&) {},
+     {{"LabeledEdit4", "0"}, {"LabeledEdit6", "-3"}, {"LabeledEdit7", "0"}}},
+    {"TypedRingValuesBeyondTheUpDowns",
+     [](SealState&) {},
+     {{"LabeledEdit4", "1500"}, {"LabeledEdit3", "150"}, {"LabeledEdit7", "5000"}}},
+    {"TypedWholeNumbersWrittenOtherwise",
+     [](SealState&) {},
+     {{"LabeledEdit4", "007"}, {"LabeledEdit3", "+5"}, {"LabeledEdit9", "080"}}},
+    {"TypedNegativeFrame",
+     [](SealState&) {},
+     {{"Edit1", "-2"}, {"Edit2", "-1"}, {"Edit3", "-0,5"}, {"Edit4", "-1"}, {"Edit5", "0"}}},
+    {"TypedNegativeRingLetterSpacing", [](SealState&) {}, {{"Edit10", "-0,3"}}},
+    {"TypedCentreValues",
+     [](SealState&) {},
+     {{"LabeledEdit9", "0"},
+      {"LabeledEdit10", "-5"},
+      {"LabeledEdit11", "0"},
+      {"LabeledEdit12", "-20"},
+      {"LabeledEdit14", "-2,5"}}},
+    {"TypedFinishingValues",
+     [](SealState&) {},
+     {{"Edit14", "400"}, {"Edit17", "0"}, {"Edit18", "50"}}},
+};
+
+// A typed text in the user's locale.
+QString typedText(const char* commaText) {
+    QString text = QString::fromUtf8(commaText);
+    return text.replace(u',', QLocale().decimalPoint());
+}
+
+using RoundTripCase = std::tuple<size_t, size_t>; // sample design, mutant
+
+class RoundTripTest : public DesignFileCommandsTest,
+                      public ::testing::WithParamInterface<RoundTripCase> {
+  protected:
+    QByteArray fileBytes(const QString& path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return file.readAll();
+    }
+    // The lines where two files differ, read as records, for the message.
+    static std::string difference(const QByteArray& a, const QByteArray& b) {
+        QString error;
+        const auto ra = readParameterFile(a, QStringLiteral("a"), &error);
+        const auto rb = readParameterFile(b, QStringLiteral("b"), &error);
+        if (!ra || !rb) return error.toStdString();
+        const QList<QByteArray> la = parameterRecordToJson(*ra).split('\n');
+        const QList<QByteArray> lb = parameterRecordToJson(*rb).split('\n');
+        std::string out;
+        for (qsizetype i = 0; i < std::min(la.size(), lb.size()); ++i)
+            if (la[i] != lb[i]) out += la[i].toStdString() + " -> " + lb[i].toStdString() + '\n';
+        return out;
+    }
+};
+
+// A design read and saved gives a file that, read and saved again, gives the
+// same bytes, and reads back as the same design.
+TEST_P(RoundTripTest, SaveOpenSaveGivesTheSameBytes) {
+    const testing_support::SampleDesign& sample =
+        testing_support::sampleDesigns()[std::get<0>(GetParam())];
+    const Mutant& mutant = kMutants[std::get<1>(GetParam())];
+    const auto design = testing_support::makeDesign(sample.build);
+    mutant.change(*design);
+    const QString written = pathIn(QStringLiteral("written.m80"));
+    QString error;
+    ASSERT_TRUE(saveParameterFile(written, recordFromState(*design, StoredRenderValues{}), &error))
+        << error.toStdString();
+
+    ASSERT_TRUE(window->designFiles().openFrom(written));
+    for (const Typed& t : mutant.typed) field(t.field)->setText(typedText(t.text));
+    const QByteArray read = designBytes();
+    const QString first = pathIn(QStringLiteral("first.m80"));
+    ASSERT_TRUE(window->designFiles().saveTo(first));
+    ASSERT_TRUE(window->designFiles().openFrom(first));
+    // The design read back is the one saved.
+    EXPECT_TRUE(designBytes() == read) << difference(read, designBytes());
+    const QString second = pathIn(QStringLiteral("second.m80"));
+    ASSERT_TRUE(window->designFiles().saveTo(second));
+    EXPECT_TRUE(fileBytes(second) == fileBytes(first))
+        << difference(fileBytes(first), fileBytes(second));
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SampleDesigns, RoundTripTest,
+    ::testing::Combine(::testing::Range(size_t{0}, testing_support::sampleDesigns().size()),
+                       ::testing::Range(size_t{0}, std::size(kMutants))),
+    [](const ::testing::TestParamInfo<RoundTripCase>& info) {
+        return std::string(testing_support::sampleDesigns()[std::get<0>(info.param)].name) + '_' +
+               kMutants[std::get<1>(info.param)].name;
+    });
 
 // ---- the star shown ----
 

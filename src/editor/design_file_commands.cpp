@@ -101,10 +101,10 @@ void DesignFileCommands::showRecord(const ParameterRecord& record) {
     s.controls.upperText = texts.upperEditor().richText();
     s.controls.lowerText = texts.lowerEditor().richText();
     s.controls.centreText = window_.centrePage().editor().richText();
-    refreshAfterRead();
+    refreshAfterRead(record);
 }
 
-void DesignFileCommands::refreshAfterRead() {
+void DesignFileCommands::refreshAfterRead(const ParameterRecord& record) {
     EditorContext& context = window_.context();
     const SealState& s = context.state;
     window_.ringParamsPage().changel();
@@ -118,6 +118,9 @@ void DesignFileCommands::refreshAfterRead() {
     window_.ringTextsPage().fontControls().showSizeInMm(); // Edit12
     if (s.shapeKind != kShapePolyline) shape.enableRadiusFields(true);
     window_.sheetGroup().showSheet();
+    // The refresh showed the design's values; a field whose stored text gives
+    // the same value shows that text again, so that saving gives the same file.
+    keepStoredTexts(window_, record, s);
     context.editor.loadingParameters = false;
     context.showr();
 }

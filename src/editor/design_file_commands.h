@@ -36,8 +36,9 @@ class DesignFileCommands : public QObject {
     void showRecord(const ParameterRecord& record);
     // The ring and picture slot shown, the frame sample, the outline editor and
     // the shape page, the ring size display and the sheet thumbnail follow the
-    // read design; then the redraw is armed.
-    void refreshAfterRead();
+    // read design, the fields keep the record's texts that show its values;
+    // then the redraw is armed.
+    void refreshAfterRead(const ParameterRecord& record);
 
     MainWindow& window_;
 };
