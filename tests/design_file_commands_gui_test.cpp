@@ -13,6 +13,7 @@
 #include "platform/number_text.h"
 #include "support/editor_fixture.h"
 #include "support/sample_designs.h"
+#include "support/typing.h"
 
 #include <QApplication>
 #include <QFile>
@@ -57,6 +58,25 @@ class DesignFileCommandsTest : public EditorFixture {
         QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
         QApplication::sendEvent(upper, &in);
         upper->textCursor().insertText(text);
+    }
+
+    QByteArray fileBytes(const QString& path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return file.readAll();
+    }
+    // The lines where two files differ, read as records, for the message.
+    static std::string difference(const QByteArray& a, const QByteArray& b) {
+        QString error;
+        const auto ra = readParameterFile(a, QStringLiteral("a"), &error);
+        const auto rb = readParameterFile(b, QStringLiteral("b"), &error);
+        if (!ra || !rb) return error.toStdString();
+        const QList<QByteArray> la = parameterRecordToJson(*ra).split('\n');
+        const QList<QByteArray> lb = parameterRecordToJson(*rb).split('\n');
+        std::string out;
+        for (qsizetype i = 0; i < std::min(la.size(), lb.size()); ++i)
+            if (la[i] != lb[i]) out += la[i].toStdString() + " -> " + lb[i].toStdString() + '\n';
+        return out;
     }
 };
 
@@ -413,6 +433,7 @@ const Mutant kMutants[] = {
       {"LabeledEdit11", "0"},
       {"LabeledEdit12", "-20"},
       {"LabeledEdit14", "-2,5"}}},
+    {"TypedFontSizes", [](SealState&) {}, {{"FontSize", "0"}, {"Fontsizec", "500"}}},
     {"TypedFinishingValues",
      [](SealState&) {},
      {{"Edit14", "400"}, {"Edit17", "0"}, {"Edit18", "50"}}},
@@ -427,27 +448,7 @@ QString typedText(const char* commaText) {
 using RoundTripCase = std::tuple<size_t, size_t>; // sample design, mutant
 
 class RoundTripTest : public DesignFileCommandsTest,
-                      public ::testing::WithParamInterface<RoundTripCase> {
-  protected:
-    QByteArray fileBytes(const QString& path) {
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        return file.readAll();
-    }
-    // The lines where two files differ, read as records, for the message.
-    static std::string difference(const QByteArray& a, const QByteArray& b) {
-        QString error;
-        const auto ra = readParameterFile(a, QStringLiteral("a"), &error);
-        const auto rb = readParameterFile(b, QStringLiteral("b"), &error);
-        if (!ra || !rb) return error.toStdString();
-        const QList<QByteArray> la = parameterRecordToJson(*ra).split('\n');
-        const QList<QByteArray> lb = parameterRecordToJson(*rb).split('\n');
-        std::string out;
-        for (qsizetype i = 0; i < std::min(la.size(), lb.size()); ++i)
-            if (la[i] != lb[i]) out += la[i].toStdString() + " -> " + lb[i].toStdString() + '\n';
-        return out;
-    }
-};
+                      public ::testing::WithParamInterface<RoundTripCase> {};
 
 // A design read and saved gives a file that, read and saved again, gives the
 // same bytes, and reads back as the same design.
@@ -485,6 +486,30 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(testing_support::sampleDesigns()[std::get<0>(info.param)].name) + '_' +
                kMutants[std::get<1>(info.param)].name;
     });
+
+// Saved while a field that rewrites its text is being typed in: the file keeps
+// the canonical text of the value stored, which the field shows once editing
+// ends, and reading it back and saving again gives the same file.
+TEST_F(DesignFileCommandsTest, SavingWhileTypingKeepsTheCanonicalText) {
+    QLineEdit* width = field("LabeledEdit18");
+    width->selectAll();
+    testing_support::typeText(width, QStringLiteral("25") + QLocale().decimalPoint());
+    ASSERT_TRUE(width->isModified());
+    const QString first = pathIn(QStringLiteral("first.m80"));
+    ASSERT_TRUE(window->designFiles().saveTo(first));
+    QString error;
+    const std::optional<ParameterRecord> saved = loadParameterFile(first, &error);
+    ASSERT_TRUE(saved) << error.toStdString();
+    EXPECT_EQ(saved->texts.labeledEdit[18], QStringLiteral("25"));
+
+    ASSERT_TRUE(window->designFiles().openFrom(first));
+    EXPECT_EQ(width->text(), QStringLiteral("25"));
+    const QString second = pathIn(QStringLiteral("second.m80"));
+    ASSERT_TRUE(window->designFiles().saveTo(second));
+    EXPECT_TRUE(fileBytes(second) == fileBytes(first))
+        << difference(fileBytes(first), fileBytes(second));
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
+}
 
 // ---- the star shown ----
 

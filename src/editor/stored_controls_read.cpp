@@ -47,6 +47,9 @@ void readStoredControls(const QWidget& window, ParameterRecord& record) {
             const size_t ring =
                 static_cast<size_t>(std::clamp<int>(record.selectedRing, 1, kRingCount));
             text = starText(record.textRings[ring].starKind);
+        } else if (row != nullptr && row->rewritesText) {
+            // The canonical text the record holds, which the field shows once
+            // editing ends: it may hold a text still being typed ("25,").
         } else if (auto* field = controls.find<QLineEdit>(name)) {
             text = field->text();
         } else if (auto* box = controls.find<QComboBox>(name)) {
