@@ -80,7 +80,7 @@ int TempFolder::removeFoldersLeftBehind(const QString& root) {
         // Only the owner's death makes a lock stale, however long it was held.
         lock.setStaleLockTime(0);
         if (!lock.tryLock(0)) continue; // a live program holds it
-        lock.unlock();                  // erases the lock file; the folder stays of no program's
+        lock.unlock();                  // erases the lock file; no program holds the folder now
         if (QDir(entry.filePath()).removeRecursively()) ++removed;
     }
     return removed;
