@@ -3,17 +3,28 @@
 // comes back, and a refused file changes nothing.
 #include "editor/design_file_commands.h"
 #include "editor/rich_text_editor.h"
+#include "editor/up_down.h"
 #include "model/design_file_name.h"
 #include "model/param_bridge.h"
 #include "model/param_codec.h"
+#include "model/param_file_dump.h"
+#include "model/param_file_io.h"
+#include "platform/cp1251.h"
+#include "platform/number_text.h"
 #include "support/editor_fixture.h"
+#include "support/sample_designs.h"
+#include "support/typing.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QLocale>
 #include <QSpinBox>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <tuple>
+#include <vector>
 
 namespace morvi {
 namespace {
@@ -47,6 +58,25 @@ class DesignFileCommandsTest : public EditorFixture {
         QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
         QApplication::sendEvent(upper, &in);
         upper->textCursor().insertText(text);
+    }
+
+    QByteArray fileBytes(const QString& path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return file.readAll();
+    }
+    // The lines where two files differ, read as records, for the message.
+    static std::string difference(const QByteArray& a, const QByteArray& b) {
+        QString error;
+        const auto ra = readParameterFile(a, QStringLiteral("a"), &error);
+        const auto rb = readParameterFile(b, QStringLiteral("b"), &error);
+        if (!ra || !rb) return error.toStdString();
+        const QList<QByteArray> la = parameterRecordToJson(*ra).split('\n');
+        const QList<QByteArray> lb = parameterRecordToJson(*rb).split('\n');
+        std::string out;
+        for (qsizetype i = 0; i < std::min(la.size(), lb.size()); ++i)
+            if (la[i] != lb[i]) out += la[i].toStdString() + " -> " + lb[i].toStdString() + '\n';
+        return out;
     }
 };
 
@@ -194,6 +224,321 @@ TEST_F(DesignFileCommandsTest, ReplacingTheFileWithTheAddedExtensionIsAskedFirst
     clickTool("SpeedButton39");
     EXPECT_EQ(dialogs.questions.size(), 2);
     EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+// ---- a design moved between locales ----
+
+struct LocaleMove {
+    const char* name;
+    const char* savedUnder;
+    const char* openedUnder;
+};
+
+void PrintTo(const LocaleMove& m, std::ostream* os) {
+    *os << m.name;
+}
+
+class LocaleMoveTest : public DesignFileCommandsTest,
+                       public ::testing::WithParamInterface<LocaleMove> {
+  protected:
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    // A new window, as a program started under `locale`.
+    void startUnder(const char* locale) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        makeWindow();
+        dialogs.errors.clear();
+    }
+    // The model rows of the design, the control texts in the present locale.
+    QByteArray modelBytes() {
+        return writeParameterFile(recordFromState(*state, StoredRenderValues{}));
+    }
+};
+
+// Saved with one decimal separator and opened under the other, a design reads
+// without a conversion message and with the same values; its fields show the
+// user's separator, so it saves, steps and moves back unchanged.
+TEST_P(LocaleMoveTest, OpensWithoutMessagesAndWithTheSameValues) {
+    const LocaleMove& m = GetParam();
+    startUnder(m.savedUnder);
+    // Fractions in more fields than the start-up has.
+    field("Edit1")->setText(canonicalNumberText(0.35));
+    field("Edit6")->setText(canonicalNumberText(17.5));
+    field("LabeledEdit1")->setText(canonicalNumberText(-0.15));
+    field("LabeledEdit5")->setText(canonicalNumberText(0.75));
+    field("LabeledEdit14")->setText(canonicalNumberText(-2.5));
+    field("LabeledEdit18")->setText(canonicalNumberText(25.4));
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
+    const QString path = pathIn(QStringLiteral("moved.m80"));
+    ASSERT_TRUE(window->designFiles().saveTo(path));
+    const auto saved = std::make_unique<SealState>(*state);
+
+    startUnder(m.openedUnder);
+    ASSERT_TRUE(window->designFiles().openFrom(path));
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
+    const QByteArray opened = modelBytes();
+    std::swap(*state, *saved);
+    EXPECT_EQ(modelBytes(), opened); // the same design, in the same locale
+    std::swap(*state, *saved);
+    // The texts that were read show the user's separator.
+    const struct {
+        const char* name;
+        double value;
+    } shown[] = {{"Edit1", 0.35},         {"Edit2", 0.2},          {"Edit6", 17.5},
+                 {"LabeledEdit1", -0.15}, {"LabeledEdit2", 0.1},   {"LabeledEdit5", 0.75},
+                 {"LabeledEdit14", -2.5}, {"LabeledEdit18", 25.4}, {"LabeledEdit19", 29.7},
+                 {"Edit11", 0.2},         {"Edit15", 0.5}};
+    for (const auto& f : shown) EXPECT_EQ(field(f.name)->text(), canonicalNumberText(f.value));
+
+    // And back: saved here and opened under the first locale, the same again.
+    ASSERT_TRUE(window->designFiles().saveTo(path));
+    startUnder(m.savedUnder);
+    ASSERT_TRUE(window->designFiles().openFrom(path));
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
+    const QByteArray back = modelBytes();
+    std::swap(*state, *saved);
+    EXPECT_EQ(modelBytes(), back);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, LocaleMoveTest,
+                         ::testing::Values(LocaleMove{"CommaToPoint", "ru_RU", "C"},
+                                           LocaleMove{"PointToComma", "C", "ru_RU"}),
+                         [](const ::testing::TestParamInfo<LocaleMove>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A text typed with the other separator is still no number.
+TEST_F(DesignFileCommandsTest, TypedTextWithTheOtherSeparatorStillGetsTheMessage) {
+    QLocale::setDefault(QLocale::c());
+    field("Edit1")->setText(QStringLiteral("0,5"));
+    EXPECT_EQ(dialogs.errors, QStringList{realConversionError(QStringLiteral("0,5"))});
+    EXPECT_DOUBLE_EQ(state->frameLine1, 0.4);
+}
+
+// ---- save and open again: the same bytes ----
+
+// A change made to a sample design: to its stored values before the codec alone
+// writes it (values the editor's handlers would correct when typed), or typed
+// into the window's fields once it is open (the handlers store the corrected
+// value; the text stays as typed).
+struct Typed {
+    const char* field;
+    const char* text; // with a comma as the decimal separator
+};
+
+struct Mutant {
+    const char* name;
+    void (*change)(SealState&);
+    std::vector<Typed> typed;
+};
+
+const Mutant kMutants[] = {
+    {"AsIs", [](SealState&) {}, {}},
+    {"NegativeUnderlineShownRing",
+     [](SealState& s) { s.textRings[1].underline.thickness = -1; },
+     {}},
+    {"NegativeUnderlineOtherRing",
+     [](SealState& s) { s.textRings[2].underline.thickness = -0.5; },
+     {}},
+    {"NegativeUnderlineSelectedRing",
+     [](SealState& s) {
+         s.selectedRing = 3;
+         s.textRings[3].underline.thickness = -0.25;
+     },
+     {}},
+    {"NegativeFrameLines",
+     [](SealState& s) {
+         s.frameLine1 = -0.4;
+         s.frameLine2 = -1;
+         s.frameGap = -0.5;
+         s.frameStyle.thickness = -1.5;
+     },
+     {}},
+    {"NegativeOutlineThickness", [](SealState& s) { s.outlineThickness = -0.3; }, {}},
+    {"NegativeCentreSpacings",
+     [](SealState& s) {
+         s.centreLetterSpacing = -1;
+         s.centreLineSpacing = -2;
+     },
+     {}},
+    {"NegativeRingLetterSpacing", [](SealState& s) { s.ringLetterSpacing = -0.2; }, {}},
+    {"NegativeMargins",
+     [](SealState& s) {
+         s.textRings[1].marginTop = -0.5;
+         s.textRings[1].marginBottom = -1;
+     },
+     {}},
+    {"PercentagesOutOfRange",
+     [](SealState& s) {
+         s.textRings[1].charWidthPct = 1500;
+         s.textRings[1].charHeightPct = 2000;
+         s.textRings[1].offsetPct = 150;
+         s.textRings[1].underline.pictureCount = 5000;
+         s.centreCharWidthPct = 1500;
+         s.centreCharHeightPct = 1200;
+         s.centrePicWidthPct[1] = 1500;
+         s.centrePicHeightPct[1] = -20;
+     },
+     {}},
+    {"OffsetBelowRange", [](SealState& s) { s.textRings[1].offsetPct = -150; }, {}},
+    {"FramePicturesOutOfRange", [](SealState& s) { s.frameStyle.pictureCount = 5000; }, {}},
+    {"MmPerPointNotPositive",
+     [](SealState& s) {
+         s.ringMmPerPoint = 0;
+         s.centreMmPerPoint = -0.5;
+     },
+     {}},
+    {"SheetBelowLimits",
+     [](SealState& s) {
+         s.sheetWidthCm = 0.5;
+         s.sheetHeightCm = -3;
+         s.sealPosXCm = -2;
+         s.sealPosYCm = -1;
+     },
+     {}},
+    {"PlaceBeyondTheSheet",
+     [](SealState& s) {
+         s.sealPosXCm = 50;
+         s.sealPosYCm = 40;
+     },
+     {}},
+    {"NegativeRadius", [](SealState& s) { s.radius = -19; }, {}},
+    {"SelectedPictureOffsets",
+     [](SealState& s) {
+         s.selectedPicture = 2;
+         s.centrePicOffsetX[2] = -3.25;
+         s.centrePicWidthPct[2] = 0;
+     },
+     {}},
+    {"OtherStar", [](SealState& s) { s.textRings[1].starKind = 9; }, {}},
+    {"TypedNegativeUnderline", [](SealState&) {}, {{"LabeledEdit5", "-1"}}},
+    {"TypedNegativeMargins", [](SealState&) {}, {{"LabeledEdit1", "-0,5"}, {"LabeledEdit2", "-1"}}},
+    {"TypedRingPercentagesBelowOne",
+     [](SealState&) {},
+     {{"LabeledEdit4", "0"}, {"LabeledEdit6", "-3"}, {"LabeledEdit7", "0"}}},
+    {"TypedRingValuesBeyondTheUpDowns",
+     [](SealState&) {},
+     {{"LabeledEdit4", "1500"}, {"LabeledEdit3", "150"}, {"LabeledEdit7", "5000"}}},
+    {"TypedWholeNumbersWrittenOtherwise",
+     [](SealState&) {},
+     {{"LabeledEdit4", "007"}, {"LabeledEdit3", "+5"}, {"LabeledEdit9", "080"}}},
+    {"TypedNegativeFrame",
+     [](SealState&) {},
+     {{"Edit1", "-2"}, {"Edit2", "-1"}, {"Edit3", "-0,5"}, {"Edit4", "-1"}, {"Edit5", "0"}}},
+    {"TypedNegativeRingLetterSpacing", [](SealState&) {}, {{"Edit10", "-0,3"}}},
+    {"TypedCentreValues",
+     [](SealState&) {},
+     {{"LabeledEdit9", "0"},
+      {"LabeledEdit10", "-5"},
+      {"LabeledEdit11", "0"},
+      {"LabeledEdit12", "-20"},
+      {"LabeledEdit14", "-2,5"}}},
+    {"TypedFontSizes", [](SealState&) {}, {{"FontSize", "0"}, {"Fontsizec", "500"}}},
+    {"TypedFinishingValues",
+     [](SealState&) {},
+     {{"Edit14", "400"}, {"Edit17", "0"}, {"Edit18", "50"}}},
+};
+
+// A typed text in the user's locale.
+QString typedText(const char* commaText) {
+    QString text = QString::fromUtf8(commaText);
+    return text.replace(u',', QLocale().decimalPoint());
+}
+
+using RoundTripCase = std::tuple<size_t, size_t>; // sample design, mutant
+
+class RoundTripTest : public DesignFileCommandsTest,
+                      public ::testing::WithParamInterface<RoundTripCase> {};
+
+// A design read and saved gives a file that, read and saved again, gives the
+// same bytes, and reads back as the same design.
+TEST_P(RoundTripTest, SaveOpenSaveGivesTheSameBytes) {
+    const testing_support::SampleDesign& sample =
+        testing_support::sampleDesigns()[std::get<0>(GetParam())];
+    const Mutant& mutant = kMutants[std::get<1>(GetParam())];
+    const auto design = testing_support::makeDesign(sample.build);
+    mutant.change(*design);
+    const QString written = pathIn(QStringLiteral("written.m80"));
+    QString error;
+    ASSERT_TRUE(saveParameterFile(written, recordFromState(*design, StoredRenderValues{}), &error))
+        << error.toStdString();
+
+    ASSERT_TRUE(window->designFiles().openFrom(written));
+    for (const Typed& t : mutant.typed) field(t.field)->setText(typedText(t.text));
+    const QByteArray read = designBytes();
+    const QString first = pathIn(QStringLiteral("first.m80"));
+    ASSERT_TRUE(window->designFiles().saveTo(first));
+    ASSERT_TRUE(window->designFiles().openFrom(first));
+    // The design read back is the one saved.
+    EXPECT_TRUE(designBytes() == read) << difference(read, designBytes());
+    const QString second = pathIn(QStringLiteral("second.m80"));
+    ASSERT_TRUE(window->designFiles().saveTo(second));
+    EXPECT_TRUE(fileBytes(second) == fileBytes(first))
+        << difference(fileBytes(first), fileBytes(second));
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SampleDesigns, RoundTripTest,
+    ::testing::Combine(::testing::Range(size_t{0}, testing_support::sampleDesigns().size()),
+                       ::testing::Range(size_t{0}, std::size(kMutants))),
+    [](const ::testing::TestParamInfo<RoundTripCase>& info) {
+        return std::string(testing_support::sampleDesigns()[std::get<0>(info.param)].name) + '_' +
+               kMutants[std::get<1>(info.param)].name;
+    });
+
+// Saved while a field that rewrites its text is being typed in: the file keeps
+// the canonical text of the value stored, which the field shows once editing
+// ends, and reading it back and saving again gives the same file.
+TEST_F(DesignFileCommandsTest, SavingWhileTypingKeepsTheCanonicalText) {
+    QLineEdit* width = field("LabeledEdit18");
+    width->selectAll();
+    testing_support::typeText(width, QStringLiteral("25") + QLocale().decimalPoint());
+    ASSERT_TRUE(width->isModified());
+    const QString first = pathIn(QStringLiteral("first.m80"));
+    ASSERT_TRUE(window->designFiles().saveTo(first));
+    QString error;
+    const std::optional<ParameterRecord> saved = loadParameterFile(first, &error);
+    ASSERT_TRUE(saved) << error.toStdString();
+    EXPECT_EQ(saved->texts.labeledEdit[18], QStringLiteral("25"));
+
+    ASSERT_TRUE(window->designFiles().openFrom(first));
+    EXPECT_EQ(width->text(), QStringLiteral("25"));
+    const QString second = pathIn(QStringLiteral("second.m80"));
+    ASSERT_TRUE(window->designFiles().saveTo(second));
+    EXPECT_TRUE(fileBytes(second) == fileBytes(first))
+        << difference(fileBytes(first), fileBytes(second));
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
+}
+
+// ---- the star shown ----
+
+// The star field shows a stand-in for a symbol face's character; the file keeps
+// the star table's character, and reading it shows the same stand-in again.
+TEST_F(DesignFileCommandsTest, TheStarIsStoredAsTheTableCharacter) {
+    QLineEdit* star = field("LabeledEdit8");
+    UpDown* starUpDown = control<UpDown>("UpDown20");
+    const QString path = pathIn(QStringLiteral("star.m80"));
+    for (int kind = 1; kind <= kStarCount; ++kind) {
+        SCOPED_TRACE(kind);
+        if (kind > 1) QTest::mouseClick(starUpDown->upArrow(), Qt::LeftButton);
+        ASSERT_EQ(state->textRings[1].starKind, kind);
+        const QString shown = star->text();
+        const QString face = star->font().family();
+        ASSERT_TRUE(window->designFiles().saveTo(path));
+        QString error;
+        const std::optional<ParameterRecord> saved = loadParameterFile(path, &error);
+        ASSERT_TRUE(saved) << error.toStdString();
+        EXPECT_EQ(toCp1251(saved->texts.labeledEdit[8]),
+                  QByteArray(1, static_cast<char>(starChar[static_cast<size_t>(kind)])));
+
+        clickTool("SpeedButton41"); // another star shown meanwhile, for most kinds
+        ASSERT_TRUE(window->designFiles().openFrom(path));
+        EXPECT_EQ(star->text(), shown);
+        EXPECT_EQ(star->font().family(), face);
+        EXPECT_EQ(state->textRings[1].starKind, kind);
+    }
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -251,6 +251,41 @@ TEST(ParseRealTest, DefaultsToTheUserLocale) {
     QLocale::setDefault(saved);
 }
 
+// ---- a text written under another locale ----
+
+struct SeparatorCase {
+    const char* text;
+    const char* inComma; // the text given to the comma locale
+    const char* inPoint; // the text given to the point locale
+};
+
+class WithLocaleSeparatorTest : public testing::TestWithParam<SeparatorCase> {};
+
+TEST_P(WithLocaleSeparatorTest, GivesEitherSeparatorTheLocales) {
+    const SeparatorCase& c = GetParam();
+    const QString text = QString::fromUtf8(c.text);
+    EXPECT_EQ(withLocaleSeparator(text, kComma), QString::fromUtf8(c.inComma));
+    EXPECT_EQ(withLocaleSeparator(text, kPoint), QString::fromUtf8(c.inPoint));
+    // Whatever reads as a real with either separator reads as the same value.
+    const std::optional<double> value =
+        parseReal(text, kComma) ? parseReal(text, kComma) : parseReal(text, kPoint);
+    for (const QLocale& locale : {kComma, kPoint})
+        EXPECT_EQ(parseReal(withLocaleSeparator(text, locale), locale), value) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WithLocaleSeparatorTest,
+    testing::Values(SeparatorCase{"0,4", "0,4", "0.4"}, SeparatorCase{"0.4", "0,4", "0.4"},
+                    SeparatorCase{"-1,5E-7", "-1,5E-7", "-1.5E-7"},
+                    SeparatorCase{" 2.5e1 ", " 2,5e1 ", " 2.5e1 "},
+                    SeparatorCase{"29,7", "29,7", "29.7"}, SeparatorCase{"5,", "5,", "5."},
+                    SeparatorCase{",5", ",5", ".5"}, SeparatorCase{"19", "19", "19"},
+                    SeparatorCase{"1E20", "1E20", "1E20"},
+                    // Not a real with either separator: kept as it is.
+                    SeparatorCase{"1,2.3", "1,2.3", "1,2.3"}, SeparatorCase{"abc", "abc", "abc"},
+                    SeparatorCase{"", "", ""}, SeparatorCase{"1 000,5", "1 000,5", "1 000,5"},
+                    SeparatorCase{"1,5E999", "1,5E999", "1,5E999"}));
+
 // ---- stepping a field by 0.1 ----
 
 // What a 0.1 stepper writes: the field's text read, the step added and the result

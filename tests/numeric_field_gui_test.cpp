@@ -5,15 +5,21 @@
 #include "editor/up_down.h"
 #include "model/control_bindings.h"
 #include "model/stored_editor_values.h"
+#include "platform/number_text.h"
 #include "support/editor_fixture.h"
 #include "support/qstring_printer.h"
 #include "support/recording_dialogs.h"
+#include "support/typing.h"
 #include "support/widget_app.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QLocale>
+#include <QProcess>
 #include <QTest>
 #include <QToolButton>
+#include <cmath>
+#include <tuple>
 
 namespace morvi {
 namespace {
@@ -288,6 +294,187 @@ TEST_F(WindowFieldTest, FieldChangesArmTheRedrawDelay) {
     field("Edit4")->setText(QStringLiteral("2"));
     EXPECT_TRUE(window->redrawDelay().firstStageRunning());
     EXPECT_DOUBLE_EQ(state->frameStyle.thickness, 2);
+}
+
+// ---- typing key by key into the fields that rewrite their text ----
+
+// The user's locale, as a locale name of the environment. The program reads
+// QLocale(): set as the program's default here, or, in a child process that
+// RunsInTheProcessLocale starts, left to the process's own locale.
+struct TypingLocale {
+    const char* name;
+    const char* locale;
+    QString adapt(const char* commaText) const {
+        QString text = QString::fromUtf8(commaText);
+        return QLocale(QString::fromLatin1(locale)).decimalPoint() == u','
+                   ? text
+                   : text.replace(u',', u'.');
+    }
+};
+
+const TypingLocale kTypingLocales[] = {{"Comma", "ru_RU.UTF-8"}, {"Point", "C"}};
+
+// Set in the child process that runs the table in its own process locale.
+const char* const kProcessLocaleVariable = "MORVI_TEST_PROCESS_LOCALE";
+
+// What a field stores and shows once editing ends, by its correction.
+struct Outcome {
+    double stored;     // NaN: the value stays as it was
+    const char* shown; // comma form
+};
+
+struct TypedEntry {
+    const char* name;
+    const char* typed; // comma form, typed one key at a time into the cleared field
+    Outcome negativeToZero;
+    Outcome belowOneToOne;
+    Outcome notPositiveToTenth;
+    const Outcome& outcome(Correction c) const {
+        return c == Correction::BelowOneToOne        ? belowOneToOne
+               : c == Correction::NotPositiveToTenth ? notPositiveToTenth
+                                                     : negativeToZero;
+    }
+};
+
+constexpr double kKeptValue = std::numeric_limits<double>::quiet_NaN();
+
+const TypedEntry kTypedEntries[] = {
+    {"Decimal", "25,4", {25.4, "25,4"}, {25.4, "25,4"}, {25.4, "25,4"}},
+    {"Place", "7,5", {7.5, "7,5"}, {7.5, "7,5"}, {7.5, "7,5"}},
+    {"BelowOne", "0,5", {0.5, "0,5"}, {1, "1"}, {0.5, "0,5"}},
+    {"ZeroAfterSeparator", "7,05", {7.05, "7,05"}, {7.05, "7,05"}, {7.05, "7,05"}},
+    {"Negative", "-2", {0, "0"}, {1, "1"}, {0.1, "0,1"}},
+    {"Exponent", "1E-5", {1e-5, "1E-5"}, {1, "1"}, {1e-5, "1E-5"}},
+    {"Empty", "", {kKeptValue, ""}, {kKeptValue, ""}, {kKeptValue, ""}},
+};
+
+// Every field whose handler writes its canonical text back.
+const ControlId kRewritingFields[] = {
+    ControlId::RingMmPerPointEdit,    ControlId::CentreMmPerPointEdit,
+    ControlId::OutlineThicknessEdit,  ControlId::CentreLetterSpacingEdit,
+    ControlId::CentreLineSpacingEdit, ControlId::SheetWidthEdit,
+    ControlId::SheetHeightEdit,       ControlId::SealPosXEdit,
+    ControlId::SealPosYEdit,
+};
+
+using TypingCase = std::tuple<ControlId, size_t, size_t>; // field, entry, locale
+
+class TypingTest : public EditorFixture, public ::testing::WithParamInterface<TypingCase> {
+  protected:
+    const ControlBinding& row() const { return binding(std::get<0>(GetParam())); }
+    const TypedEntry& entry() const { return kTypedEntries[std::get<1>(GetParam())]; }
+    const TypingLocale& locale() const { return kTypingLocales[std::get<2>(GetParam())]; }
+    static bool inProcessLocale() { return qEnvironmentVariableIsSet(kProcessLocaleVariable); }
+
+    void SetUp() override {
+        if (!inProcessLocale()) QLocale::setDefault(QLocale(QString::fromLatin1(locale().locale)));
+        // The window starts in the locale: its texts are written in it.
+        EditorFixture::SetUp();
+    }
+    void TearDown() override {
+        if (!inProcessLocale()) QLocale::setDefault(QLocale::c());
+    }
+
+    double value() const { return realValue(row(), *state).value(); }
+};
+
+TEST_P(TypingTest, KeyByKeyKeepsTheTypedTextUntilEditingEnds) {
+    const ControlBinding& r = row();
+    const QString typed = locale().adapt(entry().typed);
+    QLineEdit* edit = field(r.objectName);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_EQ(QLocale().decimalPoint(), locale().adapt(","));
+
+    // Select all and delete, then one key per character. At each key the text is
+    // what was typed, and a number is stored corrected; any other text shows its
+    // message and leaves the value.
+    QStringList expectedErrors;
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    ASSERT_EQ(edit->text(), QString());
+    if (!r.ignoresEmptyText) expectedErrors << realConversionError(QString());
+    const double before = value();
+    double expected = before;
+    for (qsizetype i = 1; i <= typed.size(); ++i) {
+        const QString prefix = typed.left(i);
+        testing_support::typeText(edit, prefix.right(1));
+        EXPECT_EQ(edit->text(), prefix);
+        if (const auto number = parseReal(prefix))
+            expected = correctedReal(r, *number);
+        else
+            expectedErrors << realConversionError(prefix);
+        EXPECT_DOUBLE_EQ(value(), expected) << prefix.toStdString();
+    }
+    EXPECT_EQ(dialogs.errors, expectedErrors);
+
+    // The focus leaves: the text of a number becomes the canonical text of the
+    // value stored; any other text stays.
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(edit, &out);
+    const Outcome& outcome = entry().outcome(r.correction);
+    if (std::isnan(outcome.stored))
+        EXPECT_DOUBLE_EQ(value(), before);
+    else
+        EXPECT_DOUBLE_EQ(value(), outcome.stored);
+    EXPECT_EQ(edit->text(), locale().adapt(outcome.shown));
+    EXPECT_EQ(dialogs.errors, expectedErrors); // nothing more
+}
+
+INSTANTIATE_TEST_SUITE_P(RewritingFields, TypingTest,
+                         ::testing::Combine(::testing::ValuesIn(kRewritingFields),
+                                            ::testing::Range(size_t{0}, std::size(kTypedEntries)),
+                                            ::testing::Range(size_t{0}, std::size(kTypingLocales))),
+                         [](const ::testing::TestParamInfo<TypingCase>& info) {
+                             return std::string(binding(std::get<0>(info.param)).objectName) + '_' +
+                                    kTypedEntries[std::get<1>(info.param)].name + '_' +
+                                    kTypingLocales[std::get<2>(info.param)].name;
+                         });
+
+// The same table in a child process whose own locale is the user's, nothing
+// set by the program: LC_ALL, LC_NUMERIC and LANG name the locale.
+TEST(TypingTestInTheProcessLocale, RunsTheTableInAChildProcess) {
+    if (qEnvironmentVariableIsSet(kProcessLocaleVariable)) GTEST_SKIP() << "the child itself";
+    for (const TypingLocale& l : kTypingLocales) {
+        SCOPED_TRACE(l.name);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"})
+            env.insert(QString::fromLatin1(name), QString::fromLatin1(l.locale));
+        env.insert(QString::fromLatin1(kProcessLocaleVariable), QString::fromLatin1(l.locale));
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=RewritingFields/TypingTest.*_") +
+                     QString::fromLatin1(l.name)});
+        ASSERT_TRUE(child.waitForFinished(300000));
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(
+            output.contains(QStringLiteral("[  PASSED  ] %1 tests.")
+                                .arg(std::size(kRewritingFields) * std::size(kTypedEntries))))
+            << output.toStdString();
+    }
+}
+
+// Editing also ends with Enter and with a click on the field's stepper.
+TEST_F(WindowFieldTest, EnterAndTheStepperEndTheEditing) {
+    QLineEdit* width = field("LabeledEdit18");
+    width->selectAll();
+    testing_support::typeText(width, QStringLiteral("0,5"));
+    EXPECT_EQ(width->text(), QStringLiteral("0,5"));
+    QTest::keyClick(width, Qt::Key_Return);
+    EXPECT_EQ(width->text(), QStringLiteral("1"));
+    EXPECT_EQ(state->sheetWidthCm, 1);
+
+    QLineEdit* x = field("LabeledEdit20");
+    x->selectAll();
+    testing_support::typeText(x, QStringLiteral("7,"));
+    EXPECT_EQ(x->text(), QStringLiteral("7,"));
+    EXPECT_EQ(state->sealPosXCm, 7);
+    QTest::mouseClick(control<UpDown>("UpDown37")->upArrow(), Qt::LeftButton);
+    EXPECT_EQ(x->text(), QStringLiteral("7,1"));
+    EXPECT_DOUBLE_EQ(state->sealPosXCm, 7.1);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
 } // namespace

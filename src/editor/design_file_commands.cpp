@@ -61,17 +61,38 @@ void DesignFileCommands::open() {
 }
 
 void DesignFileCommands::newSeal() {
-    openFrom(window_.tempFolder().file(kNewSealFile));
+    // From memory, so that a temporary folder that is gone, full or was never
+    // made cannot take the start-up design away.
+    QString error;
+    const std::optional<ParameterRecord> record = readParameterFile(newSeal_, kNewSealFile, &error);
+    if (!record) {
+        window_.context().dialogs.error(error);
+        return;
+    }
+    showRecord(*record);
+}
+
+void DesignFileCommands::keepNewSeal() {
+    const ParameterRecord record = currentRecord();
+    newSeal_ = writeParameterFile(record);
+    const TempFolder& folder = window_.tempFolder();
+    if (!folder.available()) return;
+    QString error;
+    if (!saveParameterFile(folder.file(kNewSealFile), record, &error))
+        window_.context().dialogs.error(error);
+}
+
+ParameterRecord DesignFileCommands::currentRecord() const {
+    EditorContext& context = window_.context();
+    ParameterRecord record = recordFromState(context.state, context.renderValues, context.editor);
+    readStoredControls(window_, record);
+    return record;
 }
 
 bool DesignFileCommands::saveTo(const QString& path) {
-    EditorContext& context = window_.context();
-    // The model rows from the design, the control rows as the controls show them.
-    ParameterRecord record = recordFromState(context.state, context.renderValues, context.editor);
-    readStoredControls(window_, record);
     QString error;
-    if (saveParameterFile(path, record, &error)) return true;
-    context.dialogs.error(error);
+    if (saveParameterFile(path, currentRecord(), &error)) return true;
+    window_.context().dialogs.error(error);
     return false;
 }
 
@@ -109,10 +130,10 @@ void DesignFileCommands::showRecord(const ParameterRecord& record) {
     s.controls.upperText = texts.upperEditor().richText();
     s.controls.lowerText = texts.lowerEditor().richText();
     s.controls.centreText = window_.centrePage().editor().richText();
-    refreshAfterRead();
+    refreshAfterRead(record);
 }
 
-void DesignFileCommands::refreshAfterRead() {
+void DesignFileCommands::refreshAfterRead(const ParameterRecord& record) {
     EditorContext& context = window_.context();
     const SealState& s = context.state;
     window_.ringParamsPage().changel();
@@ -126,6 +147,9 @@ void DesignFileCommands::refreshAfterRead() {
     window_.ringTextsPage().fontControls().showSizeInMm(); // Edit12
     if (s.shapeKind != kShapePolyline) shape.enableRadiusFields(true);
     window_.sheetGroup().showSheet();
+    // The refresh showed the design's values; a field whose stored text gives
+    // the same value shows that text again, so that saving gives the same file.
+    keepStoredTexts(window_, record, s);
     context.editor.loadingParameters = false;
     context.showr();
 }

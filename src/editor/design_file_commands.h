@@ -1,7 +1,7 @@
 #pragma once
 // The commands that move a whole design between the window and a parameter
-// file: save, open, and the new seal (the start-up design the window wrote to
-// its private temporary folder).
+// file: save, open, and the new seal (the start-up design, which the window
+// keeps in memory and writes to its private temporary folder only as a record).
 //
 // Reading checks the whole file first; a refused file shows one message naming
 // it and changes nothing. An accepted record's control rows are shown in the
@@ -11,6 +11,7 @@
 // armed. Saving takes the control rows from the controls as they stand.
 #include "model/param_record.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -27,19 +28,29 @@ class DesignFileCommands : public QObject {
     void open();    // N3Click
     void newSeal(); // SpeedButton41Click
 
+    // Keeps the design as it stands as the one the new seal brings back, and
+    // writes it as the file "morvinew" of the temporary folder when there is one
+    // (a failure is reported; the new seal works all the same).
+    void keepNewSeal();
+
     // Saves the design under `path` as it stands (no dialog, no question).
     bool saveTo(const QString& path);
     // Reads `path` and shows it; false (after one message) when refused.
     bool openFrom(const QString& path);
 
   private:
+    // The record of the design as it stands: the model rows from the design,
+    // the control rows as the controls show them.
+    ParameterRecord currentRecord() const;
     void showRecord(const ParameterRecord& record);
     // The ring and picture slot shown, the frame sample, the outline editor and
     // the shape page, the ring size display and the sheet thumbnail follow the
-    // read design; then the redraw is armed.
-    void refreshAfterRead();
+    // read design, the fields keep the record's texts that show its values;
+    // then the redraw is armed.
+    void refreshAfterRead(const ParameterRecord& record);
 
     MainWindow& window_;
+    QByteArray newSeal_; // the start-up design as a parameter file
 };
 
 } // namespace morvi

@@ -252,7 +252,7 @@ void MainWindow::loadCoatOfArms() {
 }
 
 void MainWindow::writeNewSealFile() {
-    designFiles_->saveTo(tempFolder_.file(kNewSealFile));
+    designFiles_->keepNewSeal();
 }
 
 void MainWindow::centreOnScreen() {

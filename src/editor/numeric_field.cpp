@@ -8,6 +8,20 @@
 
 namespace morvi {
 
+namespace {
+
+// Ends the user's editing of a field that rewrites its text.
+void finishTyping(QLineEdit& field, const ControlBinding& row, const SealState& state) {
+    if (!field.isModified()) return;
+    // A text that is no number stays as typed, as its message said; a number has
+    // been stored (and corrected) key by key.
+    const bool number = row.type == ValueType::Whole ? parseWhole(field.text()).has_value()
+                                                     : parseReal(field.text()).has_value();
+    if (number) field.setText(controlText(row, state)); // runs the handler once more, then stops
+}
+
+} // namespace
+
 QLineEdit* makeField(ControlId id, QWidget* parent) {
     auto* field = new QLineEdit(parent);
     field->setObjectName(QLatin1String(binding(id).objectName));
@@ -61,10 +75,16 @@ void bindField(QLineEdit& field, ControlId id, EditorContext& context,
                          else
                              setReal(row, s, correctedReal(row, *value));
                          // Assigning the text it already holds runs nothing, so the
-                         // rewrite's own run of this handler ends the chain.
-                         if (row.rewritesText) edit->setText(controlText(row, s));
+                         // rewrite's own run of this handler ends the chain. While the
+                         // user types, the text stays as typed until editing ends: a
+                         // rewrite at each key would drop the separator just typed.
+                         if (row.rewritesText && !edit->isModified())
+                             edit->setText(controlText(row, s));
                          if (afterStore) afterStore();
                      });
+    if (row.rewritesText)
+        QObject::connect(edit, &QLineEdit::editingFinished, edit,
+                         [edit, &row, &context] { finishTyping(*edit, row, context.state); });
 }
 
 void stepField(QLineEdit& field, Stepper stepper, int step, StoredEditorValues& editor,

@@ -36,6 +36,11 @@ std::optional<double> readNumber(const QLineEdit& field, ValueType type, Dialogs
 
 // Binds a field to its row (a row with the common pattern). The follow-up: the
 // given one, or for rows whose follow-up is the redraw, showr.
+//
+// A field that rewrites its text does so when the program sets it (a read
+// design, a stepper, a clamp, the start-up) and when the user ends editing it
+// (Enter, the focus leaves), not at each key the user types: the value is
+// stored and corrected key by key all the same.
 void bindField(QLineEdit& field, ControlId id, EditorContext& context,
                std::function<void()> afterStore = {});
 

@@ -3,6 +3,7 @@
 #include "editor/colour_swatch.h"
 #include "editor/named_controls.h"
 #include "editor/up_down.h"
+#include "model/control_bindings.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QSpinBox>
+#include <algorithm>
 
 namespace morvi {
 
@@ -37,10 +39,22 @@ void readValue(const NamedControls& controls, const char* name, int32_t& value) 
 void readStoredControls(const QWidget& window, ParameterRecord& record) {
     const NamedControls controls(window);
     forEachControlText(record.texts, [&](const char* name, QString& text) {
-        if (auto* field = controls.find<QLineEdit>(name))
+        const ControlBinding* row = bindingByName(QString::fromLatin1(name));
+        if (row != nullptr && row->text == TextForm::Star) {
+            // The star field shows a stand-in for the character of a symbol face,
+            // which code page 1251 may lack; the file keeps the star table's
+            // character of the shown ring.
+            const size_t ring =
+                static_cast<size_t>(std::clamp<int>(record.selectedRing, 1, kRingCount));
+            text = starText(record.textRings[ring].starKind);
+        } else if (row != nullptr && row->rewritesText) {
+            // The canonical text the record holds, which the field shows once
+            // editing ends: it may hold a text still being typed ("25,").
+        } else if (auto* field = controls.find<QLineEdit>(name)) {
             text = field->text();
-        else if (auto* box = controls.find<QComboBox>(name))
+        } else if (auto* box = controls.find<QComboBox>(name)) {
             text = box->currentText();
+        }
     });
     forEachCheckBox(record, [&](const char* name, bool& ticked) {
         if (auto* box = controls.find<QCheckBox>(name)) ticked = box->isChecked();

@@ -1,34 +1,55 @@
 #pragma once
-// The program's temporary folder: a private folder inside the system's
-// temporary folder, one per running program, so that two running copies never
-// share the new-seal file, the transfer file or the undo snapshots. The file
-// names are appended to path() directly. The folder is removed with this object.
+// The program's temporary folder: a private folder "morvi-XXXXXX" inside the
+// system's temporary folder, one per running program, so that two running
+// copies never share the new-seal file or the undo snapshots. The file names
+// are appended to path() directly.
+//
+// A lock file in the folder, held for the program's life, tells a live
+// program's folder from one left behind by a program that was killed: making
+// a folder first removes those left behind. When no private folder can be
+// made (the system's temporary folder is read-only, full or missing) there is
+// none: path() is empty and the callers say that they cannot write.
+#include <QLockFile>
 #include <QString>
-#include <QTemporaryDir>
+#include <memory>
 
 namespace morvi {
 
 class TempFolder {
   public:
-    TempFolder();
+    // The name of the lock file inside each private folder.
+    static inline const QString kLockFile = QStringLiteral("morvi.lock");
 
-    // The folder with a trailing separator. When no private folder can be made
-    // (the system's temporary folder is not writable) it is the system's
-    // temporary folder itself.
+    // Makes the private folder inside `root` (by default the system's
+    // temporary folder), after removing the folders of programs that are gone.
+    explicit TempFolder(const QString& root = QString());
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    // Whether the private folder exists.
+    bool available() const { return !path_.isEmpty(); }
+    // The folder with a trailing separator; empty when there is none.
     QString path() const { return path_; }
-    QString file(const QString& name) const { return path_ + name; }
+    // A file in the folder; empty when there is no folder.
+    QString file(const QString& name) const;
 
     // Erases the program's files, as closing the main window does: the new-seal
     // file, the transfer file and the undo snapshots undoCount down to 1. A file
     // that cannot be erased is skipped.
     void eraseFiles(int undoCount) const;
-    // Removes the private folder with whatever is left in it (nothing for the
-    // system's temporary folder itself).
+    // Removes the private folder with whatever is left in it and releases its lock.
     void remove();
 
+    // Removes every private folder in `root` whose program is gone: a folder
+    // "morvi-XXXXXX" of this user holding a lock file that no live program
+    // holds. A folder without a lock file is left alone (a program may be making
+    // it just now). Gives the number of folders removed.
+    static int removeFoldersLeftBehind(const QString& root);
+
   private:
-    QTemporaryDir dir_;
     QString path_;
+    std::unique_ptr<QLockFile> lock_;
 };
 
 } // namespace morvi

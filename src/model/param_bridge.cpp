@@ -1,9 +1,11 @@
 #include "model/param_bridge.h"
 
 #include "model/control_bindings.h"
+#include "platform/number_text.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace morvi {
 namespace {
@@ -51,6 +53,22 @@ void writeControlRows(const SealState& s, ParameterRecord& rec) {
     });
 }
 
+// The number stored as the text of the field an up-down writes, as its
+// handler stores it, when the up-down's position `position` is that number
+// brought into its range; nothing otherwise.
+std::optional<int32_t> typedBeside(const ParameterRecord& rec, const ControlBinding& upDown,
+                                   int32_t position) {
+    if (upDown.kind != ControlKind::UpDown || upDown.buddy == ControlId::Count) return std::nullopt;
+    const ControlBinding& field = binding(upDown.buddy);
+    std::optional<int32_t> typed;
+    forEachControlText(rec.texts, [&](const char* name, const QString& text) {
+        if (qstrcmp(name, field.objectName) == 0) typed = parseWhole(text);
+    });
+    const auto inRange = [&](int32_t v) { return std::clamp(v, upDown.low, upDown.high); };
+    if (!typed || inRange(*typed) != inRange(position)) return std::nullopt;
+    return correctedWhole(field, *typed);
+}
+
 void restoreControlRows(const ParameterRecord& rec, SealState& s) {
     forEachCheckBox(rec, [&](const char* name, bool ticked) {
         const ControlBinding* b = rowOf(name);
@@ -60,10 +78,16 @@ void restoreControlRows(const ParameterRecord& rec, SealState& s) {
         const ControlBinding* b = rowOf(name);
         if (b && b->restoredFromControl) setFlag(*b, s, down);
     });
-    // Each control keeps a value within its range.
+    // Each control keeps a value within its range; a number typed beyond the
+    // range of an up-down into its field is the value, the up-down showing the
+    // end of its range, as it was when the design was saved.
     forEachControlValue(rec.values, [&](const char* name, int32_t value, ValueKind) {
         const ControlBinding* b = rowOf(name);
-        if (b && b->restoredFromControl) setFromPosition(*b, s, value);
+        if (!b || !b->restoredFromControl) return;
+        if (const std::optional<int32_t> typed = typedBeside(rec, *b, value))
+            setWhole(*b, s, *typed);
+        else
+            setFromPosition(*b, s, value);
     });
 }
 

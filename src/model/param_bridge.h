@@ -30,9 +30,11 @@ ParameterRecord recordFromState(const SealState& state, const StoredRenderValues
 // that the file stores (the three texts, the picture frame and corner-star
 // boxes, angle quotes, brightness, ink bars, resolution, zoom and preview
 // buttons, rotation, correction lines and tolerance), each brought into its
-// control's range. Settings the file does not store (frame pattern,
-// sub-picture, ...) stay as they were. The overload without `editor` drops the
-// editor's stored values.
+// control's range - except that a number stored as the text of an up-down's
+// field beyond the up-down's range (the up-down at the end of its range) is
+// taken as typed, as the field's handler stored it. Settings the file does not store (frame
+// pattern, sub-picture, ...) stay as they were. The overload without `editor` drops the editor's
+// stored values.
 //
 // What the editor must still do after this, as its controls' handlers would:
 // show the record's control texts, check boxes, button states and positions in

@@ -14,6 +14,8 @@ QString UndoStack::fileName(int32_t n) const {
 }
 
 std::optional<QString> UndoStack::push(const QImage& bitmap) {
+    if (folder_.isEmpty())
+        return QStringLiteral("Не удалось сохранить снимок для отмены: нет временной папки.");
     const QString path = fileName(count_ + 1);
     const QByteArray bytes = writeBmp16(bitmap);
     // Written beside the name and renamed at the end, so that a failure leaves

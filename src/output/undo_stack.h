@@ -12,7 +12,8 @@ namespace morvi {
 
 class UndoStack {
   public:
-    // folder: the program's private temporary folder, with a trailing separator.
+    // folder: the program's private temporary folder, with a trailing separator;
+    // empty when the program has none, and then no snapshot can be taken.
     explicit UndoStack(QString folder) : folder_(std::move(folder)) {}
 
     int32_t count() const { return count_; }

@@ -30,8 +30,7 @@ struct RealSyntax {
     int64_t magnitude = 0; // decimal exponent of the first significant digit
 };
 
-std::optional<RealSyntax> checkReal(const QString& text, const QLocale& locale) {
-    const QString sep = decimalSeparator(locale);
+std::optional<RealSyntax> checkReal(const QString& text, const QString& sep) {
     qsizetype i = 0, end = text.size();
     while (i < end && isBlank(text[i])) ++i;
     while (end > i && isBlank(text[end - 1])) --end;
@@ -106,8 +105,8 @@ double narrow(long double v) {
     return static_cast<double>(v);
 }
 
-template <typename T> std::optional<T> parseAs(const QString& text, const QLocale& locale) {
-    const std::optional<RealSyntax> syntax = checkReal(text, locale);
+template <typename T> std::optional<T> parseAs(const QString& text, const QString& sep) {
+    const std::optional<RealSyntax> syntax = checkReal(text, sep);
     if (!syntax) return std::nullopt;
     const std::string& s = syntax->cText;
     T value{};
@@ -125,11 +124,24 @@ template <typename T> std::optional<T> parseAs(const QString& text, const QLocal
 } // namespace
 
 std::optional<double> parseReal(const QString& text, const QLocale& locale) {
-    return parseAs<double>(text, locale);
+    return parseAs<double>(text, decimalSeparator(locale));
 }
 
 std::optional<long double> parseRealExtended(const QString& text, const QLocale& locale) {
-    return parseAs<long double>(text, locale);
+    return parseAs<long double>(text, decimalSeparator(locale));
+}
+
+QString withLocaleSeparator(const QString& text, const QLocale& locale) {
+    const QString sep = decimalSeparator(locale);
+    if (parseAs<double>(text, sep)) return text;
+    for (const QString other : {QStringLiteral("."), QStringLiteral(",")}) {
+        if (other == sep || !parseAs<double>(text, other)) continue;
+        QString rewritten = text;
+        // A real holds at most one separator, before any exponent.
+        rewritten.replace(rewritten.indexOf(other), other.size(), sep);
+        return rewritten;
+    }
+    return text;
 }
 
 double addTenths(long double value, int32_t tenths) {

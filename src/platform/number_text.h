@@ -26,6 +26,12 @@ std::optional<double> parseReal(const QString& text, const QLocale& locale = QLo
 std::optional<long double> parseRealExtended(const QString& text,
                                              const QLocale& locale = QLocale());
 
+// A real text written with either "." or "," as its decimal separator, given
+// the locale's separator instead: a design written under another locale shows
+// its numbers in the user's form. The text itself when it is a real in the
+// locale already, or is no real with the other separator either.
+QString withLocaleSeparator(const QString& text, const QLocale& locale = QLocale());
+
 // value + tenths / 10, as the 0.1 steppers compute it: in extended precision and
 // rounded to 16 significant digits of the larger operand, so that the binary
 // representation error of the decimal operands cannot show in the canonical text
