@@ -1,13 +1,13 @@
 // Save, open and the new seal through the main window: a design set through
 // the controls survives a round trip through a file, the start-up design
 // comes back, and a refused file changes nothing.
+#include "dump/param_file_dump.h"
 #include "editor/design_file_commands.h"
 #include "editor/rich_text_editor.h"
 #include "editor/up_down.h"
 #include "model/design_file_name.h"
 #include "model/param_bridge.h"
 #include "model/param_codec.h"
-#include "model/param_file_dump.h"
 #include "model/param_file_io.h"
 #include "platform/cp1251.h"
 #include "platform/number_text.h"
