@@ -2,10 +2,12 @@
 
 #include "platform/bmp_io.h"
 #include "platform/jpeg_io.h"
+#include "support/special_files.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -212,6 +214,23 @@ TEST_F(PictureFiles, FolderIsRefused) {
     QString error;
     EXPECT_TRUE(loadPicture(dir.filePath("pictures.bmp"), &error).isNull());
     EXPECT_TRUE(error.contains(QStringLiteral("«pictures.bmp»"))) << error.toStdString();
+}
+
+// A named pipe that nobody writes to would hold the program for ever, and a
+// device would be read for as long as the size limit allows.
+TEST_F(PictureFiles, PipeOrDeviceIsRefusedAtOnce) {
+    const QString fifo = dir.filePath(QStringLiteral("pipe.bmp"));
+    ASSERT_TRUE(testing_support::makeFifo(fifo));
+    for (const QString& path : {fifo, QString::fromLatin1(testing_support::kEndlessDevice)}) {
+        testing_support::FifoWatchdog watchdog(fifo);
+        QString error;
+        EXPECT_TRUE(loadPicture(path, &error).isNull());
+        EXPECT_FALSE(watchdog.stop()) << "waited on " << path.toStdString();
+        EXPECT_TRUE(error.startsWith(
+            QStringLiteral("Не удалось открыть рисунок «%1»: ").arg(QFileInfo(path).fileName())))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("не обычный файл"))) << error.toStdString();
+    }
 }
 
 TEST_F(PictureFiles, ErrorPointerMayBeNull) {

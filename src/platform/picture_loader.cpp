@@ -2,6 +2,7 @@
 
 #include "platform/bmp_io.h"
 #include "platform/jpeg_io.h"
+#include "platform/regular_file.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -85,11 +86,9 @@ QImage loadPicture(const QString& fileName, QString* error) {
         return QImage();
     };
 
-    QFile file(fileName);
-    if (!info.exists()) return fail(msg("файл не найден"));
-    if (info.isDir()) return fail(msg("это папка, а не файл"));
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(msg("файл не читается (%1)").arg(file.errorString()));
+    QFile file;
+    QString reason;
+    if (!openRegularFile(file, fileName, &reason)) return fail(reason);
     if (file.size() > kMaxFileBytes) return fail(msg("файл слишком велик"));
     const QByteArray bytes = file.read(kMaxFileBytes + 1);
     if (bytes.size() > kMaxFileBytes) return fail(msg("файл слишком велик"));
@@ -97,7 +96,6 @@ QImage loadPicture(const QString& fileName, QString* error) {
 
     // The content decides; the extension only helps Qt with formats that
     // cannot be recognised from their first bytes.
-    QString reason;
     QImage image;
     if (looksLikeBmp(bytes)) {
         image = readBmp(bytes, &reason);

@@ -6,7 +6,8 @@
 namespace morvi {
 
 // Loads BMP, JPEG (by libjpeg) and whatever else Qt reads (PNG, GIF, ...). A file
-// that cannot be read, or that holds no pixels (0 x 0), gives a null image and an
+// that cannot be read, is not a regular file (a named pipe or a device is
+// refused without waiting on it) or holds no pixels (0 x 0) gives a null image and an
 // error message naming the file: "Не удалось открыть рисунок «name»: reason"
 // (error may be null). The format is told by the content; the extension only
 // helps Qt with formats it cannot recognise. A BMP keeps readBmp's format (a
