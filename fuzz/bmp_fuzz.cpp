@@ -1,5 +1,6 @@
-// readBmp on arbitrary bytes: an image or an error, never a crash; and what it
-// reads survives our own writers unchanged.
+// readBmp on arbitrary bytes, run-length files decoded: an image or an error,
+// never a crash; what the strict reader (the parameter file's) reads is the
+// same; and what it reads survives our own writers unchanged.
 #include "platform/bmp_io.h"
 
 #include <cstdint>
@@ -9,7 +10,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     QString error;
-    const QImage image = morvi::readBmp(bytes, &error);
+    const QImage image = morvi::readBmp(bytes, &error, morvi::BmpRunLength::Decoded);
+    QString strictError;
+    const QImage strict = morvi::readBmp(bytes, &strictError);
+    if (strict.isNull() ? strictError.isEmpty() : strict != image) std::abort();
     if (image.isNull()) {
         if (error.isEmpty()) std::abort();
         return 0;

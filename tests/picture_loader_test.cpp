@@ -2,6 +2,7 @@
 
 #include "platform/bmp_io.h"
 #include "platform/jpeg_io.h"
+#include "support/rle_bmp.h"
 #include "support/special_files.h"
 
 #include <QBuffer>
@@ -31,6 +32,19 @@ QImage sampleMono() {
     image.fill(0);
     for (int x = 0; x < 19; x += 2) image.setPixel(x, 3, 1);
     return image;
+}
+
+// sample() run-length compressed: every row a run of 10 white pixels and one
+// of 11 blue ones.
+QByteArray sampleRle(int bitCount) {
+    const QImage image = sample();
+    const int white = 0, blue = bitCount == 8 ? 1 : 0x11;
+    QByteArray stream;
+    for (int y = 0; y < image.height(); ++y)
+        stream += testing_support::byteList({10, white, 11, blue, 0, 0});
+    stream += testing_support::byteList({0, 1});
+    return testing_support::rleBmp(bitCount, image.width(), image.height(), stream,
+                                   {qRgb(255, 255, 255), qRgb(20, 40, 200)});
 }
 
 QByteArray png(const QImage& image) {
@@ -94,6 +108,8 @@ const Readable kReadable[] = {
     {"photo.JPEG", [] { return encodeJpeg(sample(), nullptr); }, 40},
     {"drawing.png", [] { return png(sample()); }, 0},
     {"bitmap_named.jpg", [] { return writeBmp24(sample()); }, 0},
+    {"rle8.bmp", [] { return sampleRle(8); }, 0},
+    {"rle4.bmp", [] { return sampleRle(4); }, 0},
     {"jpeg_named.bmp", [] { return encodeJpeg(sample(), nullptr); }, 40},
     {"png_named.bmp", [] { return png(sample()); }, 0},
     {"no_extension", [] { return png(sample()); }, 0},
@@ -198,6 +214,14 @@ const Unreadable kUnreadable[] = {
          return b;
      },
      "RLE"},
+    {"damaged_rle.bmp",
+     [] {
+         QByteArray b = sampleRle(8);
+         b[1078] = 12; // the first run, after the 256 colours, overruns its row
+         return b;
+     },
+     "RLE"},
+    {"cut_rle.bmp", [] { return sampleRle(4).chopped(2); }, "обрезан"},
     {"cut.png", [] { return png(sample()).left(60); }, "повреждён"},
 };
 

@@ -2,10 +2,13 @@
 // centre slots ("Центр"), the underline pattern of the shown ring ("Параметры
 // строк"), the frame pattern and the sub-picture ("Форма").
 #include "editor/image_view.h"
+#include "platform/bmp_io.h"
 #include "support/editor_fixture.h"
+#include "support/rle_bmp.h"
 #include "support/special_files.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QFileInfo>
 
 namespace morvi {
@@ -43,6 +46,11 @@ class PictureSlots : public EditorFixture, public ::testing::WithParamInterface<
     }
     const QImage& picture() const { return GetParam().picture(*state); }
     const QImage& shown() { return control<ImageView>(GetParam().view)->image(); }
+    static void writeFile(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
 };
 
 // A named pipe nobody writes to used to hold the program for ever; a device
@@ -64,6 +72,60 @@ TEST_P(PictureSlots, PipeOrDeviceIsRefusedAtOnceAndTheSlotKeepsItsPicture) {
         EXPECT_EQ(picture(), before);
         EXPECT_EQ(shown(), before);
     }
+}
+
+// Ink and paper for every mask threshold the slots use: black, dark blue and
+// yellow are ink, light grey (200, 200, 200) and white are not.
+const QList<QRgb> kPalette{qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(20, 40, 150),
+                           qRgb(200, 200, 200), qRgb(255, 255, 0)};
+const QList<QList<int>> kIndices{{0, 1, 2, 3, 4, 0, 1, 2, 3},
+                                 {1, 1, 0, 0, 4, 4, 3, 3, 2},
+                                 {2, 3, 4, 0, 1, 2, 3, 4, 0},
+                                 {0, 0, 0, 1, 1, 1, 4, 4, 4}};
+
+QImage indexedPicture() {
+    QImage image(int(kIndices[0].size()), int(kIndices.size()), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, kPalette[kIndices[y][x]]);
+    return image;
+}
+
+// Run-length-compressed pictures used to be refused ("сжатые рисунки BMP (RLE)
+// не поддерживаются"); each slot now takes them as it takes the same picture
+// uncompressed.
+TEST_P(PictureSlots, RunLengthPictureIsTakenAsTheSamePictureUncompressed) {
+    writeFile(pathIn(QStringLiteral("plain.bmp")), writeBmp24(indexedPicture()));
+    open(pathIn(QStringLiteral("plain.bmp")));
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
+    const QImage expected = picture().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(expected.size(), QSize(9, 4));
+    for (const int bitCount : {8, 4}) {
+        const QString path = pathIn(QStringLiteral("rle%1.bmp").arg(bitCount));
+        writeFile(path, testing_support::rleBmp(bitCount, 9, 4,
+                                                testing_support::literalRows(bitCount, kIndices),
+                                                kPalette));
+        open(path);
+        ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
+        EXPECT_EQ(picture().convertToFormat(QImage::Format_RGB32), expected) << bitCount;
+        EXPECT_EQ(shown(), picture());
+    }
+}
+
+// A damaged compressed file is refused with a message naming it.
+TEST_P(PictureSlots, DamagedRunLengthPictureIsRefusedAndTheSlotKeepsItsPicture) {
+    QByteArray stream = testing_support::literalRows(8, kIndices);
+    stream[1] = 10; // a literal run one pixel longer than the row
+    const QString path = pathIn(QStringLiteral("damaged.bmp"));
+    writeFile(path, testing_support::rleBmp(8, 9, 4, stream, kPalette));
+    const QImage before = picture();
+    open(path);
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(
+        dialogs.errors[0].startsWith(QStringLiteral("Не удалось открыть рисунок «damaged.bmp»: ")))
+        << dialogs.errors[0].toStdString();
+    EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("RLE")))
+        << dialogs.errors[0].toStdString();
+    EXPECT_EQ(picture(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, PictureSlots, ::testing::ValuesIn(kSlots),

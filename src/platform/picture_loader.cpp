@@ -98,7 +98,7 @@ QImage loadPicture(const QString& fileName, QString* error) {
     // cannot be recognised from their first bytes.
     QImage image;
     if (looksLikeBmp(bytes)) {
-        image = readBmp(bytes, &reason);
+        image = readBmp(bytes, &reason, BmpRunLength::Decoded);
     } else if (looksLikeJpeg(bytes)) {
         image = decodeJpeg(bytes, &reason);
     } else {

@@ -11,7 +11,8 @@ namespace morvi {
 // error message naming the file: "Не удалось открыть рисунок «name»: reason"
 // (error may be null). The format is told by the content; the extension only
 // helps Qt with formats it cannot recognise. A BMP keeps readBmp's format (a
-// 1-bit file stays Format_Mono); transparent parts of other formats become white.
+// 1-bit file stays Format_Mono), run-length-compressed files included;
+// transparent parts of other formats become white.
 QImage loadPicture(const QString& fileName, QString* error);
 
 } // namespace morvi
