@@ -20,61 +20,30 @@
 #include "render/renderer.h"
 
 #include "bench_application.h"
+#include "support/large_bmp.h"
 #include "support/recording_dialogs.h"
+#include "support/resident_memory.h"
 #include "support/sample_designs.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QFile>
 #include <QImage>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <chrono>
-#include <fstream>
-#include <string>
 #include <sys/resource.h>
-#include <unistd.h>
 
 using namespace morvi;
 
 namespace {
 
-double residentMb() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
-}
-
-double peakResidentMb() {
+// The peak of the whole process.
+double processPeakMb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
-}
-
-// The high-water mark of the resident set since the last reset (VmHWM; unlike
-// getrusage it can be reset, and no exiting thread raises it afterwards).
-double highWaterMb() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmHWM:") {
-            double kb = 0;
-            status >> kb;
-            return kb / 1024.0;
-        }
-        status.ignore(1 << 20, '\n');
-    }
-    return 0;
-}
-
-bool resetHighWater() {
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    clear.flush();
-    return static_cast<bool>(clear);
 }
 
 void BM_PeakMemoryFiveCentrePictures(benchmark::State& state) {
@@ -85,56 +54,21 @@ void BM_PeakMemoryFiveCentrePictures(benchmark::State& state) {
     target.fill(Qt::white); // resident before the render
     double before = 0;
     for (auto _ : state) {
-        before = residentMb();
+        before = testing_support::residentMb();
         Renderer(*s).drawSeal(target, true);
         benchmark::DoNotOptimize(target.constBits());
     }
-    state.counters["growthMB"] = peakResidentMb() - before;
-    state.counters["peakMB"] = peakResidentMb();
+    state.counters["growthMB"] = processPeakMb() - before;
+    state.counters["peakMB"] = processPeakMb();
 }
 BENCHMARK(BM_PeakMemoryFiveCentrePictures)->Arg(2800)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-// A 24-bit bottom-up BMP written a row at a time, so that making it costs no
-// memory: a grid of dark blue and light grey squares over a colour gradient.
-bool writeLargeBmp(const QString& path, int width, int height) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const qint64 stride = (qint64{width} * 3 + 3) / 4 * 4;
-    const qint64 dataBytes = stride * height;
-    QByteArray header(54, '\0');
-    const auto put = [&header](int at, quint32 v, int bytes) {
-        for (int i = 0; i < bytes; ++i) header[at + i] = char((v >> (8 * i)) & 0xFF);
-    };
-    header[0] = 'B';
-    header[1] = 'M';
-    put(2, quint32(54 + dataBytes), 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, quint32(width), 4);
-    put(22, quint32(height), 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    put(34, quint32(dataBytes), 4);
-    if (file.write(header) != header.size()) return false;
-    QByteArray row(stride, '\0');
-    for (int y = height - 1; y >= 0; --y) {
-        for (int x = 0; x < width; ++x) {
-            const bool dark = ((x / 400) + (y / 400)) % 2 == 0;
-            row[3 * x] = char(dark ? 160 : 200 + (x % 50));
-            row[3 * x + 1] = char(dark ? 40 : 200 + (y % 50));
-            row[3 * x + 2] = char(dark ? 20 : 210);
-        }
-        if (file.write(row) != row.size()) return false;
-    }
-    return true;
-}
 
 void BM_PeakMemoryPicturesInEverySlot(benchmark::State& state) {
     bench::ensureApplication();
     const int side = static_cast<int>(state.range(0));
     QTemporaryDir files;
     const QString picture = files.filePath(QStringLiteral("large.bmp"));
-    if (!writeLargeBmp(picture, side, side)) {
+    if (!testing_support::writeLargeBmp(picture, side, side)) {
         state.SkipWithError("cannot write the picture");
         return;
     }
@@ -147,7 +81,7 @@ void BM_PeakMemoryPicturesInEverySlot(benchmark::State& state) {
     window.show();
     auto* notebook = window.findChild<QTabWidget*>(QStringLiteral("TabbedNotebook1"));
     // As the user does it: the button's page in front, the click, the page
-    // repainted with the new picture.
+    // painted with the new picture.
     const auto open = [&](const char* name) {
         auto* button = window.findChild<QAbstractButton*>(QLatin1String(name));
         for (int i = 0; i < notebook->count(); ++i)
@@ -156,12 +90,14 @@ void BM_PeakMemoryPicturesInEverySlot(benchmark::State& state) {
         dialogs.fileAnswers.push_back(ChosenFile{picture, 0});
         button->click();
         QApplication::processEvents();
+        benchmark::DoNotOptimize(window.grab());
     };
     auto* slotUpDown = window.findChild<UpDown*>(QStringLiteral("UpDown32"));
 
-    const double windowMb = residentMb();
+    const double windowMb = testing_support::residentMb();
     double loadPeak = 0, retained = 0, renderPeak = 0;
-    if (!resetHighWater()) state.SkipWithError("cannot reset the high-water mark");
+    if (!testing_support::resetPeakResident())
+        state.SkipWithError("cannot reset the high-water mark");
     for (auto _ : state) {
         for (int p = 1; p <= kCentrePicCount; ++p) {
             open("SpeedButton16");
@@ -171,8 +107,8 @@ void BM_PeakMemoryPicturesInEverySlot(benchmark::State& state) {
         open("SpeedButton2");  // frame pattern
         open("Button1");       // sub-picture
     }
-    loadPeak = highWaterMb();
-    retained = residentMb();
+    loadPeak = testing_support::peakResidentMb();
+    retained = testing_support::residentMb();
     if (!dialogs.errors.isEmpty())
         state.SkipWithError(dialogs.errors.first().toStdString().c_str());
 
@@ -187,12 +123,12 @@ void BM_PeakMemoryPicturesInEverySlot(benchmark::State& state) {
     design.controls.subPictureHeightPct = 200;
     QImage target(2800, 2800, raster::kFinalBitmapFormat);
     target.fill(Qt::white);
-    resetHighWater();
+    testing_support::resetPeakResident();
     const auto start = std::chrono::steady_clock::now();
     Renderer(design).drawSeal(target, true);
     const std::chrono::duration<double, std::milli> renderTime =
         std::chrono::steady_clock::now() - start;
-    renderPeak = highWaterMb();
+    renderPeak = testing_support::peakResidentMb();
 
     state.counters["windowMB"] = windowMb;
     state.counters["loadPeakMB"] = loadPeak;

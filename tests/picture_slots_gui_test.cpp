@@ -1,9 +1,14 @@
 // Every picture slot of the window, opened through its own button: the five
 // centre slots ("Центр"), the underline pattern of the shown ring ("Параметры
-// строк"), the frame pattern and the sub-picture ("Форма").
+// строк"), the frame pattern and the sub-picture ("Форма"). The first three
+// hold one-colour masks, the sub-picture its colours.
 #include "editor/image_view.h"
+#include "output/final_seal.h"
 #include "platform/bmp_io.h"
+#include "platform/raster.h"
 #include "support/editor_fixture.h"
+#include "support/large_bmp.h"
+#include "support/resident_memory.h"
 #include "support/rle_bmp.h"
 #include "support/special_files.h"
 
@@ -130,6 +135,62 @@ TEST_P(PictureSlots, DamagedRunLengthPictureIsRefusedAndTheSlotKeepsItsPicture) 
 
 INSTANTIATE_TEST_SUITE_P(Slots, PictureSlots, ::testing::ValuesIn(kSlots),
                          [](const auto& info) { return std::string(info.param.name); });
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MORVI_SKIP_MEMORY_BOUND "the address sanitizer keeps freed memory resident"
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MORVI_SKIP_MEMORY_BOUND "the address sanitizer keeps freed memory resident"
+#endif
+#endif
+
+class MaskSlots : public PictureSlots {};
+
+// A mask used to be made from the whole picture read into memory, decoded at
+// 32 bits and converted once more: a 4000 x 4000 24-bit BMP (48 MB) took about
+// 120 MB. Read band by band into the mask (2 MB), it takes a few MB besides.
+TEST_P(MaskSlots, LargePictureTakesMemoryForTheMaskOnly) {
+#ifdef MORVI_SKIP_MEMORY_BOUND
+    GTEST_SKIP() << MORVI_SKIP_MEMORY_BOUND;
+#endif
+    const QString path = pathIn(QStringLiteral("large.bmp"));
+    ASSERT_TRUE(testing_support::writeLargeBmp(path, 4000, 4000));
+    if (!testing_support::resetPeakResident()) GTEST_SKIP() << "no resettable peak";
+    const double before = testing_support::residentMb();
+    open(path);
+    const double growth = testing_support::peakResidentMb() - before;
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
+    ASSERT_EQ(picture().size(), QSize(4000, 4000));
+    EXPECT_EQ(picture().format(), QImage::Format_Mono);
+    EXPECT_LT(growth, 32.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, MaskSlots, ::testing::ValuesIn(kSlots, kSlots + 3),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The sub-picture is stretched over at most 200 % of a final seal's side; a
+// wider picture is kept at that width, its columns merged as the reduction
+// into the seal merges them.
+TEST_F(EditorFixture, SubPictureWiderThanItIsDrawnIsKeptAtTheWidthItIsDrawn) {
+    const int drawn = 2 * kMaxFinalSide;
+    QImage wide(drawn + 150, 12, QImage::Format_RGB32);
+    for (int y = 0; y < wide.height(); ++y)
+        for (int x = 0; x < wide.width(); ++x)
+            wide.setPixel(x, y, qRgb((x * 3 + y) % 256, (x / 7) % 256, (x + y * 40) % 256));
+    const QString path = pathIn(QStringLiteral("wide.bmp"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(writeBmp24(wide));
+    file.close();
+    answerFile(path);
+    control<QAbstractButton>("Button1")->click();
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
+    QImage reduced(drawn, 12, QImage::Format_RGB32);
+    raster::stretchBlt(reduced, {0, 0, drawn, 12}, wide, {0, 0, wide.width(), 12},
+                       raster::Rop::SrcCopy);
+    EXPECT_EQ(state->controls.subPicture, reduced);
+    EXPECT_EQ(control<ImageView>("Image6")->image(), reduced);
+}
 
 } // namespace
 } // namespace morvi
