@@ -39,18 +39,19 @@ bool looksLikeJpeg(const QByteArray& bytes) {
     return bytes.startsWith("\xFF\xD8");
 }
 
-// The file's bytes from its current position to its end, within the limit.
+// The file's bytes from its current position to its end, appended to *bytes.
+// The size was checked against the limit: asking for the limit itself would
+// reserve that much memory, whatever the file's size.
 bool readRest(QFile& file, QByteArray* bytes, QString* reason) {
-    QByteArray rest = file.read(kMaxFileBytes + 1 - bytes->size());
-    if (file.error() != QFileDevice::NoError) {
+    const qint64 rest = std::clamp<qint64>(file.size() - file.pos(), 0, kMaxFileBytes);
+    const qsizetype had = bytes->size();
+    bytes->resize(had + rest);
+    const qint64 got = rest > 0 ? file.read(bytes->data() + had, rest) : 0;
+    if (got < 0) {
         *reason = msg("файл не читается (%1)").arg(file.errorString());
         return false;
     }
-    bytes->append(rest);
-    if (bytes->size() > kMaxFileBytes) {
-        *reason = msg("файл слишком велик");
-        return false;
-    }
+    bytes->resize(had + got);
     return true;
 }
 
@@ -90,10 +91,14 @@ bool readBmpBands(QFile& file, const QByteArray& head, ImageBandSink& sink, QStr
         if (count < band.height()) band = bmp.makeImage(count);
         const qint64 length = bmp.rowsBytes(count);
         bytes.resize(length);
+        if (band.isNull() || bytes.size() != length) {
+            *reason =
+                msg("не хватает памяти для рисунка %1 x %2").arg(size.width()).arg(size.height());
+            return false;
+        }
         // The headers were checked against the file's size; a file that shrinks
         // meanwhile is cut short.
-        if (band.isNull() || !file.seek(bmp.rowsOffset(top, count)) ||
-            file.read(bytes.data(), length) != length) {
+        if (!file.seek(bmp.rowsOffset(top, count)) || file.read(bytes.data(), length) != length) {
             *reason = msg("файл обрезан: не хватает данных рисунка");
             return false;
         }
