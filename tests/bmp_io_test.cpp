@@ -1,4 +1,5 @@
 #include "platform/bmp_io.h"
+#include "support/rle_bmp.h"
 
 #include <QFile>
 #include <QProcess>
@@ -465,6 +466,206 @@ TEST(BmpRead, KeepsResolution) {
     const QImage image = readBmp(buildBmp({"rgb", 24, 40}), nullptr);
     EXPECT_EQ(image.dotsPerMeterX(), 2835);
     EXPECT_EQ(image.dotsPerMeterY(), 2835);
+}
+
+// ---------------------------------------------------------------------------
+// Run-length files (RLE8, RLE4): read only when asked for.
+
+// A run-length file with the test palette.
+QByteArray rleFile(int bitCount, int width, int height, const QByteArray& stream) {
+    QList<QRgb> palette;
+    for (int i = 0; i < (1 << bitCount); ++i) palette << paletteColour(i);
+    return testing_support::rleBmp(bitCount, width, height, stream, palette);
+}
+
+using testing_support::byteList;
+
+struct RunLengthPicture {
+    const char* name;
+    int bitCount;
+    QByteArray stream;
+    std::vector<std::vector<int>> indices; // top row first; what the stream skips is 0
+    bool jumps = true;                     // Qt's reader leaves skipped pixels undefined
+};
+
+// Runs, literal ("absolute") runs with their padding, ends of rows, a jump and
+// the end of the picture; the stream starts at the bottom row.
+const RunLengthPicture kRunLength[] = {
+    {"rle8",
+     8,
+     byteList({3, 5, 0, 4, 1, 2, 3, 4,  0, 0,   // bottom row: run, literal of 4
+               0, 3, 9, 8, 7, 0, 4, 2,  0, 0,   // literal of 3 (padded), run
+               2, 6, 0, 2, 3, 1, 2, 11, 0, 1}), // run, jump 3 right 1 up, run, end
+     {{0, 0, 0, 0, 0, 11, 11},
+      {6, 6, 0, 0, 0, 0, 0},
+      {9, 8, 7, 2, 2, 2, 2},
+      {5, 5, 5, 1, 2, 3, 4}}},
+    {"rle4",
+     4,
+     byteList({4, 0x12, 0,    3,    0x13, 0x40, 0, 0,   // run of alternating 1, 2; literal of 3
+               0, 3,    0x56, 0x70, 4,    0x89, 0, 0,   // literal of 3, run of 8, 9
+               0, 2,    2,    0,    3,    0xAA, 0, 1}), // jump 2 right, run, end
+     {{0, 0, 10, 10, 10, 0, 0}, {5, 6, 7, 8, 9, 8, 9}, {1, 2, 1, 2, 1, 3, 4}}},
+    {"rle8_without_jumps",
+     8,
+     byteList({6, 1, 0, 0,                     // bottom row: one run
+               0, 3, 4, 5, 6, 0, 3, 7, 0, 1}), // literal of 3 (padded), run, end
+     {{4, 5, 6, 7, 7, 7}, {1, 1, 1, 1, 1, 1}},
+     false},
+    {"rle4_odd_literal_padding",
+     4,
+     byteList({0, 5, 0x12, 0x34, 0x50, 0, 0, 1}), // literal of 5: 3 bytes, padded to 4
+     {{1, 2, 3, 4, 5}},
+     false},
+};
+
+class BmpRunLength : public ::testing::TestWithParam<RunLengthPicture> {
+  protected:
+    QByteArray file() const {
+        const auto& rows = GetParam().indices;
+        return rleFile(GetParam().bitCount, int(rows[0].size()), int(rows.size()),
+                       GetParam().stream);
+    }
+};
+
+TEST_P(BmpRunLength, DecodedWhenAskedAndRefusedOtherwise) {
+    QString error;
+    const QImage image = readBmp(file(), &error, morvi::BmpRunLength::Decoded);
+    ASSERT_FALSE(image.isNull()) << error.toStdString();
+    EXPECT_EQ(image.format(), QImage::Format_Indexed8);
+    EXPECT_EQ(image.colorCount(), 1 << GetParam().bitCount);
+    const auto& rows = GetParam().indices;
+    ASSERT_EQ(image.size(), QSize(int(rows[0].size()), int(rows.size())));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            EXPECT_EQ(image.pixelIndex(x, y), rows[y][x]) << x << "," << y;
+
+    // Qt's own BMP reader reads the same colours.
+    if (!GetParam().jumps) {
+        const QImage qt = QImage::fromData(file(), "BMP");
+        ASSERT_FALSE(qt.isNull());
+        EXPECT_EQ(qt.convertToFormat(QImage::Format_RGB32),
+                  image.convertToFormat(QImage::Format_RGB32));
+    }
+
+    // The parameter file's reader keeps refusing them.
+    EXPECT_TRUE(readBmp(file(), &error).isNull());
+    EXPECT_TRUE(error.contains(QStringLiteral("RLE"))) << error.toStdString();
+}
+
+// No prefix of a compressed file holds its end: each is refused with a message.
+TEST_P(BmpRunLength, EveryPrefixIsRefused) {
+    const QByteArray whole = file();
+    for (qsizetype n = 0; n < whole.size(); ++n) {
+        QString error;
+        EXPECT_TRUE(readBmp(whole.left(n), &error, morvi::BmpRunLength::Decoded).isNull()) << n;
+        EXPECT_FALSE(error.isEmpty()) << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BmpRunLength, ::testing::ValuesIn(kRunLength),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Streams that would write outside the picture, or end before their end.
+const Malformed kMalformedRunLength[] = {
+    {"no_end",
+     [] {
+         return rleFile(8, 4, 2, byteList({4, 1, 0, 0, 4, 2, 0, 0}));
+     },
+     "обрезан"},
+    {"run_past_row",
+     [] {
+         return rleFile(8, 4, 2, byteList({5, 1, 0, 1}));
+     },
+     "RLE"},
+    {"runs_past_row",
+     [] {
+         return rleFile(8, 4, 2, byteList({3, 1, 2, 1, 0, 1}));
+     },
+     "RLE"},
+    {"literal_past_row",
+     [] {
+         return rleFile(8, 4, 2, byteList({0, 5, 1, 2, 3, 4, 5, 0, 0, 1}));
+     },
+     "RLE"},
+    {"literal_cut",
+     [] {
+         return rleFile(8, 4, 2, byteList({0, 4, 1, 2}));
+     },
+     "обрезан"},
+    {"rle4_literal_past_row",
+     [] {
+         return rleFile(4, 4, 2, byteList({0, 5, 0x12, 0x34, 0x50, 0}));
+     },
+     "RLE"},
+    {"jump_past_width",
+     [] {
+         return rleFile(8, 4, 2, byteList({0, 2, 5, 0, 0, 1}));
+     },
+     "RLE"},
+    {"jump_past_top",
+     [] {
+         return rleFile(8, 4, 2, byteList({0, 2, 0, 3, 0, 1}));
+     },
+     "RLE"},
+    {"jump_cut",
+     [] {
+         return rleFile(8, 4, 2, byteList({0, 2, 1}));
+     },
+     "обрезан"},
+    {"run_above_top",
+     [] {
+         return rleFile(8, 4, 2, byteList({0, 0, 0, 0, 1, 1, 0, 1}));
+     },
+     "RLE"},
+    {"literal_above_top",
+     [] {
+         return rleFile(8, 4, 1, byteList({0, 0, 0, 3, 1, 2, 3, 0, 0, 1}));
+     },
+     "RLE"},
+    {"rle8_on_4_bits",
+     [] {
+         return patched32(rleFile(4, 4, 2, byteList({0, 1})), 30, 1);
+     },
+     "RLE8"},
+    {"rle4_on_8_bits",
+     [] {
+         return patched32(rleFile(8, 4, 2, byteList({0, 1})), 30, 2);
+     },
+     "RLE4"},
+    {"top_down",
+     [] {
+         return patched32(rleFile(8, 4, 2, byteList({0, 1})), 22, uint32_t(-2));
+     },
+     "RLE"},
+    {"data_offset_past_end",
+     [] {
+         return patched32(rleFile(8, 4, 2, byteList({0, 1})), 10, 5000);
+     },
+     "начало данных"},
+};
+
+class BmpMalformedRunLength : public ::testing::TestWithParam<Malformed> {};
+
+TEST_P(BmpMalformedRunLength, RefusedWithMessage) {
+    QString error;
+    EXPECT_TRUE(readBmp(GetParam().make(), &error, morvi::BmpRunLength::Decoded).isNull());
+    EXPECT_TRUE(error.contains(QString::fromUtf8(GetParam().messagePart))) << error.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BmpMalformedRunLength, ::testing::ValuesIn(kMalformedRunLength),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// OS/2 2.x numbers RLE8 as Windows does.
+TEST(BmpRead, RunLengthInAnOs2Header) {
+    QByteArray file = rleFile(8, 2, 1, byteList({2, 7, 0, 1}));
+    file.insert(54, QByteArray(24, '\0')); // a 64-byte header
+    put32(file, 14, 64);
+    put32(file, 10, get32(file, 10) + 24);
+    QString error;
+    const QImage image = readBmp(file, &error, morvi::BmpRunLength::Decoded);
+    ASSERT_FALSE(image.isNull()) << error.toStdString();
+    EXPECT_EQ(image.pixelIndex(1, 0), 7);
 }
 
 // ---------------------------------------------------------------------------

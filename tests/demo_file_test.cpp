@@ -1,6 +1,10 @@
 #include "platform/demo_file.h"
 
+#include "support/special_files.h"
+
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <climits>
 #include <gtest/gtest.h>
 
@@ -143,6 +147,50 @@ TEST(KeepOnScreenDesktop, FollowsADesktopThatDoesNotStartAtZeroAndIgnoresNone) {
     // Two screens, the second to the left of the primary one.
     EXPECT_EQ(keepOnScreen({-3000, 10}, QRect(-1920, 0, 3200, 1080)), QPoint(-1920, 10));
     EXPECT_EQ(keepOnScreen({-3000, 10}, QRect()), QPoint(-3000, 10));
+}
+
+} // namespace
+
+namespace {
+
+TEST(DemoFileOpen, ARegularFileOpensForReading) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("demo"));
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write(demoCodeRecord(DemoCode::Click));
+    written.close();
+    QFile file;
+    QString error;
+    ASSERT_TRUE(openDemoFile(file, path, &error)) << error.toStdString();
+    DemoFileReader reader(file, path);
+    EXPECT_EQ(reader.next(), (DemoRecord{uint8_t(DemoCode::Click), {}, 0}));
+}
+
+// "demo" as a named pipe nobody writes to used to hold the program for ever,
+// and an endless device would be replayed for ever.
+TEST(DemoFileOpen, PipeDeviceOrMissingFileIsRefusedAtOnceNamingIt) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("demo"));
+    ASSERT_TRUE(testing_support::makeFifo(fifo));
+    const struct {
+        QString path;
+        const char* reasonPart;
+    } cases[] = {
+        {fifo, "не обычный файл"},
+        {QString::fromLatin1(testing_support::kEndlessDevice), "не обычный файл"},
+        {dir.filePath(QStringLiteral("нет")), "не найден"},
+    };
+    for (const auto& c : cases) {
+        testing_support::FifoWatchdog watchdog(fifo);
+        QFile file;
+        QString error;
+        EXPECT_FALSE(openDemoFile(file, c.path, &error));
+        EXPECT_FALSE(watchdog.stop()) << "waited on " << c.path.toStdString();
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Не удалось открыть файл «%1»: ").arg(c.path)))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.reasonPart))) << error.toStdString();
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "model/param_file_io.h"
 #include "model/temp_files.h"
 #include "support/editor_fixture.h"
+#include "support/special_files.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -227,6 +228,21 @@ TEST_F(MainWindowTest, UnreadableRusgerbKeepsTheBuiltInCoatOfArmsSilently) {
     broken.close();
     makeWindow(folder.path());
     EXPECT_EQ(state->centrePicBitmap[1].size(), builtinCoatOfArms().size());
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// A "rusgerb.bmp" that is a named pipe nobody writes to used to hold the
+// start-up for ever.
+TEST_F(MainWindowTest, RusgerbThatIsAPipeIsSkippedSilentlyAtOnce) {
+    QTemporaryDir folder;
+    const QString fifo = folder.filePath("rusgerb.bmp");
+    ASSERT_TRUE(testing_support::makeFifo(fifo));
+    testing_support::FifoWatchdog watchdog(fifo);
+    makeWindow(folder.path());
+    EXPECT_FALSE(watchdog.stop());
+    for (int p = 1; p <= kCentrePicCount; ++p)
+        EXPECT_EQ(state->centrePicBitmap[p], builtinCoatOfArms());
     EXPECT_TRUE(dialogs.errors.isEmpty());
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }

@@ -5,6 +5,7 @@
 #include "model/param_file.h"
 #include "platform/cp1251.h"
 #include "platform/number_text.h"
+#include "support/special_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -1041,6 +1042,24 @@ TEST(ParamFileDisk, SaveLoadAndErrorsNameTheFile) {
     EXPECT_FALSE(
         saveParameterFile(dir.filePath(QStringLiteral("no/such/dir.m80")), richRecord(), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("dir.m80")));
+}
+
+// Opening "f.m80" that is a named pipe nobody writes to used to wait for ever;
+// a device was read up to the size limit. Both are refused at once.
+TEST(ParamFileDisk, PipeOrDeviceIsRefusedAtOnceNamingIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("f.m80"));
+    ASSERT_TRUE(testing_support::makeFifo(fifo));
+    for (const QString& path : {fifo, QString::fromLatin1(testing_support::kEndlessDevice)}) {
+        testing_support::FifoWatchdog watchdog(fifo);
+        QString error;
+        EXPECT_FALSE(loadParameterFile(path, &error));
+        EXPECT_FALSE(watchdog.stop()) << "waited on " << path.toStdString();
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Не удалось открыть файл «%1»: ").arg(path)))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("не обычный файл"))) << error.toStdString();
+    }
 }
 
 TEST(ParamFileDisk, SavingRefusesAFileNoReaderTakesBackAndKeepsTheOldOne) {

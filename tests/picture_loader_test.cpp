@@ -2,10 +2,16 @@
 
 #include "platform/bmp_io.h"
 #include "platform/jpeg_io.h"
+#include "platform/raster.h"
+#include "support/large_bmp.h"
+#include "support/resident_memory.h"
+#include "support/rle_bmp.h"
+#include "support/special_files.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -29,6 +35,19 @@ QImage sampleMono() {
     image.fill(0);
     for (int x = 0; x < 19; x += 2) image.setPixel(x, 3, 1);
     return image;
+}
+
+// sample() run-length compressed: every row a run of 10 white pixels and one
+// of 11 blue ones.
+QByteArray sampleRle(int bitCount) {
+    const QImage image = sample();
+    const int white = 0, blue = bitCount == 8 ? 1 : 0x11;
+    QByteArray stream;
+    for (int y = 0; y < image.height(); ++y)
+        stream += testing_support::byteList({10, white, 11, blue, 0, 0});
+    stream += testing_support::byteList({0, 1});
+    return testing_support::rleBmp(bitCount, image.width(), image.height(), stream,
+                                   {qRgb(255, 255, 255), qRgb(20, 40, 200)});
 }
 
 QByteArray png(const QImage& image) {
@@ -92,6 +111,8 @@ const Readable kReadable[] = {
     {"photo.JPEG", [] { return encodeJpeg(sample(), nullptr); }, 40},
     {"drawing.png", [] { return png(sample()); }, 0},
     {"bitmap_named.jpg", [] { return writeBmp24(sample()); }, 0},
+    {"rle8.bmp", [] { return sampleRle(8); }, 0},
+    {"rle4.bmp", [] { return sampleRle(4); }, 0},
     {"jpeg_named.bmp", [] { return encodeJpeg(sample(), nullptr); }, 40},
     {"png_named.bmp", [] { return png(sample()); }, 0},
     {"no_extension", [] { return png(sample()); }, 0},
@@ -196,6 +217,14 @@ const Unreadable kUnreadable[] = {
          return b;
      },
      "RLE"},
+    {"damaged_rle.bmp",
+     [] {
+         QByteArray b = sampleRle(8);
+         b[1078] = 12; // the first run, after the 256 colours, overruns its row
+         return b;
+     },
+     "RLE"},
+    {"cut_rle.bmp", [] { return sampleRle(4).chopped(2); }, "обрезан"},
     {"cut.png", [] { return png(sample()).left(60); }, "повреждён"},
 };
 
@@ -214,8 +243,207 @@ TEST_F(PictureFiles, FolderIsRefused) {
     EXPECT_TRUE(error.contains(QStringLiteral("«pictures.bmp»"))) << error.toStdString();
 }
 
+// A named pipe that nobody writes to would hold the program for ever, and a
+// device would be read for as long as the size limit allows.
+TEST_F(PictureFiles, PipeOrDeviceIsRefusedAtOnce) {
+    const QString fifo = dir.filePath(QStringLiteral("pipe.bmp"));
+    ASSERT_TRUE(testing_support::makeFifo(fifo));
+    for (const QString& path : {fifo, QString::fromLatin1(testing_support::kEndlessDevice)}) {
+        testing_support::FifoWatchdog watchdog(fifo);
+        QString error;
+        EXPECT_TRUE(loadPicture(path, &error).isNull());
+        EXPECT_FALSE(watchdog.stop()) << "waited on " << path.toStdString();
+        EXPECT_TRUE(error.startsWith(
+            QStringLiteral("Не удалось открыть рисунок «%1»: ").arg(QFileInfo(path).fileName())))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("не обычный файл"))) << error.toStdString();
+    }
+}
+
 TEST_F(PictureFiles, ErrorPointerMayBeNull) {
     EXPECT_TRUE(loadPicture(dir.filePath("missing.png"), nullptr).isNull());
+}
+
+// ---------------------------------------------------------------------------
+// Pictures read band by band: the masks, the pictures held no larger than they
+// are drawn, and the memory they take.
+
+// Colours on both sides of every threshold the slots use, in a pattern that
+// differs from row to row; `alpha` adds transparent and half-transparent
+// pixels.
+QImage varied(int width, int height, bool alpha = false) {
+    QImage image(width, height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int v = (x * 7 + y * 13 + (x * y) % 17) % 256;
+            line[x] = qRgba(v, (v + 64 + y) % 256, (255 - v + x) % 256,
+                            alpha ? (x % 3 == 0   ? 0
+                                     : x % 3 == 1 ? 128
+                                                  : 255)
+                                  : 255);
+        }
+    }
+    return image;
+}
+
+QImage indexed(int width, int height) {
+    QImage image(width, height, QImage::Format_Indexed8);
+    QList<QRgb> colours;
+    for (int i = 0; i < 256; ++i) colours << qRgb(i, (i * 5) % 256, 255 - i);
+    image.setColorTable(colours);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) image.setPixel(x, y, uint((x + 3 * y) % 256));
+    return image;
+}
+
+QByteArray qtFile(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// writeBmp24 of the picture, stored top-down: the rows in reverse order under a
+// negative height.
+QByteArray topDownBmp(const QImage& image) {
+    QByteArray b = writeBmp24(image.mirrored(false, true));
+    const qint32 height = -image.height();
+    for (int i = 0; i < 4; ++i) b[22 + i] = char((quint32(height) >> (8 * i)) & 0xFF);
+    return b;
+}
+
+struct BandFile {
+    const char* name;
+    std::function<QByteArray()> bytes;
+};
+
+// Sizes that take several bands of the file (about 1 MB each), of libjpeg's
+// rows (16) and of the conversion to 32 bits (64 rows).
+const BandFile kBandFiles[] = {
+    {"rgb24.bmp", [] { return writeBmp24(varied(700, 1300)); }},
+    {"rgb24_topdown.bmp", [] { return topDownBmp(varied(700, 1300)); }},
+    {"rgb565.bmp", [] { return writeBmp16(varied(1200, 500)); }},
+    {"mono.bmp",
+     [] {
+         return writeBmp1(
+             varied(3000, 3000).convertToFormat(QImage::Format_Mono, Qt::ThresholdDither));
+     }},
+    {"indexed.bmp", [] { return qtFile(indexed(1500, 800), "BMP"); }},
+    {"argb32.bmp", [] { return qtFile(varied(600, 500, true), "BMP"); }},
+    {"rle8.bmp", [] { return sampleRle(8); }},
+    {"photo.jpg", [] { return encodeJpeg(varied(300, 70), nullptr); }},
+    {"grey.png",
+     [] { return qtFile(varied(90, 150).convertToFormat(QImage::Format_Grayscale8), "PNG"); }},
+    {"alpha.png", [] { return qtFile(varied(100, 150, true), "PNG"); }},
+    {"anim.gif", [] { return kGif; }},
+};
+
+class BandFiles : public PictureFiles, public ::testing::WithParamInterface<BandFile> {
+  protected:
+    QString file() { return write(QString::fromUtf8(GetParam().name), GetParam().bytes()); }
+};
+
+// The banded readers give the pictures the whole-file readers give.
+TEST_P(BandFiles, PictureIsTheWholeFileReadersPicture) {
+    const QString path = file();
+    const QByteArray bytes = GetParam().bytes();
+    QString error;
+    const QImage picture = loadPicture(path, &error);
+    ASSERT_FALSE(picture.isNull()) << error.toStdString();
+    if (bytes.startsWith("BM")) {
+        EXPECT_EQ(picture, readBmp(bytes, &error, BmpRunLength::Decoded));
+    } else if (bytes.startsWith("\xFF\xD8")) {
+        EXPECT_EQ(picture, decodeJpeg(bytes, &error));
+    }
+}
+
+// Masks used to be made from the whole picture in 32 bits; the mask read band by
+// band is the same, pixel for pixel, at every threshold.
+TEST_P(BandFiles, MaskIsTheUncolouredPicture) {
+    const QString path = file();
+    QString error;
+    const QImage picture = loadPicture(path, &error);
+    ASSERT_FALSE(picture.isNull()) << error.toStdString();
+    for (const int threshold : {0, 100, 128, 200, 254, 255}) {
+        const QImage mask = loadPictureMask(path, uint8_t(threshold), &error);
+        ASSERT_FALSE(mask.isNull()) << error.toStdString();
+        EXPECT_EQ(mask.format(), QImage::Format_Mono);
+        EXPECT_EQ(mask, raster::uncolor(picture, uint8_t(threshold), 0)) << threshold;
+    }
+}
+
+// Within the size it is drawn at, a picture is the whole picture; beyond it, a
+// colour picture is the one reduction of the whole picture to that size.
+TEST_P(BandFiles, PictureAtMostALargestSize) {
+    const QString path = file();
+    QString error;
+    const QImage picture = loadPicture(path, &error);
+    ASSERT_FALSE(picture.isNull()) << error.toStdString();
+    EXPECT_EQ(loadPictureAtMost(path, picture.size(), &error), picture);
+    for (const QSize largest :
+         {QSize(picture.width() / 3, picture.height() / 2),
+          QSize(picture.width() - 1, picture.height() * 2), QSize(picture.width(), 7)}) {
+        const QImage atMost = loadPictureAtMost(path, largest, &error);
+        ASSERT_FALSE(atMost.isNull()) << error.toStdString();
+        if (picture.depth() <= 8) {
+            EXPECT_EQ(atMost, picture); // one byte a pixel or less: kept as it is
+            continue;
+        }
+        QImage reduced(picture.size().boundedTo(largest.expandedTo(QSize(1, 1))),
+                       QImage::Format_RGB32);
+        raster::stretchBlt(reduced, {0, 0, reduced.width(), reduced.height()}, picture,
+                           {0, 0, picture.width(), picture.height()}, raster::Rop::SrcCopy);
+        EXPECT_EQ(atMost, reduced) << largest.width() << " x " << largest.height();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BandFiles, ::testing::ValuesIn(kBandFiles), [](const auto& info) {
+    std::string name;
+    for (const char c : std::string(info.param.name))
+        if (std::isalnum(uchar(c))) name += c;
+    return name;
+});
+
+TEST_F(PictureFiles, MaskAndReducedPictureFailAsThePictureDoes) {
+    for (const QString& name : {QStringLiteral("missing.bmp"), QStringLiteral("cut.bmp")}) {
+        if (name == QStringLiteral("cut.bmp")) write(name, writeBmp24(sample()).left(200));
+        QString pictureError, maskError, atMostError;
+        EXPECT_TRUE(loadPicture(dir.filePath(name), &pictureError).isNull());
+        EXPECT_TRUE(loadPictureMask(dir.filePath(name), 128, &maskError).isNull());
+        EXPECT_TRUE(loadPictureAtMost(dir.filePath(name), QSize(5, 5), &atMostError).isNull());
+        EXPECT_EQ(maskError, pictureError);
+        EXPECT_EQ(atMostError, pictureError);
+        EXPECT_TRUE(pictureError.contains(name)) << pictureError.toStdString();
+    }
+    EXPECT_TRUE(loadPictureMask(dir.filePath("missing.png"), 128, nullptr).isNull());
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MORVI_SKIP_MEMORY_BOUND "the address sanitizer keeps freed memory resident"
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MORVI_SKIP_MEMORY_BOUND "the address sanitizer keeps freed memory resident"
+#endif
+#endif
+
+// A large colour picture held no larger than it is drawn is never held whole:
+// a 4000 x 4000 24-bit BMP (48 MB, 64 MB in 32 bits) reduced to 1000 x 1000
+// (4 MB) takes a few MB besides.
+TEST_F(PictureFiles, ReducedPictureTakesMemoryForTheReductionOnly) {
+#ifdef MORVI_SKIP_MEMORY_BOUND
+    GTEST_SKIP() << MORVI_SKIP_MEMORY_BOUND;
+#endif
+    const QString path = dir.filePath(QStringLiteral("large.bmp"));
+    ASSERT_TRUE(testing_support::writeLargeBmp(path, 4000, 4000));
+    if (!testing_support::resetPeakResident()) GTEST_SKIP() << "no resettable peak";
+    const double before = testing_support::residentMb();
+    QString error;
+    const QImage reduced = loadPictureAtMost(path, QSize(1000, 1000), &error);
+    const double growth = testing_support::peakResidentMb() - before;
+    ASSERT_EQ(reduced.size(), QSize(1000, 1000)) << error.toStdString();
+    EXPECT_LT(growth, 24.0);
 }
 
 } // namespace

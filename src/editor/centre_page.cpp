@@ -11,7 +11,6 @@
 #include "editor/rich_text_editor.h"
 #include "editor/up_down.h"
 #include "platform/number_text.h"
-#include "platform/raster.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -229,14 +228,13 @@ void CentrePage::shownClicked() {
 }
 
 void CentrePage::openPicture() {
-    const auto chosen = askForPicture(context_.dialogs);
-    if (!chosen) return;
-    const QImage& picture = *chosen;
+    const auto threshold = static_cast<uint8_t>(255 - std::clamp(brightness_->value(), 0, 254));
+    const auto mask = askForMask(context_.dialogs, threshold);
+    if (!mask) return;
     SealState& s = context_.state;
     const int p = s.selectedPicture;
     s.centrePicColourAtLoad[p] = s.centrePicColour[p];
-    const auto threshold = static_cast<uint8_t>(255 - std::clamp(brightness_->value(), 0, 254));
-    s.centrePicBitmap[p] = raster::uncolor(picture, threshold, 0);
+    s.centrePicBitmap[p] = *mask;
     picture_->setImage(s.centrePicBitmap[p]);
     context_.showr();
 }

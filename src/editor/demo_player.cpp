@@ -3,13 +3,7 @@
 namespace morvi {
 
 bool DemoPlayer::start(const QString& path, QString* error) {
-    file_.setFileName(path);
-    if (!file_.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error =
-                QStringLiteral("Не удалось открыть файл «%1»: %2.").arg(path, file_.errorString());
-        return false;
-    }
+    if (!openDemoFile(file_, path, error)) return false;
     reader_.emplace(file_, path);
     demoPlaying_ = true;
     return true;

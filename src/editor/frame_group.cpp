@@ -179,10 +179,9 @@ void FrameGroup::pictureFrameClicked() {
 }
 
 void FrameGroup::openPattern() {
-    const auto chosen = askForPicture(context_.dialogs);
-    if (!chosen) return;
-    const QImage& picture = *chosen;
-    context_.state.controls.framePattern = raster::uncolor(picture, 128, 0);
+    const auto mask = askForMask(context_.dialogs, 128);
+    if (!mask) return;
+    context_.state.controls.framePattern = *mask;
     pattern_->setImage(context_.state.controls.framePattern);
     context_.showr();
 }

@@ -16,7 +16,6 @@
 #include "model/param_file_io.h"
 #include "model/temp_files.h"
 #include "platform/picture_loader.h"
-#include "platform/raster.h"
 #include "render/outline_set.h"
 
 #include <QCloseEvent>
@@ -241,13 +240,10 @@ void MainWindow::loadCoatOfArms() {
     // built-in coat of arms, without a message.
     const QString path = QDir(options_.workingFolder).filePath(QStringLiteral("rusgerb.bmp"));
     if (QFile::exists(path)) {
-        const QImage picture = loadPicture(path, nullptr);
-        if (!picture.isNull()) {
-            const auto threshold = static_cast<uint8_t>(255 - s.controls.brightness);
-            const QImage mask = raster::uncolor(picture, threshold, 0);
-            if (!mask.isNull())
-                for (int p = 1; p <= kCentrePicCount; ++p) s.centrePicBitmap[p] = mask.copy();
-        }
+        const auto threshold = static_cast<uint8_t>(255 - s.controls.brightness);
+        const QImage mask = loadPictureMask(path, threshold, nullptr);
+        if (!mask.isNull())
+            for (int p = 1; p <= kCentrePicCount; ++p) s.centrePicBitmap[p] = mask.copy();
     }
 }
 

@@ -11,7 +11,6 @@
 #include "platform/cp1251.h"
 #include "platform/glyph_painter.h"
 #include "platform/number_text.h"
-#include "platform/raster.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -330,11 +329,10 @@ void RingParamsPage::placementChanged() {
 }
 
 void RingParamsPage::openUnderlinePattern() {
-    const auto chosen = askForPicture(context_.dialogs);
-    if (!chosen) return;
-    const QImage& picture = *chosen;
+    const auto mask = askForMask(context_.dialogs, kPatternThreshold);
+    if (!mask) return;
     SealState& s = context_.state;
-    s.underlinePictures[s.selectedRing] = raster::uncolor(picture, kPatternThreshold, 0);
+    s.underlinePictures[s.selectedRing] = *mask;
     pattern_->setImage(s.underlinePictures[s.selectedRing]);
     context_.showr();
 }

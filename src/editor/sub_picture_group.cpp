@@ -6,6 +6,7 @@
 #include "editor/numeric_field.h"
 #include "editor/picture_dialog.h"
 #include "editor/up_down.h"
+#include "output/final_seal.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -60,7 +61,12 @@ SubPictureGroup::SubPictureGroup(EditorContext& context, QWidget* parent)
 }
 
 void SubPictureGroup::openPicture() {
-    const auto chosen = askForPicture(context_.dialogs);
+    // The renderer stretches the sub-picture over at most 200 % of the seal's
+    // square, which is at most kMaxFinalSide pixels in a final seal: a larger
+    // picture is kept at that size (a preview window larger than a final seal
+    // stretches it up from there).
+    const auto chosen =
+        askForPicture(context_.dialogs, QSize(2 * kMaxFinalSide, 2 * kMaxFinalSide));
     if (!chosen) return;
     const QImage& picture = *chosen;
     context_.state.controls.subPicture = picture;

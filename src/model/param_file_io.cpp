@@ -1,5 +1,7 @@
 #include "model/param_file_io.h"
 
+#include "platform/regular_file.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <algorithm>
@@ -7,11 +9,10 @@
 namespace morvi {
 
 std::optional<ParameterRecord> loadParameterFile(const QString& path, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error =
-                QStringLiteral("Не удалось открыть файл «%1»: %2.").arg(path, file.errorString());
+    QFile file;
+    QString reason;
+    if (!openRegularFile(file, path, &reason)) {
+        if (error) *error = QStringLiteral("Не удалось открыть файл «%1»: %2.").arg(path, reason);
         return std::nullopt;
     }
     // In pieces: asking the device for the largest possible file at once would

@@ -8,7 +8,8 @@
 namespace morvi {
 
 // Reads a file. Reading takes at most as many bytes as the largest file can
-// hold, so a huge file is not loaded whole. Errors name the file.
+// hold, so a huge file is not loaded whole; anything but a regular file (a
+// named pipe, a device) is refused without waiting on it. Errors name the file.
 std::optional<ParameterRecord> loadParameterFile(const QString& path, QString* error);
 
 // Refuses, before touching the file, a record whose file readParameterFile would

@@ -94,7 +94,8 @@ struct ControlSettings {
     bool useSubPicture = false; // CheckBox18 "Использовать подрисунок" (not stored)
     int32_t subPictureWidthPct = 100;  // TrackBar5 "X:", 1..200 (not stored)
     int32_t subPictureHeightPct = 100; // TrackBar6 "Y:", 1..200 (not stored)
-    QImage subPicture;                 // Image6 (not stored)
+    QImage subPicture;                 // Image6 (not stored); a colour picture larger than it can
+                                       // be drawn is kept reduced to that size (sub_picture_group)
     bool cornerStars = false;          // CheckBox11, hidden, no effect
     bool demo = false;                 // CheckBox15, hidden (not stored)
 };

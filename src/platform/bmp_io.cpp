@@ -74,7 +74,7 @@ struct Channel {
     }
 };
 
-struct Layout {
+struct Headers {
     int64_t width = 0;
     int64_t height = 0; // positive; topDown says which way the rows run
     bool topDown = false;
@@ -90,9 +90,17 @@ struct Layout {
     int dotsPerMeterY = 0;
 };
 
+bool isRunLength(const Headers& l) {
+    return l.compression == kBiRle8 || l.compression == kBiRle4;
+}
+
 // Reads and checks the headers; every offset is checked against the file size.
-bool parseHeaders(const uchar* data, int64_t size, Layout* out, QString* error) {
-    if (size < 2 || data[0] != 'B' || data[1] != 'M') {
+// Reads no byte at or beyond BmpBands::kHeadBytes, so `available` (the bytes at
+// data) may be fewer than `size`, the file's size, as long as it is at least
+// min(size, kHeadBytes).
+bool parseHeaders(const uchar* data, int64_t available, int64_t size, BmpRunLength runLength,
+                  Headers* out, QString* error) {
+    if (available < 2 || data[0] != 'B' || data[1] != 'M') {
         *error = msg("это не рисунок BMP");
         return false;
     }
@@ -100,7 +108,7 @@ bool parseHeaders(const uchar* data, int64_t size, Layout* out, QString* error) 
         *error = msg("файл обрезан в заголовке");
         return false;
     }
-    Layout l;
+    Headers l;
     l.dataOffset = le32(data + 10);
     const int64_t headerSize = le32(data + kFileHeaderSize);
     const uchar* h = data + kFileHeaderSize;
@@ -116,6 +124,7 @@ bool parseHeaders(const uchar* data, int64_t size, Layout* out, QString* error) 
         *error = msg("файл обрезан в заголовке");
         return false;
     }
+    const bool decodeRunLength = runLength == BmpRunLength::Decoded;
     int64_t masksEnd = kFileHeaderSize + headerSize;
     if (headerSize == kCoreHeaderSize) {
         l.width = le16(h + 4);
@@ -136,7 +145,9 @@ bool parseHeaders(const uchar* data, int64_t size, Layout* out, QString* error) 
         l.dotsPerMeterX = int(std::max<int32_t>(0, int32_t(le32(info.data() + 24))));
         l.dotsPerMeterY = int(std::max<int32_t>(0, int32_t(le32(info.data() + 28))));
         l.paletteCount = le32(info.data() + 32);
-        if (headerSize == kOs2HeaderSize && l.compression != kBiRgb) {
+        // OS/2 2.x numbers RLE8 and RLE4 as Windows does; its other methods differ.
+        if (headerSize == kOs2HeaderSize && l.compression != kBiRgb &&
+            !(decodeRunLength && isRunLength(l))) {
             *error = msg("сжатые рисунки BMP не поддерживаются");
             return false;
         }
@@ -159,8 +170,21 @@ bool parseHeaders(const uchar* data, int64_t size, Layout* out, QString* error) 
         break;
     case kBiRle8:
     case kBiRle4:
-        *error = msg("сжатые рисунки BMP (RLE) не поддерживаются");
-        return false;
+        if (!decodeRunLength) {
+            *error = msg("сжатые рисунки BMP (RLE) не поддерживаются");
+            return false;
+        }
+        if (l.bitCount != (l.compression == kBiRle8 ? 8 : 4)) {
+            *error = msg("сжатие RLE%1 при %2 битах на точку не бывает")
+                         .arg(l.compression == kBiRle8 ? 8 : 4)
+                         .arg(l.bitCount);
+            return false;
+        }
+        if (l.topDown) {
+            *error = msg("сжатый рисунок BMP (RLE) не может идти сверху вниз");
+            return false;
+        }
+        break;
     case kBiJpeg:
     case kBiPng:
         *error = msg("рисунки BMP со сжатием JPEG или PNG не поддерживаются");
@@ -223,11 +247,11 @@ bool parseHeaders(const uchar* data, int64_t size, Layout* out, QString* error) 
     }
 
     // Rows are padded to 4 bytes; only the padding of the last row stored may be
-    // missing from the file.
+    // missing from the file. A compressed file's length is its stream's.
     const int64_t rowBytes = (l.width * l.bitCount + 7) / 8;
     const int64_t stride = (rowBytes + 3) / 4 * 4;
     const int64_t needed = stride * (l.height - 1) + rowBytes;
-    if (needed > size - l.dataOffset) {
+    if (!isRunLength(l) && needed > size - l.dataOffset) {
         *error = msg("файл обрезан: не хватает данных рисунка");
         return false;
     }
@@ -235,7 +259,7 @@ bool parseHeaders(const uchar* data, int64_t size, Layout* out, QString* error) 
     return true;
 }
 
-QList<QRgb> readPalette(const uchar* data, const Layout& l) {
+QList<QRgb> readPalette(const uchar* data, const Headers& l) {
     const int entries = 1 << l.bitCount;
     QList<QRgb> palette(entries, qRgb(0, 0, 0)); // entries the file lacks are black
     for (int64_t i = 0; i < l.paletteCount; ++i) {
@@ -245,54 +269,98 @@ QList<QRgb> readPalette(const uchar* data, const Layout& l) {
     return palette;
 }
 
+QString damagedRunLength() {
+    return msg("повреждены сжатые данные рисунка BMP (RLE)");
+}
+
 } // namespace
 
-QImage readBmp(const QByteArray& bytes, QString* error) {
+struct BmpBands::Layout {
+    Headers headers;
+    QList<QRgb> palette;
+    bool rgb565 = false;
+    std::array<Channel, 3> channels;
+    int64_t rowBytes = 0;
+    int64_t stride = 0;
+};
+
+BmpBands::BmpBands() = default;
+BmpBands::~BmpBands() = default;
+
+bool BmpBands::readHeaders(QByteArrayView head, int64_t fileSize, BmpRunLength runLength,
+                           QString* error) {
     QString localError;
     if (!error) error = &localError;
-    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
-    Layout l;
-    if (!parseHeaders(data, bytes.size(), &l, error)) return {};
+    layout_.reset();
+    const auto* data = reinterpret_cast<const uchar*>(head.data());
+    if (head.size() < std::min<int64_t>(fileSize, kHeadBytes)) {
+        *error = msg("файл обрезан в заголовке");
+        return false;
+    }
+    auto layout = std::make_unique<Layout>();
+    Headers& l = layout->headers;
+    if (!parseHeaders(data, head.size(), fileSize, runLength, &l, error)) return false;
+    layout->rgb565 = l.bitCount == 16 && l.masks == std::array<uint32_t, 3>{0xF800, 0x07E0, 0x001F};
+    if (l.hasMasks && !layout->rgb565) {
+        for (int c = 0; c < 3; ++c) {
+            if (!layout->channels[c].set(l.masks[c])) {
+                *error = msg("неверные маски цветов BMP");
+                return false;
+            }
+        }
+    }
+    if (l.bitCount <= 8) layout->palette = readPalette(data, l);
+    layout->rowBytes = (l.width * l.bitCount + 7) / 8;
+    layout->stride = (layout->rowBytes + 3) / 4 * 4;
+    layout_ = std::move(layout);
+    return true;
+}
 
-    const int width = int(l.width);
-    const int height = int(l.height);
-    const int64_t rowBytes = (l.width * l.bitCount + 7) / 8;
-    const int64_t stride = (rowBytes + 3) / 4 * 4;
-    const auto fileRow = [&](int y) {
-        return data + l.dataOffset + stride * (l.topDown ? y : height - 1 - y);
-    };
+QSize BmpBands::size() const {
+    if (!layout_) return {};
+    return QSize(int(layout_->headers.width), int(layout_->headers.height));
+}
 
-    const bool rgb565 =
-        l.bitCount == 16 && l.masks == std::array<uint32_t, 3>{0xF800, 0x07E0, 0x001F};
+bool BmpBands::runLength() const {
+    return layout_ && isRunLength(layout_->headers);
+}
+
+QImage BmpBands::makeImage(int rows) const {
+    if (!layout_ || rows <= 0) return {};
+    const Headers& l = layout_->headers;
     QImage::Format format = QImage::Format_RGB32;
     if (l.bitCount == 1)
         format = QImage::Format_Mono;
     else if (l.bitCount <= 8)
         format = QImage::Format_Indexed8;
-    else if (rgb565)
+    else if (layout_->rgb565)
         format = QImage::Format_RGB16;
-    QImage image(width, height, format);
-    if (image.isNull()) {
-        *error = msg("не хватает памяти для рисунка %1 x %2").arg(width).arg(height);
-        return {};
-    }
+    QImage image(int(l.width), rows, format);
+    if (image.isNull()) return {};
     if (l.dotsPerMeterX > 0) image.setDotsPerMeterX(l.dotsPerMeterX);
     if (l.dotsPerMeterY > 0) image.setDotsPerMeterY(l.dotsPerMeterY);
-    if (l.bitCount <= 8) image.setColorTable(readPalette(data, l));
+    if (l.bitCount <= 8) image.setColorTable(layout_->palette);
+    return image;
+}
 
-    std::array<Channel, 3> channels;
-    if (l.hasMasks && !rgb565) {
-        for (int c = 0; c < 3; ++c) {
-            if (!channels[c].set(l.masks[c])) {
-                *error = msg("неверные маски цветов BMP");
-                return {};
-            }
-        }
-    }
+int64_t BmpBands::rowsOffset(int top, int count) const {
+    const Headers& l = layout_->headers;
+    const int64_t firstStored = l.topDown ? top : l.height - top - count;
+    return l.dataOffset + layout_->stride * firstStored;
+}
 
-    for (int y = 0; y < height; ++y) {
-        const uchar* src = fileRow(y);
-        uchar* dst = image.scanLine(y);
+int64_t BmpBands::rowsBytes(int count) const {
+    return layout_->stride * (count - 1) + layout_->rowBytes;
+}
+
+void BmpBands::decodeRows(const uchar* bytes, int count, QImage& band) const {
+    const Headers& l = layout_->headers;
+    const std::array<Channel, 3>& channels = layout_->channels;
+    const int width = int(l.width);
+    const int64_t rowBytes = layout_->rowBytes;
+    for (int y = 0; y < count; ++y) {
+        const uchar* src = bytes + layout_->stride * (l.topDown ? y : count - 1 - y);
+        uchar* dst = band.scanLine(y);
         switch (l.bitCount) {
         case 1:
             // The file's bit order is Format_Mono's: most significant bit first.
@@ -306,7 +374,7 @@ QImage readBmp(const QByteArray& bytes, QString* error) {
             std::memcpy(dst, src, size_t(width));
             break;
         case 16: {
-            if (rgb565) {
+            if (layout_->rgb565) {
                 auto* out = reinterpret_cast<quint16*>(dst);
                 for (int x = 0; x < width; ++x) out[x] = le16(src + 2 * x);
                 break;
@@ -335,6 +403,103 @@ QImage readBmp(const QByteArray& bytes, QString* error) {
         }
         }
     }
+}
+
+QImage BmpBands::decodeRunLength(QByteArrayView file, QString* error) const {
+    QString localError;
+    if (!error) error = &localError;
+    const Headers& l = layout_->headers;
+    QImage image = makeImage(int(l.height));
+    if (image.isNull()) {
+        *error = msg("не хватает памяти для рисунка %1 x %2").arg(l.width).arg(l.height);
+        return {};
+    }
+    image.fill(0); // what the stream skips is entry 0
+
+    // The stream runs from the bottom row up, each command at least two bytes,
+    // so the work is bounded by the file's length and the picture's size. A
+    // command that would write outside the picture marks the file as damaged.
+    const bool fourBits = l.compression == kBiRle4;
+    const int64_t width = l.width, height = l.height;
+    const auto* p = reinterpret_cast<const uchar*>(file.data()) + l.dataOffset;
+    const auto* end = reinterpret_cast<const uchar*>(file.data()) + file.size();
+    int64_t x = 0, y = 0; // y counts stored rows, from the bottom
+    const auto row = [&] { return image.scanLine(int(height - 1 - y)); };
+    for (;;) {
+        if (end - p < 2) {
+            *error = msg("файл обрезан: не хватает данных рисунка");
+            return {};
+        }
+        const int count = p[0], value = p[1];
+        p += 2;
+        if (count > 0) { // a run of one index (RLE4: two alternating)
+            if (y >= height || x + count > width) {
+                *error = damagedRunLength();
+                return {};
+            }
+            uchar* out = row() + x;
+            for (int i = 0; i < count; ++i)
+                out[i] = uchar(!fourBits ? value : (i & 1) ? value & 0x0F : value >> 4);
+            x += count;
+            continue;
+        }
+        switch (value) {
+        case 0: // end of the row
+            x = 0;
+            ++y;
+            break;
+        case 1: // end of the picture
+            return image;
+        case 2: { // move right and up
+            if (end - p < 2) {
+                *error = msg("файл обрезан: не хватает данных рисунка");
+                return {};
+            }
+            x += p[0];
+            y += p[1];
+            p += 2;
+            if (x > width || y > height) {
+                *error = damagedRunLength();
+                return {};
+            }
+            break;
+        }
+        default: { // `value` indices as they are, padded to a whole word
+            const int64_t bytes = fourBits ? (value + 1) / 2 : value;
+            const int64_t padded = (bytes + 1) / 2 * 2;
+            if (y >= height || x + value > width) {
+                *error = damagedRunLength();
+                return {};
+            }
+            if (end - p < bytes) {
+                *error = msg("файл обрезан: не хватает данных рисунка");
+                return {};
+            }
+            uchar* out = row() + x;
+            for (int i = 0; i < value; ++i)
+                out[i] = uchar(!fourBits ? p[i] : (i & 1) ? p[i / 2] & 0x0F : p[i / 2] >> 4);
+            x += value;
+            p += std::min<int64_t>(padded, end - p);
+            break;
+        }
+        }
+    }
+}
+
+QImage readBmp(const QByteArray& bytes, QString* error, BmpRunLength runLength) {
+    QString localError;
+    if (!error) error = &localError;
+    BmpBands bands;
+    if (!bands.readHeaders(bytes, bytes.size(), runLength, error)) return {};
+    if (bands.runLength()) return bands.decodeRunLength(bytes, error);
+    const QSize size = bands.size();
+    QImage image = bands.makeImage(size.height());
+    if (image.isNull()) {
+        *error = msg("не хватает памяти для рисунка %1 x %2").arg(size.width()).arg(size.height());
+        return {};
+    }
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    bands.decodeRows(data + bands.rowsOffset(0, size.height()), size.height(), image);
     return image;
 }
 

@@ -1,5 +1,8 @@
 #include "platform/demo_file.h"
 
+#include "platform/regular_file.h"
+
+#include <QFile>
 #include <QIODevice>
 #include <QtEndian>
 #include <algorithm>
@@ -57,6 +60,13 @@ std::optional<DemoRecord> decodeDemoRecord(QByteArrayView bytes, int* size) {
     }
     if (size) *size = recordSize;
     return record;
+}
+
+bool openDemoFile(QFile& file, const QString& path, QString* error) {
+    QString reason;
+    if (openRegularFile(file, path, &reason)) return true;
+    if (error) *error = QStringLiteral("Не удалось открыть файл «%1»: %2.").arg(path, reason);
+    return false;
 }
 
 DemoFileReader::DemoFileReader(QIODevice& device, QString fileName)

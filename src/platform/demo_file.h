@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <optional>
 
+class QFile;
 class QIODevice;
 
 namespace morvi {
@@ -50,6 +51,11 @@ QByteArray demoCodeRecord(DemoCode code); // click or pause
 // Decodes the record at the start of `bytes`; nothing when `bytes` is shorter
 // than that record (or empty). *size (when given) gets the record's size.
 std::optional<DemoRecord> decodeDemoRecord(QByteArrayView bytes, int* size = nullptr);
+
+// Opens the file `path` for playing. Only a regular file is opened: a named
+// pipe or a device is refused without waiting on it. False with *error
+// ("Не удалось открыть файл «path»: reason."; error may be null).
+bool openDemoFile(QFile& file, const QString& path, QString* error);
 
 // Reads the records of an open device one at a time, as the player needs them.
 class DemoFileReader {

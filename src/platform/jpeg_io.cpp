@@ -1,5 +1,8 @@
 #include "platform/jpeg_io.h"
 
+#include "platform/image_bands.h"
+
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -106,9 +109,13 @@ void checkScans(j_common_ptr cinfo) {
 
 enum class DecodeFailure { None, Library, TooLarge, ColourSpace, NoMemory };
 
+// Rows handed over at a time.
+constexpr int kBandRows = 16;
+
 struct DecodeJob {
     const QByteArray* bytes = nullptr;
-    QImage* image = nullptr;
+    ImageBandSink* sink = nullptr;
+    QImage* band = nullptr; // Format_RGB32, kBandRows rows (fewer for the last band)
     std::vector<JSAMPLE>* row = nullptr;
     jpeg_decompress_struct cinfo{};
     ErrorManager err{};
@@ -123,7 +130,8 @@ inline uint8_t inkTimes(int a, int b) {
     return uint8_t((a * b + 127) / 255);
 }
 
-// Fills job->image; on any failure returns false with job->failure set.
+// Hands the picture to job->sink; on any failure returns false with
+// job->failure set.
 bool runDecode(DecodeJob* job) {
     j_decompress_ptr cinfo = &job->cinfo;
     installErrorManager(&job->err);
@@ -175,8 +183,7 @@ bool runDecode(DecodeJob* job) {
     const int width = int(cinfo->output_width);
     const int height = int(cinfo->output_height);
     const int components = cinfo->output_components;
-    *job->image = QImage(width, height, QImage::Format_RGB32);
-    if (job->image->isNull()) {
+    if (!job->sink->begin(QSize(width, height))) {
         job->failure = DecodeFailure::NoMemory;
         jumpBack(reinterpret_cast<j_common_ptr>(cinfo));
     }
@@ -185,10 +192,18 @@ bool runDecode(DecodeJob* job) {
     const bool inverted = cinfo->saw_Adobe_marker;
     while (cinfo->output_scanline < cinfo->output_height) {
         const int y = int(cinfo->output_scanline);
+        const int bandRow = y % kBandRows;
+        if (bandRow == 0) {
+            *job->band = QImage(width, std::min(kBandRows, height - y), QImage::Format_RGB32);
+            if (job->band->isNull()) {
+                job->failure = DecodeFailure::NoMemory;
+                jumpBack(reinterpret_cast<j_common_ptr>(cinfo));
+            }
+        }
         JSAMPROW rows[1] = {job->row->data()};
         jpeg_read_scanlines(cinfo, rows, 1);
         const JSAMPLE* in = job->row->data();
-        auto* out = reinterpret_cast<QRgb*>(job->image->scanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(job->band->scanLine(bandRow));
         for (int x = 0; x < width; ++x, in += components) {
             switch (components) {
             case 1:
@@ -207,6 +222,7 @@ bool runDecode(DecodeJob* job) {
             }
             }
         }
+        if (bandRow == job->band->height() - 1) job->sink->band(*job->band, y - bandRow);
     }
     jpeg_finish_decompress(cinfo);
     jpeg_destroy_decompress(cinfo);
@@ -309,16 +325,17 @@ QByteArray encodeJpeg(const QImage& image, QString* error) {
     return out;
 }
 
-QImage decodeJpeg(const QByteArray& bytes, QString* error) {
+bool decodeJpegBands(const QByteArray& bytes, ImageBandSink& sink, QString* error) {
     QString localError;
     if (!error) error = &localError;
-    QImage image;
+    QImage band;
     std::vector<JSAMPLE> row;
     auto job = std::make_unique<DecodeJob>();
     job->bytes = &bytes;
-    job->image = &image;
+    job->sink = &sink;
+    job->band = &band;
     job->row = &row;
-    if (runDecode(job.get())) return image;
+    if (runDecode(job.get())) return true;
 
     switch (job->failure) {
     case DecodeFailure::TooLarge:
@@ -335,7 +352,19 @@ QImage decodeJpeg(const QByteArray& bytes, QString* error) {
                      .arg(QString::fromLocal8Bit(job->err.message));
         break;
     }
-    return {};
+    return false;
+}
+
+QImage decodeJpeg(const QByteArray& bytes, QString* error) {
+    QString localError;
+    if (!error) error = &localError;
+    WholeImage whole;
+    if (!decodeJpegBands(bytes, whole, error)) return {};
+    if (whole.image().isNull()) {
+        *error = msg("не хватает памяти для рисунка");
+        return {};
+    }
+    return whole.image();
 }
 
 } // namespace morvi

@@ -17,4 +17,10 @@ QByteArray encodeJpeg(const QImage& image, QString* error);
 // megapixels or more than 100 scans are failures, not a partial picture.
 QImage decodeJpeg(const QByteArray& bytes, QString* error);
 
+class ImageBandSink;
+// The same decoding, handed to `sink` in Format_RGB32 bands of 16 rows (the
+// last one shorter) as libjpeg gives the rows. False and *error on the same
+// failures; the bands handed over before a failure are then to be thrown away.
+bool decodeJpegBands(const QByteArray& bytes, ImageBandSink& sink, QString* error);
+
 } // namespace morvi

@@ -1,65 +1,19 @@
 #include "platform/picture_loader.h"
 
-#include "platform/bmp_io.h"
-#include "platform/jpeg_io.h"
+#include "platform/image_bands.h"
+#include "platform/picture_bands.h"
+#include "platform/raster.h"
 
-#include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
+#include <algorithm>
+#include <climits>
 
 namespace morvi {
 namespace {
 
-// No picture we can decode comes from a file this large (a 64-megapixel
-// 32-bit BMP is 256 MiB).
-constexpr qint64 kMaxFileBytes = qint64(300) * 1024 * 1024;
-constexpr int kQtAllocationLimitMiB = 256;
-// The BMP reader's limit, for every format: a larger picture could be loaded
-// but not saved in a parameter file that reads back.
-constexpr qint64 kMaxPicturePixels = qint64(64) * 1024 * 1024;
-
-bool tooManyPixels(QSize size) {
-    return qint64(size.width()) * size.height() > kMaxPicturePixels;
-}
-
-QString msg(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
-bool looksLikeBmp(const QByteArray& bytes) {
-    return bytes.startsWith("BM");
-}
-bool looksLikeJpeg(const QByteArray& bytes) {
-    return bytes.startsWith("\xFF\xD8");
-}
-
-struct QtResult {
-    QImage image;
-    bool formatKnown = true;
-    QString reason;
-};
-
-QtResult readWithQt(const QByteArray& bytes, const QByteArray& formatHint) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, formatHint);
-    reader.setAllocationLimit(kQtAllocationLimitMiB);
-    QtResult result;
-    if (tooManyPixels(reader.size())) {
-        result.reason = msg("рисунок больше 64 мегапикселей");
-        return result;
-    }
-    result.image = reader.read();
-    if (result.image.isNull()) {
-        result.formatKnown = reader.error() != QImageReader::UnsupportedFormatError;
-        result.reason = result.formatKnown ? msg("файл повреждён (%1)").arg(reader.errorString())
-                                           : msg("формат рисунка не распознан");
-    }
-    return result;
-}
+// Bands are converted to 32 bits this many rows at a time.
+constexpr int kSliceRows = 64;
 
 // The seal's bitmaps have no transparency: transparent parts of a PNG or GIF
 // become the white background rather than whatever colour they hide.
@@ -74,52 +28,120 @@ QImage onWhite(const QImage& image) {
     return opaque;
 }
 
+// Calls `use` for each slice of up to kSliceRows rows of `band`, put on white,
+// with the slice's first row in the band.
+template <typename Use> void forEachSlice(const QImage& band, Use use) {
+    for (int y = 0; y < band.height(); y += kSliceRows) {
+        const int rows = std::min(kSliceRows, band.height() - y);
+        use(onWhite(rows == band.height() ? band : band.copy(0, y, band.width(), rows)), y);
+    }
+}
+
+class MaskSink : public ImageBandSink {
+  public:
+    explicit MaskSink(uint8_t threshold) : threshold_(threshold) {}
+
+    bool begin(QSize size) override {
+        mask_ = raster::makeMonoImage(size.width(), size.height());
+        return !mask_.isNull();
+    }
+
+    // The test of raster::uncolor on the 32-bit form of each pixel; the mask's
+    // bit 1 is its black entry.
+    void band(const QImage& band, int top) override {
+        forEachSlice(band, [&](const QImage& slice, int y0) {
+            const QImage rgb = slice.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < rgb.height(); ++y) {
+                const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+                uchar* out = mask_.scanLine(top + y0 + y);
+                for (int x = 0; x < rgb.width(); ++x) {
+                    const QRgb c = in[x];
+                    if (qRed(c) <= threshold_ || qGreen(c) <= threshold_ || qBlue(c) <= threshold_)
+                        out[x >> 3] |= uchar(0x80u >> (x & 7));
+                }
+            }
+        });
+    }
+
+    const QImage& mask() const { return mask_; }
+
+  private:
+    uint8_t threshold_;
+    QImage mask_;
+};
+
+class LimitedSink : public ImageBandSink {
+  public:
+    explicit LimitedSink(QSize largest) : largest_(largest.expandedTo(QSize(1, 1))) {}
+
+    bool begin(QSize size) override {
+        size_ = size;
+        decided_ = reduce_ = false;
+        reduced_ = QImage();
+        return whole_.begin(size);
+    }
+
+    void band(const QImage& band, int top) override {
+        if (!decided_) {
+            decided_ = true;
+            reduce_ = band.depth() > 8 &&
+                      (size_.width() > largest_.width() || size_.height() > largest_.height());
+            if (reduce_) {
+                reduced_ =
+                    QImage(std::min(size_.width(), largest_.width()),
+                           std::min(size_.height(), largest_.height()), QImage::Format_RGB32);
+                raster::fillWhite(reduced_);
+            }
+        }
+        if (!reduce_) {
+            whole_.band(band, top);
+            return;
+        }
+        // ANDed into the white picture band by band: each reduced pixel ends as
+        // the AND of all the pixels it replaces, as one reduction of the whole
+        // picture would make it.
+        forEachSlice(band, [&](const QImage& slice, int y0) {
+            const int first = top + y0;
+            raster::stretchBlt(reduced_, {0, 0, reduced_.width(), reduced_.height()}, slice,
+                               {0, -first, size_.width(), size_.height() - first},
+                               raster::Rop::SrcAnd);
+        });
+    }
+
+    QImage image() const { return reduce_ ? reduced_ : onWhite(whole_.image()); }
+
+  private:
+    QSize largest_;
+    QSize size_;
+    bool decided_ = false;
+    bool reduce_ = false;
+    WholeImage whole_;
+    QImage reduced_;
+};
+
+QString memoryRefused(const QString& fileName) {
+    return QString::fromUtf8("Не удалось открыть рисунок «%1»: не хватает памяти для рисунка")
+        .arg(QFileInfo(fileName).fileName());
+}
+
 } // namespace
 
 QImage loadPicture(const QString& fileName, QString* error) {
-    QString localError;
-    if (!error) error = &localError;
-    const QFileInfo info(fileName);
-    const auto fail = [&](const QString& reason) {
-        *error = msg("Не удалось открыть рисунок «%1»: %2").arg(info.fileName(), reason);
-        return QImage();
-    };
+    return loadPictureAtMost(fileName, QSize(INT_MAX, INT_MAX), error);
+}
 
-    QFile file(fileName);
-    if (!info.exists()) return fail(msg("файл не найден"));
-    if (info.isDir()) return fail(msg("это папка, а не файл"));
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(msg("файл не читается (%1)").arg(file.errorString()));
-    if (file.size() > kMaxFileBytes) return fail(msg("файл слишком велик"));
-    const QByteArray bytes = file.read(kMaxFileBytes + 1);
-    if (bytes.size() > kMaxFileBytes) return fail(msg("файл слишком велик"));
-    if (bytes.isEmpty()) return fail(msg("файл пуст"));
+QImage loadPictureAtMost(const QString& fileName, QSize largest, QString* error) {
+    LimitedSink sink(largest);
+    if (!readPictureBands(fileName, sink, error)) return {};
+    QImage image = sink.image();
+    if (image.isNull() && error) *error = memoryRefused(fileName);
+    return image;
+}
 
-    // The content decides; the extension only helps Qt with formats that
-    // cannot be recognised from their first bytes.
-    QString reason;
-    QImage image;
-    if (looksLikeBmp(bytes)) {
-        image = readBmp(bytes, &reason);
-    } else if (looksLikeJpeg(bytes)) {
-        image = decodeJpeg(bytes, &reason);
-    } else {
-        const QtResult result = readWithQt(bytes, QByteArray());
-        image = result.image;
-        reason = result.reason;
-        // Only a picture counts here: a misnamed file is "not recognised",
-        // not a damaged file of the format its name claims.
-        const QByteArray suffix = info.suffix().toLower().toLatin1();
-        if (!result.formatKnown && !suffix.isEmpty()) {
-            const QtResult hinted = readWithQt(bytes, suffix);
-            if (!hinted.image.isNull()) image = hinted.image;
-        }
-    }
-    if (image.isNull() && !reason.isEmpty()) return fail(reason);
-    if (image.width() <= 0 || image.height() <= 0)
-        return fail(msg("рисунок не содержит ни одной точки (0 x 0)"));
-    if (tooManyPixels(image.size())) return fail(msg("рисунок больше 64 мегапикселей"));
-    return onWhite(image);
+QImage loadPictureMask(const QString& fileName, uint8_t threshold, QString* error) {
+    MaskSink sink(threshold);
+    if (!readPictureBands(fileName, sink, error)) return {};
+    return sink.mask();
 }
 
 } // namespace morvi

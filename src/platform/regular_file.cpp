@@ -1,0 +1,75 @@
+#include "platform/regular_file.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace morvi {
+namespace {
+
+QString msg(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+QString openFailure(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return msg("файл не найден");
+    case ENXIO: // a socket
+        return msg("это не обычный файл, а канал, устройство или сокет");
+    default:
+        return msg("файл не читается (%1)").arg(qt_error_string(error));
+    }
+}
+
+} // namespace
+
+bool openRegularFile(QFile& file, const QString& path, QString* reason) {
+    QString localReason;
+    if (!reason) reason = &localReason;
+    if (path.isEmpty()) {
+        *reason = msg("файл не найден");
+        return false;
+    }
+    // O_NONBLOCK: opening a pipe without a writer, or a device that waits for a
+    // line, returns at once instead of waiting.
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        *reason = openFailure(errno);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        *reason = openFailure(errno);
+        ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        *reason = S_ISDIR(info.st_mode) ? msg("это папка, а не файл")
+                                        : msg("это не обычный файл, а канал, устройство или сокет");
+        ::close(fd);
+        return false;
+    }
+    // Reads of a regular file never wait anyway; the flag is cleared so that the
+    // descriptor behaves as any other.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+        *reason = openFailure(errno);
+        ::close(fd);
+        return false;
+    }
+    file.close();
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        *reason = msg("файл не читается (%1)").arg(file.errorString());
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+} // namespace morvi

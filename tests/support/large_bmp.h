@@ -1,0 +1,45 @@
+#pragma once
+// A large 24-bit bottom-up BMP written a row at a time, so that making it
+// costs no memory: a grid of dark blue and light squares (400 pixels a side)
+// whose light colours vary along x and y, so that masks of every threshold
+// differ.
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+namespace morvi::testing_support {
+
+inline bool writeLargeBmp(const QString& path, int width, int height) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const qint64 stride = (qint64{width} * 3 + 3) / 4 * 4;
+    const qint64 dataBytes = stride * height;
+    QByteArray header(54, '\0');
+    const auto put = [&header](int at, quint32 v, int bytes) {
+        for (int i = 0; i < bytes; ++i) header[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    header[0] = 'B';
+    header[1] = 'M';
+    put(2, quint32(54 + dataBytes), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, quint32(width), 4);
+    put(22, quint32(height), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    put(34, quint32(dataBytes), 4);
+    if (file.write(header) != header.size()) return false;
+    QByteArray row(stride, '\0');
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width; ++x) {
+            const bool dark = ((x / 400) + (y / 400)) % 2 == 0;
+            row[3 * x] = char(dark ? 160 : 100 + (x % 150));    // blue
+            row[3 * x + 1] = char(dark ? 40 : 100 + (y % 150)); // green
+            row[3 * x + 2] = char(dark ? 20 : 210);             // red
+        }
+        if (file.write(row) != row.size()) return false;
+    }
+    return true;
+}
+
+} // namespace morvi::testing_support

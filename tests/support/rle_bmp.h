@@ -1,0 +1,70 @@
+#pragma once
+// Run-length-compressed bitmaps (RLE8, RLE4) written byte by byte for the
+// readers' tests: the stream is given as it stands in the file.
+#include <QByteArray>
+#include <QList>
+#include <QRgb>
+#include <cstdint>
+#include <initializer_list>
+
+namespace morvi::testing_support {
+
+inline QByteArray byteList(std::initializer_list<int> values) {
+    QByteArray b;
+    for (const int v : values) b.append(char(v));
+    return b;
+}
+
+// A BITMAPINFOHEADER file of `bitCount` bits (8: RLE8, 4: RLE4), bottom-up,
+// with a palette of 2^bitCount entries (`palette` first, black after it) and
+// `stream` as its pixel data.
+inline QByteArray rleBmp(int bitCount, int width, int height, const QByteArray& stream,
+                         const QList<QRgb>& palette) {
+    const auto put = [](QByteArray& b, int at, uint32_t v, int size) {
+        for (int i = 0; i < size; ++i) b[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    const int entries = 1 << bitCount;
+    const int dataOffset = 14 + 40 + 4 * entries;
+    QByteArray b(dataOffset, '\0');
+    b[0] = 'B';
+    b[1] = 'M';
+    put(b, 10, uint32_t(dataOffset), 4);
+    put(b, 14, 40, 4);
+    put(b, 18, uint32_t(width), 4);
+    put(b, 22, uint32_t(height), 4);
+    put(b, 26, 1, 2);
+    put(b, 28, uint32_t(bitCount), 2);
+    put(b, 30, bitCount == 8 ? 1 : 2, 4);
+    put(b, 34, uint32_t(stream.size()), 4);
+    for (int i = 0; i < entries && i < palette.size(); ++i) {
+        b[54 + 4 * i] = char(qBlue(palette[i]));
+        b[54 + 4 * i + 1] = char(qGreen(palette[i]));
+        b[54 + 4 * i + 2] = char(qRed(palette[i]));
+    }
+    b.append(stream);
+    put(b, 2, uint32_t(b.size()), 4);
+    return b;
+}
+
+// The stream of a picture given as palette indices, top row first: each row one
+// literal run (rows at least 3 pixels wide), then the end of the picture.
+inline QByteArray literalRows(int bitCount, const QList<QList<int>>& rows) {
+    QByteArray stream;
+    for (qsizetype y = rows.size() - 1; y >= 0; --y) {
+        const QList<int>& row = rows[y];
+        QByteArray literal;
+        for (qsizetype x = 0; x < row.size(); ++x) {
+            if (bitCount == 8)
+                literal.append(char(row[x]));
+            else if (x % 2 == 0)
+                literal.append(char(row[x] << 4));
+            else
+                literal[literal.size() - 1] = char(literal.back() | row[x]);
+        }
+        if (literal.size() % 2 != 0) literal.append('\0');
+        stream += byteList({0, int(row.size())}) + literal + byteList({0, 0});
+    }
+    return stream + byteList({0, 1});
+}
+
+} // namespace morvi::testing_support
