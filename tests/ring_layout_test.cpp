@@ -258,6 +258,9 @@ INSTANTIATE_TEST_SUITE_P(
     Splits, UpperSideCountTest,
     testing::Values(
         SideCountCase{"EqualTextsHalfTheRectangle", {20, 10, 20, 10}, 5, 5, true, true, 2},
+        // The rest after the first side is empty, and too small a change to move
+        // a length of 1e12: the lower text's share has nothing to divide by.
+        SideCountCase{"HugeSideThenAnEmptyOne", {1e12, 0}, 5, 5, true, true, 1},
         SideCountCase{"LongUpperTakesMore", {10, 10, 10, 10, 10, 10}, 50, 10, true, true, 5},
         SideCountCase{"FirstCheapestKept", {10, 10, 10, 10}, 1, 3, true, true, 1},
         SideCountCase{"SingleSideGoesToLower", {30}, 5, 5, true, true, 0},
