@@ -6,6 +6,7 @@
 #include "render/renderer.h"
 
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QImage>
 #include <QString>
 #include <cstdint>
@@ -21,6 +22,13 @@ struct Design {
 };
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // The glyphs need the fonts of an application object; no display is needed.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes =

@@ -15,6 +15,8 @@ build-fuzz/fuzz/design_seeds "$designs"
 
 targets=$(find build-fuzz/fuzz -maxdepth 1 -type f -name '*_fuzz' -perm -u+x | sort)
 [[ -n "$targets" ]] || { echo "no fuzz targets yet"; exit 0; }
+# The sanitizer stage's leak suppressions hold for the targets too.
+export LSAN_OPTIONS=suppressions="$PWD/scripts/lsan-suppressions.txt"
 pids=()
 for t in $targets; do
   name=$(basename "$t")
