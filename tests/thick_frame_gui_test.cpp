@@ -67,7 +67,7 @@ TEST_F(ThickFrameTest, TypedThicknessRendersInBoundedTime) {
         for (const char* text : kThicknesses) {
             const std::string what = std::string(oneSide ? "one side, " : "circle, ") + text;
             field("Edit4")->setText(QString::fromLatin1(text));
-            ASSERT_EQ(state->frameStyle.thickness, std::stod(text)) << what;
+            ASSERT_EQ(state->frameStyle.thickness, QString::fromLatin1(text).toDouble()) << what;
             renderBoth(what);
         }
     }
@@ -80,7 +80,7 @@ TEST_F(ThickFrameTest, ThicknessReadFromAFileRendersInBoundedTime) {
             const std::string what = std::string(oneSide ? "one side, " : "circle, ") + text;
             auto design = std::make_unique<SealState>();
             design->controls.pictureFrame = true;
-            design->frameStyle.thickness = std::stod(text);
+            design->frameStyle.thickness = QString::fromLatin1(text).toDouble();
             if (oneSide) {
                 design->shapeKind = kShapePolyline;
                 design->shapeReady = false;
@@ -93,7 +93,7 @@ TEST_F(ThickFrameTest, ThicknessReadFromAFileRendersInBoundedTime) {
             file.write(writeParameterFile(recordFromState(*design, StoredRenderValues{})));
             file.close();
             ASSERT_TRUE(window->designFiles().openFrom(path)) << what;
-            ASSERT_EQ(state->frameStyle.thickness, std::stod(text)) << what;
+            ASSERT_EQ(state->frameStyle.thickness, QString::fromLatin1(text).toDouble()) << what;
             ASSERT_TRUE(state->controls.pictureFrame) << what;
             renderBoth(what);
         }
