@@ -9,16 +9,25 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
   -DMORVI_BUILD_TOOLS=OFF >/dev/null
 cmake --build build-fuzz -j "$(nproc)" --target fuzz_targets
 
+# The design targets start from the sample designs of the render tests.
+designs=build-fuzz/seeds/designs
+build-fuzz/fuzz/design_seeds "$designs"
+
 targets=$(find build-fuzz/fuzz -maxdepth 1 -type f -name '*_fuzz' -perm -u+x | sort)
 [[ -n "$targets" ]] || { echo "no fuzz targets yet"; exit 0; }
+# The sanitizer stage's leak suppressions hold for the targets too.
+export LSAN_OPTIONS=suppressions="$PWD/scripts/lsan-suppressions.txt"
 pids=()
 for t in $targets; do
   name=$(basename "$t")
   corpus=fuzz/corpus/${name%_fuzz}
   work=build-fuzz/corpus/$name
   mkdir -p "$work" "$corpus"
+  seeds=()
+  [[ $name == render_design_fuzz || $name == design_window_fuzz ]] && seeds=("$designs")
   ( "$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=20 \
-      -artifact_prefix=build-fuzz/"$name"- "$work" "$corpus" >build-fuzz/"$name".log 2>&1 \
+      -artifact_prefix=build-fuzz/"$name"- "$work" "$corpus" "${seeds[@]}" \
+      >build-fuzz/"$name".log 2>&1 \
     && echo "$name: ok" ) || { echo "$name: FAILED"; tail -40 build-fuzz/"$name".log; exit 1; } &
   pids+=($!)
 done

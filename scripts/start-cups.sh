@@ -11,8 +11,9 @@ out=/var/spool/cups-pdf-morvitest
 sudo_cmd=()
 [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
 
-# lpstat -r answers 0 either way; its text tells.
-running() { [[ "$(lpstat -r 2>/dev/null)" == "scheduler is running" ]]; }
+# lpstat -r answers 0 either way; its text tells, in the C locale's words
+# (under ru_RU it answers in Russian).
+running() { [[ "$(LC_ALL=C lpstat -r 2>/dev/null)" == "scheduler is running" ]]; }
 if ! running; then
   "${sudo_cmd[@]}" cupsd
   for _ in $(seq 1 100); do

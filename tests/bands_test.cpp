@@ -7,11 +7,14 @@
 #include "support/recording_host.h"
 #include "support/renderer_access.h"
 
+#include "support/sample_designs.h"
 #include "support/seal_images.h"
+#include "support/watchdog.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@ using testing_support::at;
 using testing_support::RecordingHost;
 using testing_support::setRectangle;
 using testing_support::white;
+using testing_support::withinSeconds;
 using testing_support::work;
 
 namespace {
@@ -535,6 +539,160 @@ INSTANTIATE_TEST_SUITE_P(
                              },
                              true}),
     [](const testing::TestParamInfo<CropCase>& info) { return info.param.name; });
+
+// ---- Thick bands: cells in one place, time bounded ----------------------------
+
+// The picture band on a polygonal outline drawn the plain way: every cell of
+// every side, one by one, as fillQuadPx. Returns the progress units counted.
+int64_t cellByCell(const SealState& s, const QImage& pattern, int32_t count, double outer,
+                   const TBandStyle& style, QImage& target, TColor colour) {
+    const int32_t n = s.sideCount;
+    const int32_t halfW = target.width() / 2, halfH = target.height() / 2;
+    const int32_t span = 2 * std::min(halfW, halfH);
+    SideArray in{}, out{};
+    getline(s.outlineSides, n, false, outer, in);
+    getline(in, n, !style.even, -outer, out);
+    const int64_t rows = s.mmtop(span, outer);
+    double total = 0;
+    for (int32_t i = 1; i <= n; ++i)
+        total += std::hypot(out[i].x2 - out[i].x1, out[i].y2 - out[i].y1);
+    const auto lerp = [](int32_t a, int32_t b, int64_t k, int64_t m) {
+        return static_cast<int32_t>(a + (int64_t{b} - a) * k / m);
+    };
+    int64_t units = 0;
+    for (int32_t i = 1; i <= n; ++i) {
+        const double length = std::hypot(out[i].x2 - out[i].x1, out[i].y2 - out[i].y1);
+        const int64_t cols = s.mmtop(span, 1.5 * length);
+        const QPoint i1 = bandPixel(s, {in[i].x1, in[i].y1}, halfW, halfH);
+        const QPoint i2 = bandPixel(s, {in[i].x2, in[i].y2}, halfW, halfH);
+        const QPoint o1 = bandPixel(s, {out[i].x1, out[i].y1}, halfW, halfH);
+        const QPoint o2 = bandPixel(s, {out[i].x2, out[i].y2}, halfW, halfH);
+        const int64_t repeats =
+            style.perSide ? count : static_cast<int64_t>(std::nearbyint(length / total * count));
+        const auto point = [&](QPoint a, QPoint b, int64_t k, int64_t m) {
+            return QPoint(lerp(a.x(), b.x(), k, m), lerp(a.y(), b.y(), k, m));
+        };
+        for (int64_t c = 0; c < cols; ++c) {
+            const int64_t srcX = (pattern.width() * repeats - 1) * c / cols % pattern.width();
+            const QPoint ic = point(i1, i2, c, cols), ic1 = point(i1, i2, c + 1, cols);
+            const QPoint oc = point(o1, o2, c, cols), oc1 = point(o1, o2, c + 1, cols);
+            for (int64_t r = 0; r < rows; ++r, ++units) {
+                const int64_t srcY = pattern.height() * (rows - r - 1) / rows;
+                if (at(pattern, static_cast<int>(srcX), static_cast<int>(srcY)) == kWhite) continue;
+                const QPoint a = point(ic, oc, r, rows), b = point(ic1, oc1, r, rows);
+                const QPoint c2 = point(ic1, oc1, r + 1, rows), d = point(ic, oc, r + 1, rows);
+                fillQuadPx(a.x(), a.y(), b.x(), b.y(), c2.x(), c2.y(), d.x(), d.y(), target,
+                           colour);
+            }
+        }
+    }
+    return units;
+}
+
+void setSides(SealState& s, const std::vector<TSide>& sides) {
+    s.shapeKind = kShapePolyline;
+    s.sideCount = static_cast<int32_t>(sides.size());
+    for (size_t i = 0; i < sides.size(); ++i) s.outlineSides[i + 1] = sides[i];
+}
+
+// A pattern with ink scattered over its rows and columns.
+QImage scatteredPattern() {
+    QImage image = makeMonoImage(13, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 13; ++x)
+            if ((x * 7 + y * 3) % 5 == 0) image.setPixel(x, y, 1);
+    return image;
+}
+
+struct ThickBandCase {
+    const char* name;
+    std::vector<TSide> sides;
+    double outer;
+};
+
+class ThickPolygonBand : public testing::TestWithParam<ThickBandCase> {};
+
+TEST_P(ThickPolygonBand, DrawsTheSamePixelsAsEveryCellOneByOne) {
+    // Insets that pass the centre fold a thick band over itself, so that whole
+    // runs of cells land in one place; drawn once each, they must leave the
+    // pixels and the progress units of the plain cell-by-cell drawing.
+    const ThickBandCase& c = GetParam();
+    for (const QImage& pattern : {builtinBandPattern(), scatteredPattern()})
+        for (const int variant : {0, 1, 2, 3}) {
+            Bench b;
+            setSides(b.s, c.sides);
+            TBandStyle style = b.s.frameStyle;
+            style.even = (variant & 1) != 0;
+            style.perSide = (variant & 2) != 0;
+            const int32_t count = 9 + variant;
+            QImage drawn = white(120, 90);
+            work(b.r).finalRender = true;
+            b.r.lineit(pattern, count, c.outer, 0, 0, 0, drawn, 0x0000FF, true, style, false);
+            QImage plain = white(120, 90);
+            const int64_t units = cellByCell(b.s, pattern, count, c.outer, style, plain, 0x0000FF);
+            ASSERT_EQ(drawn, plain) << "variant " << variant;
+            EXPECT_EQ(work(b.r).progressDone, units);
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bands, ThickPolygonBand,
+    testing::Values(
+        ThickBandCase{"OneSide", {{-10, -5, 10, 5}}, 300},
+        ThickBandCase{"OneSideThroughTheCentre", {{0, 0, 10, 3}}, 120},
+        ThickBandCase{"TwoSides", {{-10, -5, 10, 5}, {10, 5, -3, 12}}, 60},
+        ThickBandCase{"Spike", {{-15, 0, 15, 0.3}, {15, 0.3, -15, 0.6}, {-15, 0.6, -15, 0}}, 25},
+        ThickBandCase{
+            "Square", {{-8, -8, 8, -8}, {8, -8, 8, 8}, {8, 8, -8, 8}, {-8, 8, -8, -8}}, 40}),
+    [](const testing::TestParamInfo<ThickBandCase>& info) { return info.param.name; });
+
+struct HugeThicknessCase {
+    const char* name;
+    std::function<void(SealState&)> outline;
+};
+
+class HugeThickness : public testing::TestWithParam<HugeThicknessCase> {};
+
+TEST_P(HugeThickness, PictureFrameRendersInBoundedTime) {
+    // Typed or read, a thickness far beyond the seal used to walk up to 2^31
+    // rows of cells one by one.
+    for (const double thickness : {2147483648.0, 1e18, 2.7e27, 1e300}) {
+        auto s = testing_support::makeDesign(testing_support::pictureFrameSeal);
+        GetParam().outline(*s);
+        s->frameStyle.thickness = thickness;
+        for (const QImage& pattern : {builtinBandPattern(), solidPattern(8, 8)}) {
+            s->controls.framePattern = pattern;
+            Renderer r(*s);
+            QImage t = white(1000, 1000);
+            RenderResult result;
+            withinSeconds(20, std::string(GetParam().name) + " " + std::to_string(thickness),
+                          [&] { result = r.drawSeal(t, true); });
+            EXPECT_TRUE(result.sealCreated);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bands, HugeThickness,
+    testing::Values(HugeThicknessCase{"Circle", [](SealState&) {}},
+                    HugeThicknessCase{"Ellipse",
+                                      [](SealState& s) {
+                                          s.shapeKind = kShapeEllipse;
+                                          s.radiusX = 19;
+                                          s.radiusY = 10;
+                                      }},
+                    HugeThicknessCase{"PolylineOfOneSide",
+                                      [](SealState& s) {
+                                          setSides(s, {{-10, -5, 10, 5}});
+                                      }},
+                    HugeThicknessCase{"PolylineOfTwoSides",
+                                      [](SealState& s) {
+                                          setSides(s, {{-10, -5, 10, 5}, {10, 5, -3, 12}});
+                                      }},
+                    HugeThicknessCase{
+                        "Triangle",
+                        [](SealState& s) { testing_support::setRegularPolygon(s, 3, 15); }}),
+    [](const testing::TestParamInfo<HugeThicknessCase>& info) { return info.param.name; });
 
 TEST(Bands, PolyAndPoly2FillQuadrilaterals) {
     QImage t = white(10, 10);

@@ -1,10 +1,14 @@
 // The outline editor on the page "Форма", driven with the mouse as a user
 // does: each of the five tools, the values that land in the design and in the
 // fields, the coordinates in the status bar, and typing into the fields.
+#include "editor/design_file_commands.h"
 #include "editor/outline_editor.h"
+#include "model/param_file.h"
 #include "support/editor_fixture.h"
+#include "support/watchdog.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
@@ -62,6 +66,16 @@ class OutlineEditorTest : public EditorFixture {
         if (!refused) QTest::mouseClick(control<QToolButton>("SpeedButton35"), Qt::LeftButton);
         return refused;
     }
+
+    static QChar symbol(TColor c) {
+        return c == kBlackPixel ? u'#' : (c == kRedPixel ? u'r' : u'.');
+    }
+    QString column(int x) const;
+    QString row(int y) const;
+    // No black pixel: the outline lies wholly outside the editor.
+    bool onlyTheCross() const;
+    // Opens the design as a file the window reads.
+    void openDesign(const SealState& design, const StoredEditorValues& editorValues);
 
     OutlineEditor* editor = nullptr;
 };
@@ -348,6 +362,133 @@ TEST_F(OutlineEditorTest, NonNumberInARadiusFieldChangesNothing) {
     EXPECT_EQ(dialogs.errors,
               QStringList{QStringLiteral("'x' is not a valid floating point value")});
     EXPECT_DOUBLE_EQ(state->radius, 19);
+}
+
+// The editor's pixels of column x (or of row y): '#' black, '.' white, 'r' red.
+QString OutlineEditorTest::column(int x) const {
+    QString out;
+    for (int y = 0; y < OutlineEditor::kSize; ++y) out += symbol(pixel(x, y));
+    return out;
+}
+QString OutlineEditorTest::row(int y) const {
+    QString out;
+    for (int x = 0; x < OutlineEditor::kSize; ++x) out += symbol(pixel(x, y));
+    return out;
+}
+
+bool OutlineEditorTest::onlyTheCross() const {
+    for (int y = 0; y < OutlineEditor::kSize; ++y)
+        for (int x = 0; x < OutlineEditor::kSize; ++x)
+            if (pixel(x, y) == kBlackPixel) return false;
+    return pixel(75, 75) == kRedPixel;
+}
+
+void OutlineEditorTest::openDesign(const SealState& design,
+                                   const StoredEditorValues& editorValues) {
+    const QString path = pathIn(QStringLiteral("extreme.m80"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(writeParameterFile(recordFromState(design, StoredRenderValues{}, editorValues)));
+    file.close();
+    testing_support::withinSeconds(20, "opening the design",
+                                   [&] { ASSERT_TRUE(window->designFiles().openFrom(path)); });
+}
+
+TEST_F(OutlineEditorTest, RadiusTypedFarBeyondThePixelRangeLeavesTheCircleOutside) {
+    // mmtop saturates at the int32 limits; the box of the circle reaches past
+    // them without wrapping round into the editor.
+    for (const char* text : {"1e18", "-1e18", "2147483648", "1e300"}) {
+        field("Edit6")->setText(QString::fromLatin1(text));
+        EXPECT_EQ(state->editorRadiusPx, INT32_MAX) << text;
+        EXPECT_TRUE(onlyTheCross()) << text;
+    }
+    field("Edit6")->setText(QStringLiteral("19"));
+    EXPECT_EQ(pixel(4, 75), kBlackPixel);
+}
+
+TEST_F(OutlineEditorTest, PolylineEndTypedFarAwayDrawsTheSideAcross) {
+    tool("SpeedButton4");
+    click(30, 75);
+    click(120, 75);
+    click(120, 75, Qt::RightButton);
+    ASSERT_EQ(state->sideCount, 1);
+    // X1 and X2 pushed to the far ends: the side still runs along row 75.
+    for (const auto& [x1, x2] : {std::pair{"-1e18", "1e18"}, std::pair{"1e300", "-1e300"}}) {
+        field("Edit6")->setText(QString::fromLatin1(x1));
+        field("Edit8")->setText(QString::fromLatin1(x2));
+        const QString line = row(75);
+        EXPECT_EQ(line.count(u'#') + line.count(u'r'), OutlineEditor::kSize) << x1;
+    }
+}
+
+TEST_F(OutlineEditorTest, ExtremeOutlinesReadFromAFileAreDrawnClipped) {
+    const auto opened = [&](const std::function<void(SealState&, StoredEditorValues&)>& set) {
+        auto design = std::make_unique<SealState>();
+        StoredEditorValues values;
+        set(*design, values);
+        openDesign(*design, values);
+    };
+    // A fixed polyline of sides far beyond the field: one along row 75, one
+    // along column 75, one wholly outside.
+    opened([](SealState& s, StoredEditorValues&) {
+        s.shapeKind = kShapePolyline;
+        s.sideCount = 3;
+        s.outlineSides[1] = {-1e300, 0, 1e300, 0};
+        s.outlineSides[2] = {0, 1e18, 0, -1e18};
+        s.outlineSides[3] = {1e18, 1e18, 2e18, 1e18};
+    });
+    EXPECT_EQ(row(74).count(u'#'), 0);
+    EXPECT_EQ(row(75).count(u'#') + row(75).count(u'r'), OutlineEditor::kSize);
+    EXPECT_EQ(column(75).count(u'#') + column(75).count(u'r'), OutlineEditor::kSize);
+
+    // Fixed ellipses of huge radii: nothing of them inside. A negative radius
+    // (no field stores one) gives its box the wrong way round, which fills the
+    // editor, as it does for a small one.
+    for (const double radius : {1e18, 3e9, -1e18, -5.0}) {
+        opened([radius](SealState& s, StoredEditorValues&) {
+            s.shapeKind = kShapeEllipse;
+            s.radiusX = radius;
+            s.radiusY = radius;
+        });
+        EXPECT_EQ(onlyTheCross(), radius > 0) << radius;
+        EXPECT_EQ(pixel(75, 75), kRedPixel) << radius;
+    }
+
+    // Outlines still being drawn, from the stored pixel sizes and mouse point.
+    for (const uint8_t kind : {kShapeRegularPolygon, kShapeEllipse, kShapeRectangle}) {
+        for (const int32_t px : {INT32_MIN, INT32_MAX}) {
+            opened([kind, px](SealState& s, StoredEditorValues&) {
+                s.shapeKind = kind;
+                s.shapeReady = false;
+                s.editorRadiusPx = s.editorRadiusXPx = s.editorRadiusYPx = px;
+            });
+            EXPECT_EQ(pixel(75, 75), kRedPixel) << int(kind) << " " << px;
+        }
+    }
+    opened([](SealState& s, StoredEditorValues& values) {
+        s.shapeKind = kShapePolyline;
+        s.shapeReady = false;
+        s.polyDrawing = true;
+        s.sideCount = 1;
+        s.outlineSides[1] = {0, 0, 0, 0};
+        values.editorMouseX = INT32_MIN;
+        values.editorMouseY = INT32_MAX;
+    });
+    EXPECT_EQ(pixel(75, 75), kRedPixel);
+    EXPECT_EQ(pixel(74, 76), kBlackPixel); // the side runs down to the left
+}
+
+TEST_F(OutlineEditorTest, RegularPolygonBeingDrawnWithAHugeCornerCountEndsInTime) {
+    // A corner count no spin edit allows, read from a file: the polygon is
+    // drawn as one of as many corners as a side table holds.
+    auto design = std::make_unique<SealState>();
+    design->shapeKind = kShapeRegularPolygon;
+    design->shapeReady = false;
+    design->cornerCount = 2000000000;
+    design->editorRadiusPx = 60;
+    openDesign(*design, {});
+    EXPECT_EQ(pixel(75, 15), kBlackPixel); // the top of the circle it looks like
+    EXPECT_EQ(pixel(15, 75), kBlackPixel);
 }
 
 } // namespace

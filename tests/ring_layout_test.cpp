@@ -465,6 +465,15 @@ INSTANTIATE_TEST_SUITE_P(
                                   .hasUpper = true,
                                   .hasLower = true,
                                   .k = 2},
+                    // The rest after the first side is empty, and too small a change to move
+                    // a length of 1e12: the lower text's share has nothing to divide by.
+                    SideCountCase{.name = "HugeSideThenAnEmptyOne",
+                                  .lengths = {1e12, 0},
+                                  .wt = 5,
+                                  .wb = 5,
+                                  .hasUpper = true,
+                                  .hasLower = true,
+                                  .k = 1},
                     SideCountCase{.name = "LongUpperTakesMore",
                                   .lengths = {10, 10, 10, 10, 10, 10},
                                   .wt = 50,

@@ -172,8 +172,13 @@ TEST(SealPrintingTest, UnwritableOutputIsReportedNotPrinted) {
 const QString kQueue = QStringLiteral("MorviTestPDF");
 const QString kQueueOutput = QStringLiteral("/var/spool/cups-pdf-morvitest");
 
+// The CUPS tools answer in the user's language; the texts compared here are
+// their C locale's.
 QString run(const QString& program, const QStringList& args) {
     QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    process.setProcessEnvironment(environment);
     process.start(program, args);
     if (!process.waitForFinished(20000)) return {};
     return QString::fromLocal8Bit(process.readAllStandardOutput() + process.readAllStandardError());

@@ -30,6 +30,9 @@ TEST(SheetPlacementTest, ThumbnailCrosshairAndClickArithmetic) {
     // 69 x 10.5 / 21 = 34.5 goes to the even 34.
     EXPECT_EQ(crosshairPixel(QSize(69, 97), 21, 29.7, 10.5, 10), QPoint(34, 33));
     EXPECT_EQ(crosshairPixel(QSize(97, 97), 1, 1, 1e300, -1e300), QPoint(1000000, -1000000));
+    // A sheet of no size: the place is off the thumbnail on its side, or at 0.
+    EXPECT_EQ(crosshairPixel(QSize(97, 97), 0, 0, 5, -5), QPoint(1000000, -1000000));
+    EXPECT_EQ(crosshairPixel(QSize(97, 97), 0, -0.0, 0, 5), QPoint(0, -1000000));
     EXPECT_EQ(clickedPlace(QPoint(68, 96), QSize(69, 97), 21, 29.7), QPointF(21, 29.7));
     EXPECT_EQ(clickedPlace(QPoint(0, 0), QSize(69, 97), 21, 29.7), QPointF(0, 0));
     // 20 x 21 / 68 = 6.176...; 50 x 29.7 / 96 = 15.468...

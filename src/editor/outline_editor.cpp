@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -14,6 +15,24 @@ namespace {
 
 constexpr TColor kBlack = 0;
 constexpr TColor kRed = 255;
+
+// An editor pixel `offset` pixels from the centre. The offsets come from mmtop
+// or from the stored pixel sizes of a file, anywhere in the int32 range, so the
+// sum saturates.
+int32_t fromCentre(int64_t offset) {
+    return saturateInt32(offset + OutlineEditor::kCentre);
+}
+
+// How far editor pixel px lies from the centre, saturated the same way.
+int32_t offCentre(int32_t px) {
+    return saturateInt32(int64_t{px} - OutlineEditor::kCentre);
+}
+
+// v truncated towards zero, saturated at the int32 range (NaN gives 0).
+int64_t truncatedClamped(double v) {
+    if (std::isnan(v)) return 0;
+    return static_cast<int64_t>(std::trunc(std::clamp(v, -2147483648.0, 2147483647.0)));
+}
 
 } // namespace
 
@@ -26,7 +45,7 @@ OutlineEditor::OutlineEditor(SealState& state, const EditorState& editor, QWidge
 }
 
 QPoint OutlineEditor::toPixels(double xMm, double yMm) const {
-    return {state_.mmtop(kSize, xMm) + kCentre, state_.mmtop(kSize, yMm) + kCentre};
+    return {fromCentre(state_.mmtop(kSize, xMm)), fromCentre(state_.mmtop(kSize, yMm))};
 }
 
 void OutlineEditor::clearform() {
@@ -52,9 +71,12 @@ void OutlineEditor::drawSideList() {
 void OutlineEditor::drawEllipse(int rx, int ry) {
     // A one-pixel black outline filled with white: the white inside is the
     // ellipse of the box shrunk by the pen's pixel.
-    const raster::RectPx box{kCentre - rx, kCentre - ry, kCentre + rx, kCentre + ry};
+    const raster::RectPx box{fromCentre(-int64_t{rx}), fromCentre(-int64_t{ry}), fromCentre(rx),
+                             fromCentre(ry)};
     raster::fillEllipse(image_, box, kBlack);
-    const raster::RectPx inner{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1};
+    const raster::RectPx inner{
+        saturateInt32(int64_t{box.left} + 1), saturateInt32(int64_t{box.top} + 1),
+        saturateInt32(int64_t{box.right} - 1), saturateInt32(int64_t{box.bottom} - 1)};
     if (inner.right > inner.left && inner.bottom > inner.top)
         raster::fillEllipse(image_, inner, kWhite);
 }
@@ -62,8 +84,9 @@ void OutlineEditor::drawEllipse(int rx, int ry) {
 void OutlineEditor::showform() {
     SealState& s = state_;
     if (s.sideCount > 0 && s.sideCount <= kMaxSides && s.polyDrawing) {
-        s.outlineSides[s.sideCount].x2 = s.ptomm(editor_.editorMouseX - kCentre);
-        s.outlineSides[s.sideCount].y2 = s.ptomm(editor_.editorMouseY - kCentre);
+        // The last mouse point may come from a file, anywhere in the int32 range.
+        s.outlineSides[s.sideCount].x2 = s.ptomm(offCentre(editor_.editorMouseX));
+        s.outlineSides[s.sideCount].y2 = s.ptomm(offCentre(editor_.editorMouseY));
     }
     if (s.shapeReady) {
         switch (s.shapeKind) {
@@ -87,14 +110,16 @@ void OutlineEditor::showform() {
             drawSideList();
             break;
         case kShapeRegularPolygon: {
-            const int n = s.cornerCount;
+            // A corner count from a file may be anything: past the side table's
+            // size the polygon looks like its circle on 150 pixels anyway.
+            const int n = std::min(s.cornerCount, kMaxSides);
             const double r = s.editorRadiusPx;
             const auto vertex = [&](int k, bool truncateY) {
                 const double a = k * 2 * std::numbers::pi / n - std::numbers::pi / 2;
                 const double y = r * std::sin(a);
-                return QPoint(roundHalfEven(r * std::cos(a)) + kCentre,
-                              (truncateY ? static_cast<int>(std::trunc(y)) : roundHalfEven(y)) +
-                                  kCentre);
+                return QPoint(
+                    fromCentre(roundHalfEvenClamped(r * std::cos(a))),
+                    fromCentre(truncateY ? truncatedClamped(y) : roundHalfEvenClamped(y)));
             };
             // The triangle's line ends are truncated, not rounded, in y.
             for (int k = 0; k < n; ++k)
@@ -108,8 +133,9 @@ void OutlineEditor::showform() {
             drawEllipse(s.editorRadiusPx, s.editorRadiusPx);
             break;
         case kShapeRectangle: {
-            const int rx = s.editorRadiusXPx, ry = s.editorRadiusYPx;
-            const int l = kCentre - rx, r = kCentre + rx, t = kCentre - ry, b = kCentre + ry;
+            const int64_t rx = s.editorRadiusXPx, ry = s.editorRadiusYPx;
+            const int l = fromCentre(-rx), r = fromCentre(rx), t = fromCentre(-ry),
+                      b = fromCentre(ry);
             raster::drawLine(image_, {l, t}, {r, t}, kBlack);
             raster::drawLine(image_, {l, b}, {r, b}, kBlack);
             raster::drawLine(image_, {r, t}, {r, b}, kBlack);

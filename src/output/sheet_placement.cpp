@@ -3,6 +3,7 @@
 #include "platform/rounding.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace morvi {
 
@@ -31,8 +32,23 @@ QSize thumbnailSize(double widthCm, double heightCm) {
     return {pixel(widthCm * kThumbnailSidePx / heightCm), kThumbnailSidePx};
 }
 
+namespace {
+
+// px * cm / sheetCm. A sheet of no size (from a damaged file) has no place on
+// it: the quotient is the unbounded one of floating division, which pixel()
+// puts far off the thumbnail on the side of the place, or at 0 for a place at 0.
+double along(int px, double cm, double sheetCm) {
+    const double product = px * cm;
+    if (sheetCm != 0) return product / sheetCm;
+    if (!(product != 0)) return 0; // 0 / 0 and NaN give 0 in pixel()
+    return std::signbit(product) == std::signbit(sheetCm) ? HUGE_VAL : -HUGE_VAL;
+}
+
+} // namespace
+
 QPoint crosshairPixel(QSize thumbnail, double widthCm, double heightCm, double xCm, double yCm) {
-    return {pixel(thumbnail.width() * xCm / widthCm), pixel(thumbnail.height() * yCm / heightCm)};
+    return {pixel(along(thumbnail.width(), xCm, widthCm)),
+            pixel(along(thumbnail.height(), yCm, heightCm))};
 }
 
 QPointF clickedPlace(QPoint at, QSize thumbnail, double widthCm, double heightCm) {

@@ -5,6 +5,7 @@
 #include "render/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -122,10 +123,6 @@ class PatternInk {
     std::vector<int8_t> known_;
 };
 
-QPointF toF(QPoint p) {
-    return QPointF(p.x(), p.y());
-}
-
 } // namespace
 
 void fillQuadPx(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
@@ -165,9 +162,221 @@ int64_t patternColumn(int64_t srcSpan, int64_t k, int64_t n, int64_t picW) {
     return static_cast<int64_t>(static_cast<__int128>(srcSpan) * k / n % picW);
 }
 
+// The first k > from (0 <= from <= n) where span * k div n differs from its
+// value at from; INT64_MAX when it never does. Truncation makes the quotient of
+// a negative span the negated quotient of its magnitude, so both signs change at
+// the same k.
+int64_t nextQuotientChange(int64_t span, int64_t from, int64_t n) {
+    const __int128 d = span < 0 ? -__int128{span} : __int128{span};
+    if (d == 0) return INT64_MAX;
+    const __int128 q = d * from / n;
+    const __int128 k = ((q + 1) * n + d - 1) / d; // the least k with d k >= (q + 1) n
+    return k > INT64_MAX ? INT64_MAX : static_cast<int64_t>(k);
+}
+
+// The same for the span b - a of two int32 values, and so for lerpDiv(a, b, k,
+// n), when n < 2^31: every product then fits 64 bits unsigned.
+int64_t nextChange(int32_t a, int32_t b, int64_t from, int64_t n) {
+    const auto d = static_cast<uint64_t>(b > a ? int64_t{b} - a : int64_t{a} - b);
+    if (d == 0) return INT64_MAX;
+    const auto un = static_cast<uint64_t>(n);
+    const uint64_t q = d * static_cast<uint64_t>(from) / un;
+    return static_cast<int64_t>(((q + 1) * un + d - 1) / d); // the least k with d k >= (q + 1) n
+}
+
+// How much of the target a convex figure may cover.
+enum class Reach { None, Part, All };
+
+// Whether the convex hull of four pixel points comes within `margin` pixels of
+// a target of width x height. Separating axes: the target's two and the
+// normals of the lines through any two of the points; in 128 bits, exactly.
+Reach reach(const std::array<QPoint, 4>& q, int32_t width, int32_t height, int64_t margin) {
+    const int64_t left = -margin, top = -margin;
+    const int64_t right = int64_t{width} - 1 + margin, bottom = int64_t{height} - 1 + margin;
+    const auto inside = [&](QPoint p) {
+        return p.x() >= left && p.x() <= right && p.y() >= top && p.y() <= bottom;
+    };
+    if (std::all_of(q.begin(), q.end(), inside)) return Reach::All;
+    const std::array<std::pair<int64_t, int64_t>, 4> box{
+        {{left, top}, {right, top}, {right, bottom}, {left, bottom}}};
+    const auto separated = [&](__int128 nx, __int128 ny) {
+        __int128 qMin = 0, qMax = 0, bMin = 0, bMax = 0;
+        for (size_t i = 0; i < 4; ++i) {
+            const __int128 v = nx * q[i].x() + ny * q[i].y();
+            const __int128 u = nx * box[i].first + ny * box[i].second;
+            qMin = i == 0 ? v : std::min(qMin, v), qMax = i == 0 ? v : std::max(qMax, v);
+            bMin = i == 0 ? u : std::min(bMin, u), bMax = i == 0 ? u : std::max(bMax, u);
+        }
+        return qMax < bMin || qMin > bMax;
+    };
+    if (separated(1, 0) || separated(0, 1)) return Reach::None;
+    for (size_t i = 0; i < 4; ++i)
+        for (size_t j = i + 1; j < 4; ++j) {
+            const __int128 nx = -(__int128{q[j].y()} - q[i].y()),
+                           ny = __int128{q[j].x()} - q[i].x();
+            if ((nx != 0 || ny != 0) && separated(nx, ny)) return Reach::None;
+        }
+    return Reach::Part;
+}
+
+// Cells k = 0..n - 1 between two lines of pixel points: cell k has the corners
+// A(k), A(k + 1), B(k + 1), B(k), with A(k) = lerpDiv(a0, a1, k, n) for each
+// coordinate and B(k) likewise. The columns of a band side, and the rows of a
+// column, are such families.
+class CellFamily {
+  public:
+    CellFamily(QPoint a0, QPoint a1, QPoint b0, QPoint b1, int64_t n)
+        : a0_(a0), a1_(a1), b0_(b0), b1_(b1), n_(n) {}
+
+    QPoint a(int64_t k) const { return at(a0_, a1_, k); }
+    QPoint b(int64_t k) const { return at(b0_, b1_, k); }
+
+    // The end (exclusive, at most limit) of the run of cells from k with the
+    // same four corners as cell k: cells of no size, where a thick band on a
+    // small outline maps many cells onto one place.
+    int64_t runEnd(int64_t k, int64_t limit) const {
+        if (k + 1 >= limit || a(k) != a(k + 1) || b(k) != b(k + 1)) return k + 1;
+        const int64_t next = std::min(nextMove(a0_, a1_, k), nextMove(b0_, b1_, k));
+        return std::clamp(next == INT64_MAX ? limit : next - 1, k + 1, limit);
+    }
+
+    // Calls visit(from, to), in increasing order, for the runs of cells that may
+    // draw on a target of width x height; the others cannot. Each cell lies in
+    // the hull of the end points of any range of cells around it, give or take
+    // the truncation of the points (under two pixels), so ranges whose hull
+    // stays clear of the target are left whole and the others halved, down to
+    // runs of cells in one place.
+    template <typename Visit> void forVisible(int32_t width, int32_t height, Visit&& visit) const {
+        constexpr int64_t kMargin = 4;
+        int64_t runFrom = 0, runTo = 0;
+        const auto take = [&](int64_t from, int64_t to) {
+            if (from != runTo) {
+                if (runTo > runFrom) visit(runFrom, runTo);
+                runFrom = from;
+            }
+            runTo = to;
+        };
+        std::vector<std::pair<int64_t, int64_t>> ranges{{0, n_}};
+        while (!ranges.empty()) {
+            const auto [from, to] = ranges.back();
+            ranges.pop_back();
+            const Reach r = reach({a(from), a(to), b(to), b(from)}, width, height, kMargin);
+            if (r == Reach::None) continue;
+            // A range of cells all in one place cannot be told apart by halving.
+            if (r == Reach::All || runEnd(from, to) == to) {
+                take(from, to);
+                continue;
+            }
+            const int64_t mid = from + (to - from) / 2;
+            ranges.push_back({mid, to});
+            ranges.push_back({from, mid});
+        }
+        if (runTo > runFrom) visit(runFrom, runTo);
+    }
+
+  private:
+    QPoint at(QPoint from, QPoint to, int64_t k) const {
+        return QPoint(lerpDiv(from.x(), to.x(), k, n_), lerpDiv(from.y(), to.y(), k, n_));
+    }
+    int64_t nextMove(QPoint from, QPoint to, int64_t k) const {
+        return std::min(nextChange(from.x(), to.x(), k, n_), nextChange(from.y(), to.y(), k, n_));
+    }
+
+    QPoint a0_, a1_, b0_, b1_;
+    int64_t n_;
+};
+
+// Fills the cells of a band. Where a band lies over itself (thick bands,
+// sides whose insets cross) most cells land on pixels that hold the band's
+// colour already: a cell whose corners' box holds nothing else is left out, as
+// filling it would change nothing. Only small boxes are looked at, and only on
+// targets of whole bytes per pixel, whose stored value of the colour is known.
+class CellPainter {
+  public:
+    CellPainter(QImage& target, TColor colour) : target_(target), colour_(colour) {
+        const int depth = target.depth();
+        if (depth % 8 != 0 || depth > 32) return;
+        // The stored value: a one-pixel cell filled on a pixel of the same format.
+        QImage probe(1, 1, target.format());
+        probe.setColorTable(target.colorTable());
+        fillQuadPx(0, 0, 0, 0, 0, 0, 0, 0, probe, colour);
+        bytes_ = depth / 8;
+        std::copy_n(probe.constScanLine(0), bytes_, value_.begin());
+    }
+
+    void fill(QPoint a, QPoint b, QPoint c, QPoint d) {
+        if (!changes(a, b, c, d)) return;
+        fillQuadPx(a.x(), a.y(), b.x(), b.y(), c.x(), c.y(), d.x(), d.y(), target_, colour_);
+    }
+
+  private:
+    static constexpr int64_t kLookedAtPixels = 64;
+
+    // Whether filling the cell may change a pixel: every pixel it draws lies in
+    // the box of its corners.
+    bool changes(QPoint a, QPoint b, QPoint c, QPoint d) const {
+        if (bytes_ == 0) return true;
+        const int64_t left = std::max<int64_t>(std::min({a.x(), b.x(), c.x(), d.x()}), 0);
+        const int64_t top = std::max<int64_t>(std::min({a.y(), b.y(), c.y(), d.y()}), 0);
+        const int64_t right =
+            std::min<int64_t>(std::max({a.x(), b.x(), c.x(), d.x()}), target_.width() - 1);
+        const int64_t bottom =
+            std::min<int64_t>(std::max({a.y(), b.y(), c.y(), d.y()}), target_.height() - 1);
+        if (left > right || top > bottom) return false; // nothing of it on the target
+        if ((right - left + 1) * (bottom - top + 1) > kLookedAtPixels) return true;
+        for (int64_t y = top; y <= bottom; ++y) {
+            const uchar* row = target_.constScanLine(static_cast<int>(y));
+            for (int64_t x = left; x <= right; ++x)
+                if (!std::equal(value_.begin(), value_.begin() + bytes_, row + x * bytes_))
+                    return true;
+        }
+        return false;
+    }
+
+    QImage& target_;
+    TColor colour_;
+    int bytes_ = 0; // 0: no pixel is looked at
+    std::array<uchar, 4> value_{};
+};
+
+// The rows of the pattern that have ink in any of a set of its columns, with a
+// running count so that a range of rows is asked about at once.
+class InkRows {
+  public:
+    InkRows(PatternInk& ink) : ink_(ink), any_(static_cast<size_t>(ink.height()) + 1) {}
+
+    // The columns srcX(k) = (srcSpan * k div n) mod picW for k in [from, to).
+    void takeColumns(int64_t srcSpan, int64_t from, int64_t to, int64_t n) {
+        const int64_t picW = ink_.width(), picH = ink_.height();
+        std::vector<uint8_t> row(static_cast<size_t>(picH), 0);
+        int64_t taken = 0;
+        for (int64_t k = from; k < to && taken < picW;
+             k = nextQuotientChange(srcSpan, k, n), ++taken) {
+            const int64_t x = patternColumn(srcSpan, k, n, picW);
+            for (int64_t y = 0; y < picH; ++y)
+                if (!row[static_cast<size_t>(y)] && ink_.ink(x, y)) row[static_cast<size_t>(y)] = 1;
+        }
+        for (size_t y = 0; y < row.size(); ++y) any_[y + 1] = any_[y] + row[y];
+    }
+    bool ink(int64_t y) const { return any(y, y); }
+    // Whether any pattern row from lo to hi has ink.
+    bool any(int64_t lo, int64_t hi) const {
+        return any_[static_cast<size_t>(hi) + 1] > any_[static_cast<size_t>(lo)];
+    }
+
+  private:
+    PatternInk& ink_;
+    std::vector<int64_t> any_; // any_[y]: rows below y with ink
+};
+
 } // namespace
 
 // A band of pattern pictures along the sides of a polygonal outline.
+//
+// A thick band on a small outline (or a side whose inset passes the centre)
+// maps many columns or rows onto the same pixels: such a run of cells with the
+// same four corners is drawn once when any of its pattern pixels is ink, and
+// counted as the cells it stands for.
 void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double outer, double depthMm,
                                 QImage& target, TColor colour, const TBandStyle& style) {
     const int32_t n = drawnSideCount(s);
@@ -188,7 +397,8 @@ void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double out
     const int64_t picW = ink.width(), picH = ink.height();
     if (picW == 0 || picH == 0 || rows <= 0 || !(total > 0)) return;
 
-    const double width = target.width(), height = target.height();
+    InkRows inkRows(ink);
+    CellPainter painter(target, colour);
     for (int32_t i = 1; i <= n; ++i) {
         const double length = bandSideLength(out[i]);
         const int32_t cols = s.mmtop(span, 1.5 * length);
@@ -201,38 +411,47 @@ void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double out
             style.perSide ? count : roundHalfEvenClamped(length / total * count);
         const int64_t srcSpan = picW * repeats - 1;
 
-        // Columns run along the side; those that cannot reach the target are
-        // counted without being walked.
-        const auto [c0, c1] =
-            visibleSteps(visibleRange(toF(i1), toF(i2), toF(o1), toF(o2), width, height, 2), cols);
-        skipProgress(c0 * int64_t{rows});
-        for (int64_t c = c0; c < c1; ++c) {
-            const int64_t srcX = patternColumn(srcSpan, c, cols, picW);
-            const QPoint ic(lerpDiv(i1.x(), i2.x(), c, cols), lerpDiv(i1.y(), i2.y(), c, cols));
-            const QPoint ic1(lerpDiv(i1.x(), i2.x(), c + 1, cols),
-                             lerpDiv(i1.y(), i2.y(), c + 1, cols));
-            const QPoint oc(lerpDiv(o1.x(), o2.x(), c, cols), lerpDiv(o1.y(), o2.y(), c, cols));
-            const QPoint oc1(lerpDiv(o1.x(), o2.x(), c + 1, cols),
-                             lerpDiv(o1.y(), o2.y(), c + 1, cols));
-            const auto p = [&](const QPoint& a, const QPoint& b, int64_t r) {
-                return QPoint(lerpDiv(a.x(), b.x(), r, rows), lerpDiv(a.y(), b.y(), r, rows));
-            };
-            // Rows run from the inner edge (the pattern's bottom row) outwards.
-            const auto [row0, row1] = visibleSteps(
-                visibleRange(toF(ic), toF(oc), toF(ic1), toF(oc1), width, height, 2), rows);
-            skipProgress(row0);
-            for (int64_t row = row0; row < row1; ++row) {
-                stepProgress();
-                const int64_t srcY = picH * (rows - row - 1) / rows;
-                if (!ink.ink(srcX, srcY)) continue;
-                const QPoint a = p(ic, oc, row), b = p(ic1, oc1, row);
-                const QPoint c2 = p(ic1, oc1, row + 1), d = p(ic, oc, row + 1);
-                fillQuadPx(a.x(), a.y(), b.x(), b.y(), c2.x(), c2.y(), d.x(), d.y(), target,
-                           colour);
+        // Columns run along the side, rows from the inner edge (the pattern's
+        // bottom row) outwards; cells that cannot reach the target are counted
+        // without being walked.
+        const auto srcY = [&](int64_t row) { return picH * (rows - row - 1) / rows; };
+        const CellFamily columns(i1, i2, o1, o2, cols);
+        int64_t nextColumn = 0;
+        columns.forVisible(target.width(), target.height(), [&](int64_t c0, int64_t c1) {
+            skipProgress((c0 - nextColumn) * int64_t{rows});
+            nextColumn = c1;
+            for (int64_t c = c0, cEnd = c0; c < c1; c = cEnd) {
+                cEnd = columns.runEnd(c, c1);
+                const int64_t alike = cEnd - c; // columns in one place
+                inkRows.takeColumns(srcSpan, c, cEnd, cols);
+                const CellFamily cells(columns.a(c), columns.b(c), columns.a(c + 1),
+                                       columns.b(c + 1), rows);
+                int64_t nextRow = 0;
+                cells.forVisible(target.width(), target.height(), [&](int64_t r0, int64_t r1) {
+                    skipProgress((r0 - nextRow) * alike);
+                    nextRow = r1;
+                    for (int64_t row = r0, rowEnd = r0; row < r1; row = rowEnd) {
+                        rowEnd = cells.runEnd(row, r1);
+                        skipProgress((rowEnd - row) * alike);
+                        // Pattern rows fall as the rows rise, one at a time at
+                        // most when there are as many rows as pattern rows.
+                        bool anyInk = false;
+                        if (rowEnd - row == 1 || rows >= picH)
+                            anyInk = inkRows.any(srcY(rowEnd - 1), srcY(row));
+                        else
+                            for (int64_t r = row; r < rowEnd && !anyInk; ++r)
+                                anyInk = inkRows.ink(srcY(r));
+                        if (!anyInk) continue;
+                        const QPoint a = cells.a(row), b = cells.b(row);
+                        const QPoint c2 = cells.b(row + 1), d = cells.a(row + 1);
+                        fillQuadPx(a.x(), a.y(), b.x(), b.y(), c2.x(), c2.y(), d.x(), d.y(), target,
+                                   colour);
+                    }
+                });
+                skipProgress((rows - nextRow) * alike);
             }
-            skipProgress(rows - row1);
-        }
-        skipProgress((cols - c1) * int64_t{rows});
+        });
+        skipProgress((cols - nextColumn) * int64_t{rows});
     }
 }
 
@@ -322,6 +541,7 @@ void Renderer::pictureEllipseBand(const QImage& pattern, int32_t count, double o
     };
     const double width = target.width(), height = target.height();
     const int64_t srcSpan = picW * count - 1;
+    CellPainter painter(target, colour);
 
     // Column j runs from path(j) to path(j + 1); its second edge point and
     // normal are the next column's first.
@@ -341,9 +561,7 @@ void Renderer::pictureEllipseBand(const QImage& pattern, int32_t count, double o
             const QPoint qn = rounded(ej + double(row + 1) * nj);
             const QPoint qn1 = rounded(ej1 + double(row + 1) * nj1);
             const int64_t srcY = picH * row / rows;
-            if (ink.ink(srcX, srcY))
-                fillQuadPx(q.x(), q.y(), qn.x(), qn.y(), qn1.x(), qn1.y(), q1.x(), q1.y(), target,
-                           colour);
+            if (ink.ink(srcX, srcY)) painter.fill(q, qn, qn1, q1);
             q = qn, q1 = qn1;
         }
         skipProgress(rows - row1);

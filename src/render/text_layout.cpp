@@ -3,6 +3,7 @@
 #include "platform/rounding.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace morvi {
@@ -11,6 +12,15 @@ namespace {
 
 int32_t rnd(double v) {
     return roundHalfEvenClamped(v);
+}
+
+// a / b; for b = 0 (sides of a length that 0.000001 cannot move) the value that
+// floating division gives, an infinity of the operands' sign or NaN for 0 / 0,
+// without dividing by zero.
+double quotient(double a, double b) {
+    if (b != 0 || std::isnan(b)) return a / b;
+    if (a == 0 || std::isnan(a)) return std::numeric_limits<double>::quiet_NaN();
+    return std::signbit(a) == std::signbit(b) ? HUGE_VAL : -HUGE_VAL;
 }
 
 } // namespace
@@ -107,7 +117,7 @@ int32_t upperSideCount(std::span<const double> sideLengths, double upperWidth, d
         // Keep both quotients defined.
         if (s == 0) s = 0.000001;
         if (whole - s == 0) s -= 0.000001;
-        const double cost = std::fabs(upperWidth / s - lowerWidth / (whole - s));
+        const double cost = std::fabs(quotient(upperWidth, s) - quotient(lowerWidth, whole - s));
         if (split == 1 || cost < bestCost) {
             bestCost = cost;
             k = split;

@@ -1,0 +1,104 @@
+// A picture frame far thicker than any seal, typed into "Толщина" (Edit4) or
+// read from a design file, on a circle and on a polyline of one side: the
+// preview and "Создать" end in seconds, as for any other design.
+#include "editor/design_file_commands.h"
+#include "editor/finishing_page.h"
+#include "model/param_file.h"
+#include "support/editor_fixture.h"
+#include "support/watchdog.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLocale>
+#include <QToolButton>
+#include <string>
+
+namespace morvi {
+namespace {
+
+using testing_support::EditorFixture;
+using testing_support::withinSeconds;
+
+// The thicknesses typed or stored; each used to keep "Создать" busy for hours.
+const char* const kThicknesses[] = {"1e18", "2147483648", "6.7e13", "2.7e27"};
+
+class ThickFrameTest : public EditorFixture {
+  protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale::c()); // the texts above use a decimal point
+        EditorFixture::SetUp();
+        window->show();
+        window->notebook().setCurrentIndex(3); // "Форма"
+    }
+
+    void click(const char* name, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(control<QToolButton>(name), button);
+    }
+    void clickOutline(int x, int y, Qt::MouseButton button) {
+        QWidget* editor = control("sform");
+        sendMouse(editor, QEvent::MouseMove, x, y, Qt::NoButton, Qt::NoButton);
+        sendMouse(editor, QEvent::MouseButtonPress, x, y, button, button);
+        sendMouse(editor, QEvent::MouseButtonRelease, x, y, button, Qt::NoButton);
+    }
+    // The polyline tool, two left clicks and a right click: one side.
+    void drawOneSide() {
+        click("SpeedButton4");
+        clickOutline(40, 50, Qt::LeftButton);
+        clickOutline(110, 95, Qt::LeftButton);
+        clickOutline(110, 95, Qt::RightButton);
+        ASSERT_EQ(state->shapeKind, kShapePolyline);
+        ASSERT_EQ(state->sideCount, 1);
+    }
+    // The preview that the redraw delay makes, then "Создать", each watched.
+    void renderBoth(const std::string& what) {
+        withinSeconds(20, what + ": preview", [&] { waitUntilDelayIdle(); });
+        withinSeconds(20, what + ": Создать", [&] { click("SpeedButton3"); });
+        EXPECT_TRUE(window->finishingPage().commands().sealCreated()) << what;
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << what;
+        EXPECT_TRUE(dialogs.errors.isEmpty()) << what;
+    }
+};
+
+TEST_F(ThickFrameTest, TypedThicknessRendersInBoundedTime) {
+    click("SpeedButton35"); // the preview window, so that the delay renders
+    control<QCheckBox>("CheckBox1")->click();
+    for (const bool oneSide : {false, true}) {
+        if (oneSide) drawOneSide();
+        for (const char* text : kThicknesses) {
+            const std::string what = std::string(oneSide ? "one side, " : "circle, ") + text;
+            field("Edit4")->setText(QString::fromLatin1(text));
+            ASSERT_EQ(state->frameStyle.thickness, QString::fromLatin1(text).toDouble()) << what;
+            renderBoth(what);
+        }
+    }
+}
+
+TEST_F(ThickFrameTest, ThicknessReadFromAFileRendersInBoundedTime) {
+    click("SpeedButton35");
+    for (const bool oneSide : {false, true}) {
+        for (const char* text : kThicknesses) {
+            const std::string what = std::string(oneSide ? "one side, " : "circle, ") + text;
+            auto design = std::make_unique<SealState>();
+            design->controls.pictureFrame = true;
+            design->frameStyle.thickness = QString::fromLatin1(text).toDouble();
+            if (oneSide) {
+                design->shapeKind = kShapePolyline;
+                design->shapeReady = false;
+                design->sideCount = 1;
+                design->outlineSides[1] = {-10, -5, 10, 5};
+            }
+            const QString path = pathIn(QStringLiteral("thick.m80"));
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(writeParameterFile(recordFromState(*design, StoredRenderValues{})));
+            file.close();
+            ASSERT_TRUE(window->designFiles().openFrom(path)) << what;
+            ASSERT_EQ(state->frameStyle.thickness, QString::fromLatin1(text).toDouble()) << what;
+            ASSERT_TRUE(state->controls.pictureFrame) << what;
+            renderBoth(what);
+        }
+    }
+}
+
+} // namespace
+} // namespace morvi
