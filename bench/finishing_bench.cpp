@@ -102,7 +102,8 @@ void BM_Rotate20Smeared(benchmark::State& state) {
 }
 BENCHMARK(BM_Rotate20Smeared)->Unit(benchmark::kMillisecond);
 
-// A full turn with the trail: every ink pixel is drawn at up to 360 angles.
+// A full turn with the trail: every ink pixel is drawn at up to 360 angles,
+// on several threads where the work is large (hence timed by the clock).
 // Argument 1: the negative of the seal, 0: the seal.
 void BM_Rotate360Smeared(benchmark::State& state) {
     RandomGenerator random(1);
@@ -110,7 +111,7 @@ void BM_Rotate360Smeared(benchmark::State& state) {
         state, [&](QImage& b, Progress& p) { rotateSeal(b, 360, true, random, p); },
         state.range(0) != 0 ? negativeSeal2800() : renderedSeal());
 }
-BENCHMARK(BM_Rotate360Smeared)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rotate360Smeared)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Negative(benchmark::State& state) {
     onFreshSeal(state, [](QImage& b, Progress& p) { negativeSeal(b, p); });

@@ -242,23 +242,25 @@ QImage referenceRotation(const QImage& source, int angle, bool smear, RandomGene
     return out;
 }
 
-// A seal-like fixture: rings and spokes of three inks, a few lone pixels, and
-// its negative (all background ink, the seal white), n x n.
-QImage ringsAndSpokes(int n, bool negative) {
+// A seal-like fixture: rings and spokes of three inks (or of the first one
+// only), a few lone pixels, and its negative (all background ink, the seal
+// white), n x n.
+QImage ringsAndSpokes(int n, bool negative, int inkCount = 3) {
     QImage image = white(n, n, kFinal);
-    const TColor inks[] = {0, makeTColor(200, 0, 0), makeTColor(0, 0, 160)};
+    const TColor allInks[] = {0, makeTColor(200, 0, 0), makeTColor(0, 0, 160)};
+    const auto inks = [&](int i) { return allInks[i % inkCount]; };
     const int c = n / 2;
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             const int dx = x - c, dy = y - c, r2 = dx * dx + dy * dy;
             const int ring = static_cast<int>(std::sqrt(r2)) / 7;
-            if (ring % 3 == 0 && ring > 0) raster::setPixel(image, x, y, inks[ring / 3 % 3]);
+            if (ring % 3 == 0 && ring > 0) raster::setPixel(image, x, y, inks(ring / 3 % 3));
             if (std::abs(dx - dy) < 2 || std::abs(dx + 2 * dy) < 2)
-                raster::setPixel(image, x, y, inks[(x / 13) % 3]);
+                raster::setPixel(image, x, y, inks((x / 13) % 3));
         }
     RandomGenerator random(17);
     for (int k = 0; k < n; ++k)
-        raster::setPixel(image, random.next(n), random.next(n), inks[random.next(3)]);
+        raster::setPixel(image, random.next(n), random.next(n), inks(random.next(3)));
     Progress none;
     if (negative) negativeSeal(image, none);
     return image;
@@ -276,7 +278,8 @@ uint64_t checksum(const QImage& image) {
 
 // The fast rotation gives the bytes and the generator state of the plain one
 // for every kind of picture: lone pixels of few inks, every pixel its own
-// colour (where the order of overwriting shows), a seal and its negative.
+// colour (where the order of overwriting shows), a seal and its negative, in
+// three inks and in one; the large ones are split over threads.
 TEST(Rotation, MatchesTheColumnByColumnRotationByteForByte) {
     struct Case {
         const char* what;
@@ -286,8 +289,11 @@ TEST(Rotation, MatchesTheColumnByColumnRotationByteForByte) {
     const std::vector<Case> cases{
         {"scattered, odd side", scatteredInk(61, 9), {360, -360, 1, -1, 45, -137, 359, 90}},
         {"distinct colours", distinctPixels(32), {360, -360, 7, -7, 180, -91}},
+        {"many colours, large", distinctPixels(128), {360, -200}},
         {"rings", ringsAndSpokes(120, false), {360, -360, 33, -250}},
         {"rings, negative", ringsAndSpokes(121, true), {360, -360, 33, -250}},
+        {"one ink", ringsAndSpokes(200, false, 1), {360, -360, 45, -90, 1}},
+        {"one ink, negative", ringsAndSpokes(151, true, 1), {360, -91, 7}},
     };
     for (const Case& c : cases)
         for (const int angle : c.angles)
@@ -303,21 +309,24 @@ TEST(Rotation, MatchesTheColumnByColumnRotationByteForByte) {
 }
 
 // Recorded from the column-by-column rotation before it was made fast: a full
-// smeared turn of a 400-pixel seal and of its negative.
+// smeared turn of a 400-pixel seal and of its negative, in three inks and in one.
 TEST(Rotation, FullSmearedTurnKeepsItsRecordedResult) {
     struct Case {
         bool negative;
+        int inks;
         uint64_t bitmap;
         uint32_t seed;
     };
-    const Case cases[] = {{false, 14969564826635595791u, 2543125489u},
-                          {true, 15610933898758907729u, 2101087529u}};
+    const Case cases[] = {{false, 3, 14969564826635595791u, 2543125489u},
+                          {true, 3, 15610933898758907729u, 2101087529u},
+                          {false, 1, 6785638479134507069u, 2543125489u},
+                          {true, 1, 13999908549687439235u, 3556170433u}};
     for (const Case& c : cases) {
-        QImage bitmap = ringsAndSpokes(400, c.negative);
+        QImage bitmap = ringsAndSpokes(400, c.negative, c.inks);
         RandomGenerator random(20240601);
         rotateSeal(bitmap, 360, true, random, silent);
-        EXPECT_EQ(checksum(bitmap), c.bitmap) << (c.negative ? "negative" : "seal");
-        EXPECT_EQ(random.seed(), c.seed) << (c.negative ? "negative" : "seal");
+        EXPECT_EQ(checksum(bitmap), c.bitmap) << (c.negative ? "negative" : "seal") << c.inks;
+        EXPECT_EQ(random.seed(), c.seed) << (c.negative ? "negative" : "seal") << c.inks;
     }
 }
 

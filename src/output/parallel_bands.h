@@ -1,0 +1,28 @@
+#pragma once
+// Long work split into bands that run side by side, the progress shown on
+// the calling thread: the GUI thread keeps its status bar moving and hands no
+// input to the window meanwhile.
+#include "output/progress.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace morvi {
+
+// Reports the units a band has finished so far (growing); safe on any thread.
+using BandDone = std::function<void(int64_t units)>;
+
+// Runs band(b, done) for b = 0 .. count - 1: band 0 on the calling thread,
+// every other band on a thread of its own (on the calling thread, after band 0,
+// when no thread can be had). Bands must not depend on each other's order.
+// While they run, progress advances to unitsBefore + the sum of what the bands
+// have reported; it is called on the calling thread only.
+void runBands(int32_t count, const std::function<void(int32_t, const BandDone&)>& band,
+              Progress& progress, int64_t unitsBefore = 0);
+
+// How many bands work of `work` units is worth: 1 below a size where threads
+// pay, else one per core up to a few (each band may hold a buffer of the
+// bitmap's size).
+int32_t bandsFor(int64_t work);
+
+} // namespace morvi
