@@ -25,6 +25,17 @@ int32_t bandsFor(int64_t work) {
     return std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()), 1, kMaxBands);
 }
 
+std::vector<int32_t> bandStarts(const std::vector<int64_t>& end, int32_t bands) {
+    const auto lines = static_cast<int32_t>(end.size()) - 1;
+    std::vector<int32_t> start(static_cast<size_t>(bands) + 1, lines);
+    start[0] = 0;
+    for (int32_t b = 1; b < bands; ++b) {
+        const auto at = std::lower_bound(end.begin(), end.end() - 1, end.back() * b / bands);
+        start[static_cast<size_t>(b)] = static_cast<int32_t>(at - end.begin());
+    }
+    return start;
+}
+
 void runBands(int32_t count, const std::function<void(int32_t, const BandDone&)>& band,
               Progress& progress, int64_t unitsBefore) {
     std::vector<std::atomic<int64_t>> done(static_cast<size_t>(std::max(count, 1)));

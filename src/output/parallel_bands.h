@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace morvi {
 
@@ -24,5 +25,11 @@ void runBands(int32_t count, const std::function<void(int32_t, const BandDone&)>
 // pay, else one per core up to a few (each band may hold a buffer of the
 // bitmap's size).
 int32_t bandsFor(int64_t work);
+
+// Splits lines (rows or columns) into `bands` runs of about equal work: end[i]
+// is the work of the lines before line i, end.back() the whole. Band b covers
+// the lines from result[b] to result[b + 1] - 1; result[bands] is the number
+// of lines.
+std::vector<int32_t> bandStarts(const std::vector<int64_t>& end, int32_t bands);
 
 } // namespace morvi

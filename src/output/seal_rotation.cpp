@@ -159,11 +159,7 @@ int64_t turnOneInk(QImage& bitmap, uint16_t colour, const TurnPlan& plan, uint32
     }
     const int64_t total = rowEnd.back();
     const int32_t bands = std::min(bandsFor(total * plan.angles), h);
-    std::vector<int32_t> firstRow(static_cast<size_t>(bands) + 1, h);
-    for (int32_t b = 0; b < bands; ++b) {
-        const auto at = std::lower_bound(rowEnd.begin(), rowEnd.end() - 1, total * b / bands);
-        firstRow[static_cast<size_t>(b)] = b == 0 ? 0 : static_cast<int32_t>(at - rowEnd.begin());
-    }
+    const std::vector<int32_t> firstRow = bandStarts(rowEnd, bands);
 
     // Where each band's draws stand in each column: past the ink of the
     // columns to the left, and of the rows above the band in that column.
@@ -303,12 +299,7 @@ int64_t turnSeveralInks(QImage& bitmap, const TurnPlan& plan, uint32_t start, Pr
         own.clear();
         bands = 1;
     }
-    std::vector<int32_t> firstColumn(static_cast<size_t>(bands) + 1, w);
-    for (int32_t b = 0; b < bands; ++b) {
-        const auto at = std::lower_bound(ink.end.begin(), ink.end.end() - 1, total * b / bands);
-        firstColumn[static_cast<size_t>(b)] =
-            b == 0 ? 0 : static_cast<int32_t>(at - ink.end.begin());
-    }
+    const std::vector<int32_t> firstColumn = bandStarts(ink.end, bands);
 
     runBands(
         bands,
