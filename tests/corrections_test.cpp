@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QStringList>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -145,6 +146,63 @@ TEST(SmearLine, SteepLinesWalkDownward) {
     smearLine(bitmap, 1, 7, 1, 0, 2, ink); // given bottom to top
     for (int y = 0; y < 8; ++y) EXPECT_EQ(at(bitmap, 1, y), y >= 2 && y <= 4 ? 0 : kWhite) << y;
     EXPECT_EQ(ink, 0);
+}
+
+// Bresenham's walk as the smear line has always made it, its steep and flat
+// halves written out: the pixels from (x1, y1) to (x2, y2), both included.
+std::vector<QPoint> plainWalk(int x1, int y1, int x2, int y2) {
+    std::vector<QPoint> pixels;
+    if (std::abs(x2 - x1) < std::abs(y2 - y1)) {
+        if (y1 > y2) std::swap(x1, x2), std::swap(y1, y2);
+        const int sx = x2 > x1 ? 1 : -1, dy = y2 - y1, dx = std::abs(x2 - x1);
+        int e = 2 * dx - dy, x = x1;
+        pixels.emplace_back(x1, y1);
+        for (int y = y1 + 1; y <= y2; ++y) {
+            if (e >= 0)
+                x += sx, e += 2 * (dx - dy);
+            else
+                e += 2 * dx;
+            pixels.emplace_back(x, y);
+        }
+    } else {
+        if (x1 > x2) std::swap(x1, x2), std::swap(y1, y2);
+        const int sy = y2 > y1 ? 1 : -1, dx = x2 - x1, dy = std::abs(y2 - y1);
+        int e = 2 * dy - dx, y = y1;
+        pixels.emplace_back(x1, y1);
+        for (int x = x1 + 1; x <= x2; ++x) {
+            if (e >= 0)
+                y += sy, e += 2 * (dy - dx);
+            else
+                e += 2 * dy;
+            pixels.emplace_back(x, y);
+        }
+    }
+    return pixels;
+}
+
+// With ink at both ends and a long smear, a line paints exactly the pixels
+// of its walk: the same ones as ever, in every direction and slope.
+TEST(SmearLine, PaintsThePixelsOfItsWalkInEveryDirection) {
+    const int n = 40;
+    std::vector<std::array<int, 4>> lines{
+        {5, 5, 30, 12}, {30, 12, 5, 5}, {5, 5, 12, 30}, {12, 30, 5, 5}, {30, 5, 5, 12},
+        {5, 12, 30, 5}, {12, 5, 5, 30}, {5, 30, 12, 5}, {3, 9, 3, 30},  {3, 9, 30, 9},
+        {4, 4, 20, 20}, {20, 4, 4, 20}, {7, 7, 7, 7},   {0, 0, 39, 1},  {1, 0, 0, 39},
+    };
+    RandomGenerator random(77);
+    for (int k = 0; k < 300; ++k)
+        lines.push_back({random.next(n), random.next(n), random.next(n), random.next(n)});
+    for (const auto& [x1, y1, x2, y2] : lines) {
+        QImage bitmap = white(n, n, kFinal);
+        raster::setPixel(bitmap, x1, y1, 0);
+        raster::setPixel(bitmap, x2, y2, 0);
+        TColor ink = kRed;
+        smearLine(bitmap, x1, y1, x2, y2, 1000, ink);
+        QImage expected = white(n, n, kFinal);
+        for (const QPoint& p : plainWalk(x1, y1, x2, y2))
+            raster::setPixel(expected, p.x(), p.y(), 0);
+        EXPECT_EQ(bitmap, expected) << x1 << "," << y1 << " - " << x2 << "," << y2;
+    }
 }
 
 // An ink square in the middle of a white bitmap.
