@@ -14,15 +14,15 @@ namespace morvi {
 namespace {
 
 constexpr int64_t kWorkWorthThreads = int64_t{1} << 22;
-constexpr int32_t kMaxBands = 4;
 // How often the calling thread looks at the bands' progress once its own is done.
 constexpr std::chrono::milliseconds kProgressPoll{20};
 
 } // namespace
 
-int32_t bandsFor(int64_t work) {
+int32_t bandsFor(int64_t work, int32_t most) {
     if (work < kWorkWorthThreads) return 1;
-    return std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()), 1, kMaxBands);
+    return std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()), 1,
+                      std::max(most, 1));
 }
 
 std::vector<int32_t> bandStarts(const std::vector<int64_t>& end, int32_t bands) {

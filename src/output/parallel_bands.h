@@ -22,9 +22,8 @@ void runBands(int32_t count, const std::function<void(int32_t, const BandDone&)>
               Progress& progress, int64_t unitsBefore = 0);
 
 // How many bands work of `work` units is worth: 1 below a size where threads
-// pay, else one per core up to a few (each band may hold a buffer of the
-// bitmap's size).
-int32_t bandsFor(int64_t work);
+// pay, else one per core, but at most `most` (each band may hold a buffer).
+int32_t bandsFor(int64_t work, int32_t most);
 
 // Splits lines (rows or columns) into `bands` runs of about equal work: end[i]
 // is the work of the lines before line i, end.back() the whole. Band b covers

@@ -4,6 +4,7 @@
 // megabyte, so writes scattered over it mostly stay in the cache, where those
 // to the 16-bit bitmap (15 MB) would not.
 #include <QImage>
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <vector>
@@ -21,9 +22,12 @@ class PixelMask {
         : PixelMask(bitmap.width(), bitmap.height()) {
         for (int32_t y = 0; y < h_; ++y) {
             const auto* pixels = reinterpret_cast<const uint16_t*>(bitmap.constScanLine(y));
-            uint64_t* r = row(y);
-            for (int32_t x = 0; x < w_; ++x)
-                r[x / 64] |= uint64_t{pixels[x] != background} << (x % 64);
+            for (int32_t i = 0; i < words_; ++i) {
+                const int32_t x0 = 64 * i, n = std::min(64, w_ - x0);
+                uint64_t bits = 0;
+                for (int32_t b = 0; b < n; ++b) bits |= uint64_t{pixels[x0 + b] != background} << b;
+                row(y)[i] = bits;
+            }
         }
     }
 
@@ -31,7 +35,6 @@ class PixelMask {
     int32_t height() const { return h_; }
     int32_t wordsPerRow() const { return words_; }
 
-    bool test(int32_t x, int32_t y) const { return (row(y)[x / 64] >> (x % 64) & 1) != 0; }
     // Bits 0 .. 63 of word i of row y: the pixels 64 i .. 64 i + 63. Bits past
     // the last column are never set.
     uint64_t word(int32_t i, int32_t y) const { return row(y)[i]; }

@@ -6,12 +6,13 @@
 // billions of draws and scatters most of a billion writes over the bitmap.
 // The result here is byte for byte the same, while:
 // - a pixel's draws are made all at once from the seed they start at;
-// - a seal of one ink colour (the usual case) is placed into a bit mask, tile
-//   by tile and angle by angle, where the writes stay in the cache: when every
-//   write has the same colour, their order cannot matter;
-// - large work is split into bands on several threads. Bands of one ink each
-//   fill a mask of their own; bands of several inks are bands of columns, each
-//   drawing into a buffer of its own, laid over one another in column order.
+// - the trail of a seal of one ink colour (the usual case) is placed into a
+//   bit mask, tile by tile and angle by angle, where the writes stay in the
+//   cache: when every write has the same colour, their order cannot matter;
+// - a large trail is split into bands on several threads. Bands of one ink
+//   each fill a mask of their own; bands of several inks are bands of
+//   columns, each drawing into a buffer of its own, laid over one another in
+//   column order.
 #include "output/effects.h"
 
 #include "output/final_pixels.h"
@@ -48,7 +49,7 @@ inline TurnedPlace turned(int32_t c, double xCos, double xSin, double yCos, doub
     return {roundHalfEvenFast(xCos - ySin) + c, roundHalfEvenFast(yCos + xSin) + c};
 }
 
-// ---- One ink colour: a mask, tile by tile ------------------------------------
+// ---- The trail of one ink colour: a mask, tile by tile ---------------------
 
 // A tile is one word of the mask (64 columns) wide and this many rows high.
 constexpr int32_t kTileRows = 16;
@@ -62,10 +63,6 @@ using TileDraws = std::array<std::array<uint64_t, kTileRows>, 360>;
 // draws of column b of the tile stand, and moves on past its pixel.
 void drawTileRow(const TurnPlan& plan, uint64_t ink, uint32_t* columnSeed, TileDraws& drawn,
                  size_t r) {
-    if (!plan.smear) {
-        drawn[0][r] = ink;
-        return;
-    }
     std::array<uint32_t, 64> seed{};
     for (uint64_t bits = ink; bits != 0; bits &= bits - 1) {
         const auto b = static_cast<size_t>(std::countr_zero(bits));
@@ -138,11 +135,11 @@ void placeOneInk(const PixelMask& ink, const TurnPlan& plan, int32_t y0, int32_t
     }
 }
 
-// The rotation of a bitmap whose ink is all `colour`, in bands of rows of
-// about equal ink, each placing into a mask of its own; the bitmap then
+// The smeared rotation of a bitmap whose ink is all `colour`, in bands of rows
+// of about equal ink, each placing into a mask of its own; the bitmap then
 // takes the colour wherever a band placed ink. Returns the number of ink pixels.
-int64_t turnOneInk(QImage& bitmap, uint16_t colour, const TurnPlan& plan, uint32_t start,
-                   Progress& progress) {
+int64_t turnOneInkTrail(QImage& bitmap, uint16_t colour, const TurnPlan& plan, uint32_t start,
+                        Progress& progress) {
     const PixelMask ink(bitmap, kWhite16);
     const int32_t w = bitmap.width(), h = bitmap.height();
 
@@ -158,7 +155,8 @@ int64_t turnOneInk(QImage& bitmap, uint16_t colour, const TurnPlan& plan, uint32
         rowEnd[static_cast<size_t>(y) + 1] = rowEnd[static_cast<size_t>(y)] + n;
     }
     const int64_t total = rowEnd.back();
-    const int32_t bands = std::min(bandsFor(total * plan.angles), h);
+    // A band's mask is under a megabyte: as many bands as cores, within reason.
+    const int32_t bands = std::min(bandsFor(total * plan.angles, 16), h);
     const std::vector<int32_t> firstRow = bandStarts(rowEnd, bands);
 
     // Where each band's draws stand in each column: past the ink of the
@@ -189,12 +187,16 @@ int64_t turnOneInk(QImage& bitmap, uint16_t colour, const TurnPlan& plan, uint32
 
     for (int32_t y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<uint16_t*>(bitmap.scanLine(y));
-        for (int32_t x = 0; x < w; ++x) row[x] = placed[0].test(x, y) ? colour : kWhite16;
+        for (int32_t i = 0; i < placed[0].wordsPerRow(); ++i) {
+            const uint64_t bits = placed[0].word(i, y);
+            const int32_t x0 = 64 * i, n = std::min(64, w - x0);
+            for (int32_t b = 0; b < n; ++b) row[x0 + b] = (bits >> b & 1) != 0 ? colour : kWhite16;
+        }
     }
     return total;
 }
 
-// ---- Several inks: column by column ----------------------------------------
+// ---- Column by column: several inks, or no trail ---------------------------
 
 // An ink pixel of the bitmap before the rotation.
 struct InkPixel {
@@ -277,12 +279,13 @@ void drawColumns(const InkColumns& ink, const TurnPlan& plan, int32_t x0, int32_
     }
 }
 
-// The rotation of a bitmap of several inks, in bands of columns of about
-// equal ink. Each later band draws into a white buffer of its own, as if its
-// columns came first; laid over the bitmap in band order, a later column wins
-// as it does walking the columns one after the other (white is never drawn,
-// so it marks what a buffer leaves alone). Returns the number of ink pixels.
-int64_t turnSeveralInks(QImage& bitmap, const TurnPlan& plan, uint32_t start, Progress& progress) {
+// The rotation walked column by column, a smeared one of several inks in
+// bands of columns of about equal ink. Each later band draws into a white
+// buffer of its own, as if its columns came first; laid over the bitmap in band order, a later
+// column wins as it does walking the columns one after the other (white is never drawn, so it marks
+// what a buffer leaves alone). Returns the number of ink pixels.
+int64_t turnColumnByColumn(QImage& bitmap, const TurnPlan& plan, uint32_t start,
+                           Progress& progress) {
     const InkColumns ink = inkByColumn(bitmap);
     raster::fillWhite(bitmap);
     const Canvas canvas{reinterpret_cast<uint16_t*>(bitmap.bits()), bitmap.bytesPerLine() / 2,
@@ -290,7 +293,9 @@ int64_t turnSeveralInks(QImage& bitmap, const TurnPlan& plan, uint32_t start, Pr
     const int32_t w = canvas.w, h = canvas.h;
     const int64_t total = ink.end.back();
 
-    int32_t bands = std::min(bandsFor(total * plan.angles), w);
+    // A plain rotation places each pixel once: not worth threads.
+    // A later band's buffer is as large as the bitmap: a few bands at most.
+    int32_t bands = plan.smear ? std::min(bandsFor(total * plan.angles, 4), w) : 1;
     std::vector<std::vector<uint16_t>> own;
     try {
         for (int32_t b = 1; b < bands; ++b)
@@ -350,8 +355,9 @@ void rotateSeal(QImage& bitmap, int32_t angleDeg, bool smear, RandomGenerator& r
     const int64_t pixels = int64_t{bitmap.width()} * bitmap.height();
     progress.start(QStringLiteral("Поворот печати: "), pixels);
     const std::optional<uint16_t> oneInk = oneInkColour(bitmap);
-    const int64_t ink = oneInk ? turnOneInk(bitmap, *oneInk, plan, start, progress)
-                               : turnSeveralInks(bitmap, plan, start, progress);
+    // One ink pays for its mask only with the trail's many placements.
+    const int64_t ink = oneInk && smear ? turnOneInkTrail(bitmap, *oneInk, plan, start, progress)
+                                        : turnColumnByColumn(bitmap, plan, start, progress);
     random.setSeed(plan.perPixel.times(static_cast<uint64_t>(ink))(start));
     progress.advanceTo(pixels);
 }
