@@ -148,34 +148,20 @@ TEST(SmearLine, SteepLinesWalkDownward) {
     EXPECT_EQ(ink, 0);
 }
 
-// Bresenham's walk as the smear line has always made it, its steep and flat
-// halves written out: the pixels from (x1, y1) to (x2, y2), both included.
-std::vector<QPoint> plainWalk(int x1, int y1, int x2, int y2) {
+// The pixels of Bresenham's walk from (x1, y1) to (x2, y2), both included,
+// said directly: from the end nearer the origin along the longer axis (y when
+// the line is steep), step i lies round(i * across / along) across from the
+// start, halves going away from it.
+std::vector<QPoint> walkPixels(int x1, int y1, int x2, int y2) {
+    const bool steep = std::abs(x2 - x1) < std::abs(y2 - y1);
+    if (steep ? y1 > y2 : x1 > x2) std::swap(x1, x2), std::swap(y1, y2);
+    const int along = steep ? y2 - y1 : x2 - x1, across = steep ? x2 - x1 : y2 - y1;
     std::vector<QPoint> pixels;
-    if (std::abs(x2 - x1) < std::abs(y2 - y1)) {
-        if (y1 > y2) std::swap(x1, x2), std::swap(y1, y2);
-        const int sx = x2 > x1 ? 1 : -1, dy = y2 - y1, dx = std::abs(x2 - x1);
-        int e = 2 * dx - dy, x = x1;
-        pixels.emplace_back(x1, y1);
-        for (int y = y1 + 1; y <= y2; ++y) {
-            if (e >= 0)
-                x += sx, e += 2 * (dx - dy);
-            else
-                e += 2 * dx;
-            pixels.emplace_back(x, y);
-        }
-    } else {
-        if (x1 > x2) std::swap(x1, x2), std::swap(y1, y2);
-        const int sy = y2 > y1 ? 1 : -1, dx = x2 - x1, dy = std::abs(y2 - y1);
-        int e = 2 * dy - dx, y = y1;
-        pixels.emplace_back(x1, y1);
-        for (int x = x1 + 1; x <= x2; ++x) {
-            if (e >= 0)
-                y += sy, e += 2 * (dy - dx);
-            else
-                e += 2 * dy;
-            pixels.emplace_back(x, y);
-        }
+    for (int i = 0; i <= along; ++i) {
+        const int step =
+            along == 0 ? 0
+                       : (2 * i * std::abs(across) + along) / (2 * along) * (across < 0 ? -1 : 1);
+        pixels.push_back(steep ? QPoint(x1 + step, y1 + i) : QPoint(x1 + i, y1 + step));
     }
     return pixels;
 }
@@ -199,7 +185,7 @@ TEST(SmearLine, PaintsThePixelsOfItsWalkInEveryDirection) {
         TColor ink = kRed;
         smearLine(bitmap, x1, y1, x2, y2, 1000, ink);
         QImage expected = white(n, n, kFinal);
-        for (const QPoint& p : plainWalk(x1, y1, x2, y2))
+        for (const QPoint& p : walkPixels(x1, y1, x2, y2))
             raster::setPixel(expected, p.x(), p.y(), 0);
         EXPECT_EQ(bitmap, expected) << x1 << "," << y1 << " - " << x2 << "," << y2;
     }
