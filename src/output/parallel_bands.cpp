@@ -13,6 +13,8 @@ namespace morvi {
 
 namespace {
 
+// Below this much work (for the rotation: ink pixels times angles drawn) the
+// threads would cost about what they save.
 constexpr int64_t kWorkWorthThreads = int64_t{1} << 22;
 // How often the calling thread looks at the bands' progress once its own is done.
 constexpr std::chrono::milliseconds kProgressPoll{20};
@@ -37,10 +39,10 @@ std::vector<int32_t> bandStarts(const std::vector<int64_t>& end, int32_t bands) 
 }
 
 void runBands(int32_t count, const std::function<void(int32_t, const BandDone&)>& band,
-              Progress& progress, int64_t unitsBefore) {
+              Progress& progress) {
     std::vector<std::atomic<int64_t>> done(static_cast<size_t>(std::max(count, 1)));
     const auto doneInAll = [&] {
-        int64_t sum = unitsBefore;
+        int64_t sum = 0;
         for (const auto& d : done) sum += d.load(std::memory_order_relaxed);
         return sum;
     };

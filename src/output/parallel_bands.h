@@ -16,10 +16,10 @@ using BandDone = std::function<void(int64_t units)>;
 // Runs band(b, done) for b = 0 .. count - 1: band 0 on the calling thread,
 // every other band on a thread of its own (on the calling thread, after band 0,
 // when no thread can be had). Bands must not depend on each other's order.
-// While they run, progress advances to unitsBefore + the sum of what the bands
-// have reported; it is called on the calling thread only.
+// While they run, progress advances to the sum of what the bands have
+// reported; it is called on the calling thread only.
 void runBands(int32_t count, const std::function<void(int32_t, const BandDone&)>& band,
-              Progress& progress, int64_t unitsBefore = 0);
+              Progress& progress);
 
 // How many bands work of `work` units is worth: 1 below a size where threads
 // pay, else one per core, but at most `most` (each band may hold a buffer).

@@ -72,7 +72,7 @@ void drawTileRow(const TurnPlan& plan, uint64_t ink, uint32_t* columnSeed, TileD
     for (size_t j = 0; j < static_cast<size_t>(plan.angles); ++j) {
         const uint32_t mul = plan.drawMul[j], add = plan.drawAdd[j], limit = plan.seedLimit[j];
         std::array<uint8_t, 64> hit{};
-        for (size_t b = 0; b < 64; ++b) hit[b] = mul * seed[b] + add <= limit; // plan.drawn(j, .)
+        for (size_t b = 0; b < 64; ++b) hit[b] = mul * seed[b] + add <= limit; // plan.drawn()
         // Eight 0/1 bytes to eight bits: the product carries byte i to bit
         // 56 + i, and no two of its partial products meet.
         uint64_t bits = 0;
@@ -279,11 +279,12 @@ void drawColumns(const InkColumns& ink, const TurnPlan& plan, int32_t x0, int32_
     }
 }
 
-// The rotation walked column by column, a smeared one of several inks in
+// The rotation walked column by column; a smeared one of several inks in
 // bands of columns of about equal ink. Each later band draws into a white
-// buffer of its own, as if its columns came first; laid over the bitmap in band order, a later
-// column wins as it does walking the columns one after the other (white is never drawn, so it marks
-// what a buffer leaves alone). Returns the number of ink pixels.
+// buffer of its own, as if its columns came first; laid over the bitmap in
+// band order, a later column wins as it does when the columns are walked one
+// after the other (white is never drawn, so it marks what a buffer leaves
+// alone). Returns the number of ink pixels.
 int64_t turnColumnByColumn(QImage& bitmap, const TurnPlan& plan, uint32_t start,
                            Progress& progress) {
     const InkColumns ink = inkByColumn(bitmap);
