@@ -1,7 +1,9 @@
 // The finishing stage at N = 2800 on the reference design (three text rings): "Создать", the
-// whole-bitmap effects, 1000 correction lines of each mode, a flood fill of
-// the background and one undo snapshot written and read back. Each effect
-// starts from the freshly rendered seal; the copy is not timed.
+// whole-bitmap effects, a full smeared turn of the seal and of its negative
+// (where every background pixel is ink), 1000 and 10000 correction lines of
+// each mode, a flood fill of the background and one undo snapshot written and
+// read back. Each effect starts from a fresh copy of its seal; the copy is not
+// timed.
 #include "output/corrections.h"
 #include "output/effects.h"
 #include "output/final_seal.h"
@@ -37,6 +39,17 @@ const QImage& renderedSeal() {
     return seal;
 }
 
+// The reference seal's negative: the background is ink, the seal white.
+const QImage& negativeSeal2800() {
+    static const QImage negative = [] {
+        QImage bitmap = renderedSeal().copy();
+        Progress none;
+        negativeSeal(bitmap, none);
+        return bitmap;
+    }();
+    return negative;
+}
+
 // Counts the status texts, as the status bar would be handed them.
 struct CountingStatus {
     int64_t count = 0;
@@ -49,11 +62,12 @@ void reportStatusTexts(benchmark::State& state, const CountingStatus& status) {
 }
 
 // Runs `effect` on a fresh copy of the seal in every iteration.
-template <typename Effect> void onFreshSeal(benchmark::State& state, Effect effect) {
+template <typename Effect>
+void onFreshSeal(benchmark::State& state, Effect effect, const QImage& seal = renderedSeal()) {
     CountingStatus status;
     for (auto _ : state) {
         state.PauseTiming();
-        QImage bitmap = renderedSeal().copy();
+        QImage bitmap = seal.copy();
         state.ResumeTiming();
         effect(bitmap, status.progress);
         benchmark::DoNotOptimize(bitmap.constBits());
@@ -88,6 +102,17 @@ void BM_Rotate20Smeared(benchmark::State& state) {
 }
 BENCHMARK(BM_Rotate20Smeared)->Unit(benchmark::kMillisecond);
 
+// A full turn with the trail: every ink pixel is drawn at up to 360 angles,
+// on several threads where the work is large (hence timed by the clock).
+// Argument 1: the negative of the seal, 0: the seal.
+void BM_Rotate360Smeared(benchmark::State& state) {
+    RandomGenerator random(1);
+    onFreshSeal(
+        state, [&](QImage& b, Progress& p) { rotateSeal(b, 360, true, random, p); },
+        state.range(0) != 0 ? negativeSeal2800() : renderedSeal());
+}
+BENCHMARK(BM_Rotate360Smeared)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_Negative(benchmark::State& state) {
     onFreshSeal(state, [](QImage& b, Progress& p) { negativeSeal(b, p); });
 }
@@ -108,6 +133,17 @@ void BM_Correction1000(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_Correction1000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The most lines a command draws: 10000 toward the centre; argument 1 blur, 0 inaccuracy.
+void BM_Correction10000(benchmark::State& state) {
+    RandomGenerator random(1);
+    const CorrectionLines lines{state.range(0) != 0, 3};
+    TColor ink = 0;
+    onFreshSeal(state, [&](QImage& b, Progress& p) {
+        correctionToward(b, kSide / 2, kSide / 2, 10000, lines, ink, random, p);
+    });
+}
+BENCHMARK(BM_Correction10000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_FloodFillBackground(benchmark::State& state) {
     onFreshSeal(state, [](QImage& b, Progress&) { floodFill(b, 0, 0, makeTColor(0, 0, 255)); });

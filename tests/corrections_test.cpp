@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QStringList>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -145,6 +146,49 @@ TEST(SmearLine, SteepLinesWalkDownward) {
     smearLine(bitmap, 1, 7, 1, 0, 2, ink); // given bottom to top
     for (int y = 0; y < 8; ++y) EXPECT_EQ(at(bitmap, 1, y), y >= 2 && y <= 4 ? 0 : kWhite) << y;
     EXPECT_EQ(ink, 0);
+}
+
+// The pixels of Bresenham's walk from (x1, y1) to (x2, y2), both included,
+// said directly: from the end nearer the origin along the longer axis (y when
+// the line is steep), step i lies round(i * across / along) across from the
+// start, halves going away from it.
+std::vector<QPoint> walkPixels(int x1, int y1, int x2, int y2) {
+    const bool steep = std::abs(x2 - x1) < std::abs(y2 - y1);
+    if (steep ? y1 > y2 : x1 > x2) std::swap(x1, x2), std::swap(y1, y2);
+    const int along = steep ? y2 - y1 : x2 - x1, across = steep ? x2 - x1 : y2 - y1;
+    std::vector<QPoint> pixels;
+    for (int i = 0; i <= along; ++i) {
+        const int step =
+            along == 0 ? 0
+                       : (2 * i * std::abs(across) + along) / (2 * along) * (across < 0 ? -1 : 1);
+        pixels.push_back(steep ? QPoint(x1 + step, y1 + i) : QPoint(x1 + i, y1 + step));
+    }
+    return pixels;
+}
+
+// With ink at both ends and a long smear, a line paints exactly the pixels
+// of its walk: the same ones as ever, in every direction and slope.
+TEST(SmearLine, PaintsThePixelsOfItsWalkInEveryDirection) {
+    const int n = 40;
+    std::vector<std::array<int, 4>> lines{
+        {5, 5, 30, 12}, {30, 12, 5, 5}, {5, 5, 12, 30}, {12, 30, 5, 5}, {30, 5, 5, 12},
+        {5, 12, 30, 5}, {12, 5, 5, 30}, {5, 30, 12, 5}, {3, 9, 3, 30},  {3, 9, 30, 9},
+        {4, 4, 20, 20}, {20, 4, 4, 20}, {7, 7, 7, 7},   {0, 0, 39, 1},  {1, 0, 0, 39},
+    };
+    RandomGenerator random(77);
+    for (int k = 0; k < 300; ++k)
+        lines.push_back({random.next(n), random.next(n), random.next(n), random.next(n)});
+    for (const auto& [x1, y1, x2, y2] : lines) {
+        QImage bitmap = white(n, n, kFinal);
+        raster::setPixel(bitmap, x1, y1, 0);
+        raster::setPixel(bitmap, x2, y2, 0);
+        TColor ink = kRed;
+        smearLine(bitmap, x1, y1, x2, y2, 1000, ink);
+        QImage expected = white(n, n, kFinal);
+        for (const QPoint& p : walkPixels(x1, y1, x2, y2))
+            raster::setPixel(expected, p.x(), p.y(), 0);
+        EXPECT_EQ(bitmap, expected) << x1 << "," << y1 << " - " << x2 << "," << y2;
+    }
 }
 
 // An ink square in the middle of a white bitmap.

@@ -3,6 +3,7 @@
 // and the progress texts they show.
 #include "output/effects.h"
 #include "platform/raster.h"
+#include "platform/rounding.h"
 
 #include "support/seal_images.h"
 
@@ -12,6 +13,7 @@
 #include <QStringList>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 using namespace morvi;
 using testing_support::at;
@@ -197,6 +199,135 @@ TEST(Rotation, SmearDrawsOncePerAngleForEveryInkPixelInVisitOrder) {
     rotateSeal(bitmap, -7, true, random, silent);
     for (int k = 0; k < inkCount(source) * 7; ++k) expected.next(1000);
     EXPECT_EQ(random.seed(), expected.seed());
+}
+
+// The rotation as first written, kept as the measure of the fast one: a copy
+// of the bitmap, then its pixels visited column by column, one Random(1000)
+// per angle of the trail, each placement written at once so that a later
+// pixel overwrites an earlier one.
+QImage referenceRotation(const QImage& source, int angle, bool smear, RandomGenerator& random) {
+    const int n = source.width(), c = n / 2;
+    QImage out = white(n, n, kFinal);
+    const auto get = [](const QImage& image, int x, int y) {
+        return reinterpret_cast<const uint16_t*>(image.constScanLine(y))[x];
+    };
+    const auto put = [&](int x, int y, uint16_t colour) {
+        if (x >= 0 && x < n && y >= 0 && y < n)
+            reinterpret_cast<uint16_t*>(out.scanLine(y))[x] = colour;
+    };
+    const auto place = [&](int x, int y, int k) {
+        const double t = k * std::numbers::pi / 180;
+        const double dx = x - c, dy = y - c;
+        const int nx = roundHalfEven(dx * std::cos(t) - dy * std::sin(t)) + c;
+        const int ny = roundHalfEven(dy * std::cos(t) + dx * std::sin(t)) + c;
+        const uint16_t colour = get(source, x, y);
+        if (x + 1 < n && get(source, x + 1, y) == colour) put(nx + 1, ny, colour);
+        put(nx, ny, colour);
+    };
+    const int64_t angle4 = int64_t{angle} * angle * angle * angle;
+    for (int x = 0; x < n; ++x)
+        for (int y = 0; y < n; ++y) {
+            if (get(source, x, y) == 0xFFFF) continue;
+            if (!smear) {
+                place(x, y, angle);
+                continue;
+            }
+            const int step = angle > 0 ? 1 : -1;
+            for (int k = step;; k += step) {
+                const int64_t k4 = int64_t{k} * k * k * k;
+                if (random.next(1000) * angle4 < 1000 * k4) place(x, y, k);
+                if (k == angle) break;
+            }
+        }
+    return out;
+}
+
+// A seal-like fixture: rings and spokes of three inks (or of the first one
+// only), a few lone pixels, and its negative (all background ink, the seal
+// white), n x n.
+QImage ringsAndSpokes(int n, bool negative, int inkCount = 3) {
+    QImage image = white(n, n, kFinal);
+    const TColor allInks[] = {0, makeTColor(200, 0, 0), makeTColor(0, 0, 160)};
+    const auto inks = [&](int i) { return allInks[i % inkCount]; };
+    const int c = n / 2;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const int dx = x - c, dy = y - c, r2 = dx * dx + dy * dy;
+            const int ring = static_cast<int>(std::sqrt(r2)) / 7;
+            if (ring % 3 == 0 && ring > 0) raster::setPixel(image, x, y, inks(ring / 3 % 3));
+            if (std::abs(dx - dy) < 2 || std::abs(dx + 2 * dy) < 2)
+                raster::setPixel(image, x, y, inks((x / 13) % 3));
+        }
+    RandomGenerator random(17);
+    for (int k = 0; k < n; ++k)
+        raster::setPixel(image, random.next(n), random.next(n), inks(random.next(3)));
+    Progress none;
+    if (negative) negativeSeal(image, none);
+    return image;
+}
+
+// FNV-1a over the rows' pixels.
+uint64_t checksum(const QImage& image) {
+    uint64_t h = 14695981039346656037u;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* row = image.constScanLine(y);
+        for (int i = 0; i < image.width() * 2; ++i) h = (h ^ row[i]) * 1099511628211u;
+    }
+    return h;
+}
+
+// The fast rotation gives the bytes and the generator state of the plain one
+// for every kind of picture: lone pixels of few inks, every pixel its own
+// colour (where the order of overwriting shows), a seal and its negative, in
+// three inks and in one; the large ones are split over threads.
+TEST(Rotation, MatchesTheColumnByColumnRotationByteForByte) {
+    struct Case {
+        const char* what;
+        QImage source;
+        std::vector<int> angles;
+    };
+    const std::vector<Case> cases{
+        {"scattered, odd side", scatteredInk(61, 9), {360, -360, 1, -1, 45, -137, 359, 90}},
+        {"distinct colours", distinctPixels(32), {360, -360, 7, -7, 180, -91}},
+        {"many colours, large", distinctPixels(128), {360, -200}},
+        {"rings", ringsAndSpokes(120, false), {360, -360, 33, -250}},
+        {"rings, negative", ringsAndSpokes(121, true), {360, -360, 33, -250}},
+        {"one ink", ringsAndSpokes(200, false, 1), {360, -360, 45, -90, 1}},
+        {"one ink, negative", ringsAndSpokes(151, true, 1), {360, -91, 7}},
+    };
+    for (const Case& c : cases)
+        for (const int angle : c.angles)
+            for (const bool smear : {true, false}) {
+                RandomGenerator fast(1234), plain(1234);
+                QImage bitmap = c.source;
+                rotateSeal(bitmap, angle, smear, fast, silent);
+                const QImage expected = referenceRotation(c.source, angle, smear, plain);
+                EXPECT_TRUE(sameBytes(bitmap, expected))
+                    << c.what << ", angle " << angle << (smear ? ", smeared" : "");
+                EXPECT_EQ(fast.seed(), plain.seed()) << c.what << ", angle " << angle;
+            }
+}
+
+// Recorded from the column-by-column rotation before it was made fast: a full
+// smeared turn of a 400-pixel seal and of its negative, in three inks and in one.
+TEST(Rotation, FullSmearedTurnKeepsItsRecordedResult) {
+    struct Case {
+        bool negative;
+        int inks;
+        uint64_t bitmap;
+        uint32_t seed;
+    };
+    const Case cases[] = {{false, 3, 14969564826635595791u, 2543125489u},
+                          {true, 3, 15610933898758907729u, 2101087529u},
+                          {false, 1, 6785638479134507069u, 2543125489u},
+                          {true, 1, 13999908549687439235u, 3556170433u}};
+    for (const Case& c : cases) {
+        QImage bitmap = ringsAndSpokes(400, c.negative, c.inks);
+        RandomGenerator random(20240601);
+        rotateSeal(bitmap, 360, true, random, silent);
+        EXPECT_EQ(checksum(bitmap), c.bitmap) << (c.negative ? "negative" : "seal") << c.inks;
+        EXPECT_EQ(random.seed(), c.seed) << (c.negative ? "negative" : "seal") << c.inks;
+    }
 }
 
 TEST(NegativeAndMirror, TwiceGiveThePictureBack) {

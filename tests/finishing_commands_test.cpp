@@ -159,6 +159,68 @@ TEST_F(FinishingCommandsTest, EveryCommandRefusesBeforeASealExists) {
     EXPECT_EQ(random.seed(), 42u) << "a refused command draws nothing";
 }
 
+// The guard says what true means: no final seal yet, so refuse.
+TEST_F(FinishingCommandsTest, NoFinalSealIsTrueUntilASealIsRenderedAndSaysSo) {
+    EXPECT_TRUE(commands->noFinalSeal());
+    EXPECT_EQ(dialogs.messages, QStringList{"Создайте печать!"});
+    create();
+    dialogs.messages.clear();
+    EXPECT_FALSE(commands->noFinalSeal());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// Every command that changes the bitmap runs through one wrapper: one
+// snapshot per command, the status bar cleared after it or left with its last
+// progress text; a snapshot that cannot be written stops each of them alike.
+TEST_F(FinishingCommandsTest, EveryEffectTakesOneSnapshotOrChangesNothing) {
+    state.controls.correctionLines = 20;
+    const QPoint pathPoint(30, 40);
+    // What the status bar shows after the command: cleared, the last progress
+    // text, or nothing ever shown (the fill reports no progress).
+    enum class Status { Cleared, LastText, None };
+    struct Case {
+        const char* what;
+        std::function<bool(FinishingCommands&)> run;
+        Status after;
+    };
+    const std::vector<Case> cases{
+        {"rotate", [](FinishingCommands& c) { return c.rotate(15, true); }, Status::Cleared},
+        {"negative", [](FinishingCommands& c) { return c.negative(); }, Status::Cleared},
+        {"mirror", [](FinishingCommands& c) { return c.mirror(); }, Status::Cleared},
+        {"direction", [](FinishingCommands& c) { return c.correction(0, 0, true); },
+         Status::Cleared},
+        {"auto", [](FinishingCommands& c) { return c.autoCorrection(); }, Status::Cleared},
+        {"fill", [](FinishingCommands& c) { return c.fill(0, 0); }, Status::None},
+        {"path",
+         [&](FinishingCommands& c) {
+             return c.pathCorrection({&pathPoint, 1});
+         },
+         Status::LastText},
+    };
+    for (const Case& c : cases) {
+        remake(folder.path() + '/');
+        create();
+        host.statuses.clear();
+        ASSERT_TRUE(c.run(*commands)) << c.what;
+        EXPECT_EQ(commands->undoCount(), 1) << c.what;
+        const Status shown = host.statuses.empty()            ? Status::None
+                             : host.statuses.back().isEmpty() ? Status::Cleared
+                                                              : Status::LastText;
+        EXPECT_EQ(shown, c.after) << c.what;
+
+        remake(folder.path() + "/gone/");
+        create();
+        const QImage seal = commands->bitmap();
+        dialogs.errors.clear();
+        host.statuses.clear();
+        EXPECT_FALSE(c.run(*commands)) << c.what;
+        EXPECT_EQ(dialogs.errors.size(), 1) << c.what;
+        EXPECT_EQ(commands->undoCount(), 0) << c.what;
+        EXPECT_EQ(commands->bitmap(), seal) << c.what;
+        EXPECT_TRUE(host.statuses.empty()) << c.what << ": the effect did not run";
+    }
+}
+
 TEST_F(FinishingCommandsTest, RotationByZeroDoesNothingAtAll) {
     EXPECT_FALSE(commands->rotate(0, true));
     EXPECT_TRUE(dialogs.messages.isEmpty());

@@ -11,7 +11,9 @@
 #include "support/editor_fixture.h"
 #include "support/seal_images.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -20,6 +22,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <set>
 
 namespace morvi {
 namespace {
@@ -303,6 +306,60 @@ TEST_F(FinishingPageTest, RotationWritesTheAngleBackAndDirectionsAimAtTheirTarge
     click("SpeedButton31");
     EXPECT_EQ(commands().undoCount(), 3) << "both passes under one snapshot";
     EXPECT_TRUE(status().isEmpty());
+}
+
+// What the status bar shows each time it is painted.
+class StatusPaints : public QObject {
+  public:
+    explicit StatusPaints(QStatusBar* bar) : bar_(bar) { bar->installEventFilter(this); }
+    QStringList texts;
+
+    // The tens of percent (0 .. 9) painted with `prefix` + percentage + "%".
+    std::set<int> tensPainted(const QString& prefix) const {
+        std::set<int> tens;
+        for (const QString& t : texts)
+            if (t.startsWith(prefix) && t.endsWith('%'))
+                tens.insert(std::min(t.mid(prefix.size()).chopped(1).toInt() / 10, 9));
+        return tens;
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == bar_ && event->type() == QEvent::Paint) texts << bar_->currentMessage();
+        return false;
+    }
+
+  private:
+    QStatusBar* bar_;
+};
+
+// A long command keeps its progress in sight: the status bar is painted while
+// the command runs (nothing else gets a turn, the command being one call), at
+// least once for every ten percent.
+TEST_F(FinishingPageTest, LongCommandsPaintTheirProgressWhileTheyRun) {
+    control<QCheckBox>("CheckBox1")->setChecked(true); // a frame of pictures reports progress
+    create(250);
+    field("Edit14")->setText("360");
+    control<QCheckBox>("CheckBox17")->setChecked(true);
+    field("Edit17")->setText("1000");
+    struct Case {
+        const char* button;
+        const char* prefix;
+    };
+    const Case cases[] = {
+        {"SpeedButton3", "Наложение рамки: "}, {"SpeedButton30", "Поворот печати: "},
+        {"SpeedButton34", "Негатив: "},        {"SpeedButton40", "Зеркало: "},
+        {"SpeedButton23", "Размытие: "},
+    };
+    auto* bar = control<QStatusBar>("StatusBar1");
+    for (const Case& c : cases) {
+        QCoreApplication::processEvents(); // nothing left over to paint
+        StatusPaints paints(bar);
+        control<QToolButton>(c.button)->click();
+        const std::set<int> tens = paints.tensPainted(QString::fromUtf8(c.prefix));
+        EXPECT_EQ(tens, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}))
+            << c.button << ": " << paints.texts.join(" | ").toStdString();
+    }
 }
 
 TEST_F(FinishingPageTest, ColourDialogSetsTheSlidersOneByOne) {

@@ -21,6 +21,7 @@ TEST_P(RoundHalfEvenTest, RoundsHalvesToEven) {
     EXPECT_EQ(roundHalfEven(c.x), c.expected);
     EXPECT_EQ(roundHalfEven(static_cast<long double>(c.x)), c.expected);
     EXPECT_EQ(roundHalfEvenClamped(c.x), c.expected);
+    EXPECT_EQ(roundHalfEvenFast(c.x), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RoundHalfEvenTest,

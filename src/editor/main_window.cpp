@@ -55,6 +55,10 @@ bool MainWindow::WindowRenderHost::previewVisible() const {
 
 void MainWindow::WindowRenderHost::showStatus(const QString& text) {
     window_.context_.showStatus(text);
+    // Progress comes from long work on this thread: painted now, or it would
+    // only show once the work is over and the text already cleared. A repaint
+    // hands no input to the window.
+    if (!text.isEmpty()) window_.statusBar_->repaint();
 }
 
 MainWindow::MainWindow(SealState& state, Dialogs& dialogs, RandomGenerator& random,

@@ -88,38 +88,27 @@ void smearLine(QImage& bitmap, int32_t x1, int32_t y1, int32_t x2, int32_t y2, i
         prev = cur;
     };
 
-    if (std::abs(x2 - x1) < std::abs(y2 - y1)) { // steep: walk toward the larger y
-        if (y1 > y2) std::swap(x1, x2), std::swap(y1, y2);
-        const int32_t sx = x2 > x1 ? 1 : -1;
-        const int32_t dy = y2 - y1, dx = std::abs(x2 - x1);
-        int32_t e = 2 * dx - dy;
-        int32_t x = x1;
-        visit(x1, y1);
-        for (int32_t y = y1 + 1; y <= y2; ++y) {
-            if (e >= 0) {
-                x += sx;
-                e += 2 * (dx - dy);
-            } else {
-                e += 2 * dx;
-            }
-            visit(x, y);
+    // One Bresenham walk along the longer axis (a), stepping across (b): a
+    // steep line is walked along y toward the larger y, a flat one along x
+    // toward the larger x.
+    const bool steep = std::abs(x2 - x1) < std::abs(y2 - y1);
+    int32_t a1 = steep ? y1 : x1, b1 = steep ? x1 : y1;
+    int32_t a2 = steep ? y2 : x2, b2 = steep ? x2 : y2;
+    if (a1 > a2) std::swap(a1, a2), std::swap(b1, b2);
+    const int32_t sb = b2 > b1 ? 1 : -1;
+    const int32_t da = a2 - a1, db = std::abs(b2 - b1);
+    int32_t e = 2 * db - da;
+    int32_t b = b1;
+    const auto visitAt = [&](int32_t a) { steep ? visit(b, a) : visit(a, b); };
+    visitAt(a1);
+    for (int32_t a = a1 + 1; a <= a2; ++a) {
+        if (e >= 0) {
+            b += sb;
+            e += 2 * (db - da);
+        } else {
+            e += 2 * db;
         }
-    } else { // flat: walk toward the larger x
-        if (x1 > x2) std::swap(x1, x2), std::swap(y1, y2);
-        const int32_t sy = y2 > y1 ? 1 : -1;
-        const int32_t dx = x2 - x1, dy = std::abs(y2 - y1);
-        int32_t e = 2 * dy - dx;
-        int32_t y = y1;
-        visit(x1, y1);
-        for (int32_t x = x1 + 1; x <= x2; ++x) {
-            if (e >= 0) {
-                y += sy;
-                e += 2 * (dy - dx);
-            } else {
-                e += 2 * dy;
-            }
-            visit(x, y);
-        }
+        visitAt(a);
     }
     if (dragged) inkColour = colourOf16(paint);
 }

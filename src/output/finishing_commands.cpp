@@ -19,10 +19,6 @@ FinishingCommands::FinishingCommands(SealState& state, Dialogs& dialogs, RandomG
         progress_ = Progress([host](const QString& text) { host->showStatus(text); });
 }
 
-void FinishingCommands::clearStatus() {
-    progress_.clear();
-}
-
 bool FinishingCommands::create(int32_t n) {
     if (const auto error = undo_.clear()) {
         dialogs_.error(*error);
@@ -38,7 +34,7 @@ bool FinishingCommands::create(int32_t n) {
     return true;
 }
 
-bool FinishingCommands::checkm() {
+bool FinishingCommands::noFinalSeal() {
     if (sealCreated_) return false;
     dialogs_.message(QStringLiteral("Создайте печать!"));
     return true;
@@ -61,25 +57,11 @@ bool FinishingCommands::undo() {
     return true;
 }
 
-bool FinishingCommands::rotate(int32_t angleDeg, bool smear) {
-    if (angleDeg == 0) return false;
-    if (checkm() || !saveundo()) return false;
-    rotateSeal(bitmap_, angleDeg, smear, random_, progress_);
-    clearStatus();
-    return true;
-}
-
-bool FinishingCommands::negative() {
-    if (checkm() || !saveundo()) return false;
-    negativeSeal(bitmap_, progress_);
-    clearStatus();
-    return true;
-}
-
-bool FinishingCommands::mirror() {
-    if (checkm() || !saveundo()) return false;
-    mirrorSeal(bitmap_, progress_);
-    clearStatus();
+template <typename Effect>
+bool FinishingCommands::applyEffect(Effect&& effect, StatusAfter status) {
+    if (noFinalSeal() || !saveundo()) return false;
+    effect(bitmap_, progress_);
+    if (status == StatusAfter::Cleared) progress_.clear();
     return true;
 }
 
@@ -91,40 +73,54 @@ int32_t FinishingCommands::smearLength() const {
     return std::clamp(state_.controls.smearTolerance, 1, 20);
 }
 
-void FinishingCommands::correctionPass(int32_t tx, int32_t ty, bool blur) {
-    const CorrectionLines lines{blur, smearLength()};
-    correctionToward(bitmap_, tx, ty, lineCount(), lines, state_.inkColour, random_, progress_);
-    clearStatus();
+void FinishingCommands::correctionPass(QImage& bitmap, Progress& progress, int32_t tx, int32_t ty,
+                                       bool blur) {
+    correctionToward(bitmap, tx, ty, lineCount(), {blur, smearLength()}, state_.inkColour, random_,
+                     progress);
+}
+
+bool FinishingCommands::rotate(int32_t angleDeg, bool smear) {
+    if (angleDeg == 0) return false; // not even the guard's message
+    return applyEffect([&](QImage& b, Progress& p) { rotateSeal(b, angleDeg, smear, random_, p); });
+}
+
+bool FinishingCommands::negative() {
+    return applyEffect(negativeSeal);
+}
+
+bool FinishingCommands::mirror() {
+    return applyEffect(mirrorSeal);
 }
 
 bool FinishingCommands::correction(int32_t tx, int32_t ty, bool blur) {
-    if (checkm() || !saveundo()) return false;
-    correctionPass(tx, ty, blur);
-    return true;
+    return applyEffect([&](QImage& b, Progress& p) { correctionPass(b, p, tx, ty, blur); });
 }
 
 bool FinishingCommands::autoCorrection() {
-    if (checkm()) return false;
-    const AutoCorrectionTargets targets =
+    if (noFinalSeal()) return false;
+    // The sides are drawn before the snapshot is taken.
+    const AutoCorrectionTargets aim =
         autoCorrectionTargets(bitmap_.width(), bitmap_.height(), random_);
-    if (!saveundo()) return false;
-    correctionPass(targets.blur.x(), targets.blur.y(), true);
-    correctionPass(targets.inaccuracy.x(), targets.inaccuracy.y(), false);
-    return true;
+    return applyEffect([&](QImage& b, Progress& p) {
+        correctionPass(b, p, aim.blur.x(), aim.blur.y(), true);
+        p.clear(); // each pass ends with a cleared status bar
+        correctionPass(b, p, aim.inaccuracy.x(), aim.inaccuracy.y(), false);
+    });
 }
 
 bool FinishingCommands::fill(int32_t x, int32_t y) {
-    if (checkm() || !saveundo()) return false;
-    floodFill(bitmap_, x, y, state_.inkColour);
-    return true;
+    return applyEffect([&](QImage& b, Progress&) { floodFill(b, x, y, state_.inkColour); },
+                       StatusAfter::Kept);
 }
 
 bool FinishingCommands::pathCorrection(std::span<const QPoint> path) {
     if (path.empty()) return false;
-    if (checkm() || !saveundo()) return false;
-    const CorrectionLines lines{state_.correctionBlur, smearLength()};
-    correctionAlongPath(bitmap_, path, lineCount(), lines, state_.inkColour, random_, progress_);
-    return true;
+    return applyEffect(
+        [&](QImage& b, Progress& p) {
+            correctionAlongPath(b, path, lineCount(), {state_.correctionBlur, smearLength()},
+                                state_.inkColour, random_, p);
+        },
+        StatusAfter::Kept);
 }
 
 void FinishingCommands::setBitmap(const QImage& bitmap) {

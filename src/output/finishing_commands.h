@@ -1,8 +1,10 @@
 #pragma once
-// The finishing commands on the final seal bitmap, without widgets: the guard
-// "Создайте печать!", an undo snapshot before every change, then the effect
-// (effects.h, corrections.h) on the bitmap. The page "Создание и
-// редактирование" calls them and redraws its viewer; tests call them directly.
+// The finishing commands on the final seal bitmap, without widgets. Each
+// effect is a pure function on the bitmap (effects.h, corrections.h); one
+// wrapper runs it as a command: the guard "Создайте печать!", an undo
+// snapshot, then the effect with its progress in the status bar. The page
+// "Создание и редактирование" calls them and redraws its viewer; tests call
+// them directly.
 //
 // Settings come from the seal state as the page keeps it: the correction mode
 // (correctionBlur), the line count and smear length (controls), the ink colour.
@@ -42,13 +44,13 @@ class FinishingCommands {
     // whether it rendered.
     bool create(int32_t n);
 
-    // The guard of every finishing command: true means refuse, after showing
-    // "Создайте печать!" while no final seal has been rendered.
-    bool checkm();
+    // checkm, the guard of every finishing command: true (the command refuses)
+    // while no final seal has been rendered, after showing "Создайте печать!".
+    bool noFinalSeal();
 
-    // Pushes a snapshot of the bitmap. A snapshot that cannot be written is
-    // reported and not counted; false then, and the caller must not change the
-    // bitmap.
+    // saveundo: pushes an undo snapshot of the bitmap. A snapshot that cannot
+    // be written is reported and not counted; false then, and the caller must
+    // not change the bitmap.
     bool saveundo();
 
     // "Undo": the last snapshot back. A snapshot that cannot be read is
@@ -78,12 +80,21 @@ class FinishingCommands {
     void setBitmap(const QImage& bitmap);
 
   private:
+    // What a command leaves in the status bar: nothing, or its last text.
+    enum class StatusAfter { Cleared, Kept };
+
+    // Every command that changes the bitmap: the guard, the undo snapshot,
+    // then effect(bitmap, progress). Refused, or without its snapshot, it
+    // changes nothing. Returns whether the effect ran.
+    template <typename Effect>
+    bool applyEffect(Effect&& effect, StatusAfter status = StatusAfter::Cleared);
+
     // The line count and smear length as their up-downs hold them: a typed
     // value beyond the range counts as the nearer bound.
     int32_t lineCount() const;
     int32_t smearLength() const;
-    void correctionPass(int32_t tx, int32_t ty, bool blur);
-    void clearStatus();
+    // The configured number of correction lines toward (tx, ty).
+    void correctionPass(QImage& bitmap, Progress& progress, int32_t tx, int32_t ty, bool blur);
 
     SealState& state_;
     Dialogs& dialogs_;

@@ -3,6 +3,8 @@
 // percentage of work units done and "%". The text is handed over only when the
 // percentage changes, and counting a unit is one increment and one comparison,
 // so an effect that counts millions of pixels spends no measurable time on it.
+#include "platform/progress_text.h"
+
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -23,7 +25,7 @@ class Progress {
         prefix_ = prefix;
         total_ = total;
         done_ = 0;
-        shown_ = -1;
+        text_.reset();
         next_ = show_ && total > 0 ? 1 : INT64_MAX;
     }
 
@@ -44,7 +46,7 @@ class Progress {
 
     // Clears the status bar.
     void clear() {
-        shown_ = -1;
+        text_.reset();
         if (show_) show_(QString());
     }
 
@@ -52,13 +54,10 @@ class Progress {
 
   private:
     void advance() {
-        const int64_t percent = done_ * 100 / total_;
-        if (percent != shown_) {
-            shown_ = percent;
-            show_(prefix_ + QString::number(percent) + QLatin1Char('%'));
-        }
+        if (const auto text = text_.changed(prefix_, done_, total_)) show_(*text);
         // The first count at which the percentage grows again.
-        next_ = percent >= 100 ? INT64_MAX : ((percent + 1) * total_ + 99) / 100;
+        const int64_t percent = wholePercent(done_, total_);
+        next_ = percent >= 100 ? INT64_MAX : unitsForPercent(percent + 1, total_);
     }
 
     Show show_;
@@ -66,7 +65,7 @@ class Progress {
     int64_t total_ = 0;
     int64_t done_ = 0;
     int64_t next_ = INT64_MAX;
-    int64_t shown_ = -1;
+    ProgressText text_;
 };
 
 } // namespace morvi

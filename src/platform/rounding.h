@@ -5,6 +5,7 @@
 //   the sign of the dividend (C++'s own / and %, named here so that call sites
 //   that depend on it say so).
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -16,6 +17,15 @@ inline int32_t roundHalfEven(long double x) {
 }
 inline int32_t roundHalfEven(double x) {
     return roundHalfEven(static_cast<long double>(x));
+}
+
+// roundHalfEven in plain double arithmetic, for inner loops that round
+// millions of values: adding 1.5 * 2^52 rounds x to a whole number (halves to
+// even, the default rounding mode) and leaves it in the low bits of the sum.
+// The caller keeps |x| within int32.
+inline int32_t roundHalfEvenFast(double x) {
+    return static_cast<int32_t>(
+        static_cast<uint32_t>(std::bit_cast<uint64_t>(x + 6755399441055744.0)));
 }
 
 // As roundHalfEven, but saturates at the int32 range and maps NaN to 0, for values

@@ -37,12 +37,6 @@ void mergeSubPicture(const SealState& s, int32_t canvasPx, QImage& target) {
                        {0, 0, seal.width(), seal.height()}, raster::Rop::SrcAnd);
 }
 
-qsizetype decimalDigits(int32_t v) {
-    qsizetype n = v < 0 ? 2 : 1;
-    for (int64_t a = v < 0 ? -int64_t{v} : v; a >= 10; a /= 10) ++n;
-    return n;
-}
-
 } // namespace
 
 Renderer::Renderer(const SealState& design, RenderHost* host) : s(design), host_(host) {}
@@ -55,18 +49,10 @@ void Renderer::startProgress(int32_t total) {
 void Renderer::stepProgress() {
     if (w.progressDone < INT32_MAX) ++w.progressDone;
     if (!w.finalRender || w.progressTotal <= 0 || host_ == nullptr) return;
-    // 64 bits, so that a layer of more than 21 million units cannot overflow.
-    const auto percent =
-        static_cast<int32_t>(int64_t{w.progressDone} * 100 / int64_t{w.progressTotal});
-    // A band counts hundreds of thousands of units: build and hand over a text
-    // only when it differs from the one shown (same percentage, same prefix).
-    if (percent == lastPercent_ &&
-        lastStatus_.size() == w.progressPrefix.size() + decimalDigits(percent) + 1 &&
-        lastStatus_.startsWith(w.progressPrefix))
-        return;
-    lastPercent_ = percent;
-    lastStatus_ = w.progressPrefix + QString::number(percent) + QLatin1Char('%');
-    host_->showStatus(lastStatus_);
+    // A band counts hundreds of thousands of units: a text goes to the status
+    // bar only when it differs from the one shown.
+    if (const auto text = statusText_.changed(w.progressPrefix, w.progressDone, w.progressTotal))
+        host_->showStatus(*text);
 }
 
 RenderResult Renderer::drawSeal(QImage& target, bool final) {
@@ -88,8 +74,7 @@ RenderResult Renderer::drawSeal(QImage& target, bool final) {
     if (!isRound(s.shapeKind) && (sides <= 0 || sides > kMaxDrawnSides)) return finish();
 
     // Whatever the status bar shows now, this render's first text is handed over.
-    lastStatus_.clear();
-    lastPercent_ = -1;
+    statusText_.reset();
 
     w.centreXPx = target.width() / 2;
     w.centreYPx = target.height() / 2;
@@ -123,8 +108,7 @@ RenderResult Renderer::drawSeal(QImage& target, bool final) {
     if (w.depth < w.depthLimit) putpicture(target);
     if (w.depth < w.depthLimit) putcenlines(target);
 
-    lastStatus_.clear();
-    lastPercent_ = -1;
+    statusText_.reset();
     if (host_ != nullptr) host_->showStatus(QString());
 
     if (s.controls.useSubPicture) mergeSubPicture(s, w.canvasPx, target);

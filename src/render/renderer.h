@@ -11,6 +11,7 @@
 #include "model/seal_state.h"
 #include "model/stored_render_values.h"
 #include "platform/glyph_painter.h"
+#include "platform/progress_text.h"
 #include "render/render_state.h"
 
 #include <QImage>
@@ -163,8 +164,7 @@ class Renderer {
     const SealState& s;
     RenderState w;
     RenderHost* host_;
-    QString lastStatus_;
-    int32_t lastPercent_ = -1; // the percentage shown in lastStatus_, -1 for none
+    ProgressText statusText_; // the progress text shown last
 };
 
 } // namespace morvi
