@@ -267,7 +267,7 @@ void MainWindow::previewToggled() {
     s.controls.previewButtonDown = previewButton_->isChecked();
     if (!outlineSet()) {
         // The button keeps the state the click gave it; nothing else changes.
-        context_.dialogs.message(QStringLiteral("Установите форму!"));
+        context_.dialogs.message(kSetOutlineFirst);
         return;
     }
     editorState_.autoPreview = previewButton_->isChecked();

@@ -13,8 +13,6 @@
 
 namespace morvi {
 
-inline const QString kCreateSealFirst = QStringLiteral("Создайте печать!");
-
 class DeliveryCommands {
   public:
     // Opens a document in an application at once; false when none took it.

@@ -17,6 +17,10 @@ namespace morvi {
 
 // A file chosen in an open or save dialog, with the filter that was selected
 // (0-based, in the order of the filter text).
+// The program's own messages, shown through Dialogs::message.
+inline const QString kCreateSealFirst = QStringLiteral("Создайте печать!");
+inline const QString kSetOutlineFirst = QStringLiteral("Установите форму!");
+
 struct ChosenFile {
     QString path;
     int filterIndex = 0;
@@ -26,7 +30,7 @@ class Dialogs {
   public:
     virtual ~Dialogs() = default;
 
-    // The program's own messages ("Создайте печать!", "Установите форму!").
+    // The program's own messages (kCreateSealFirst, kSetOutlineFirst).
     virtual void message(const QString& text) = 0;
     // An error reported as the application's standard error box: file and I/O
     // errors, and the conversion error of a field whose text is not a number.

@@ -25,7 +25,7 @@ bool FinishingCommands::create(int32_t n) {
         return false;
     }
     if (!outlineIsSet(state_)) {
-        dialogs_.message(QStringLiteral("Установите форму!"));
+        dialogs_.message(kSetOutlineFirst);
         return false;
     }
     lastRender_ = renderFinalSeal(state_, host_, n, bitmap_);
@@ -36,7 +36,7 @@ bool FinishingCommands::create(int32_t n) {
 
 bool FinishingCommands::noFinalSeal() {
     if (sealCreated_) return false;
-    dialogs_.message(QStringLiteral("Создайте печать!"));
+    dialogs_.message(kCreateSealFirst);
     return true;
 }
 
