@@ -110,8 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<GetsecCase>& info) { return info.param.name; });
 
 TEST(GetsecTest, ParallelLinesHaveNoFiniteIntersection) {
-    const PointMm p = getsec(0, 0, 1, 0, 0, 1, 1, 1);
-    EXPECT_FALSE(std::isfinite(p.x) && std::isfinite(p.y));
+    const PointMm across = getsec(0, 0, 1, 0, 0, 1, 1, 1);
+    EXPECT_FALSE(std::isfinite(across.x) && std::isfinite(across.y));
+    const PointMm upright = getsec(0, 0, 0, 1, 1, 0, 1, 1);
+    EXPECT_FALSE(std::isfinite(upright.x) && std::isfinite(upright.y));
+    const PointMm noLength = getsec(2, 2, 2, 2, 0, 1, 1, 1);
+    EXPECT_FALSE(std::isfinite(noLength.x) && std::isfinite(noLength.y));
 }
 
 // ---- getline ----

@@ -81,12 +81,20 @@ PointMm getsec(double x1, double y1, double x2, double y2, double x3, double y3,
     const double a = x2 - x1, b = y2 - y1, c = x4 - x3, e = y4 - y3;
     const double p = y1 * a - x1 * b;
     const double q = y3 * c - x3 * e;
+    // Parallel lines (or a first line of no length) leave a zero divisor; the
+    // answer is then no point at all, which callers test with isfinite.
+    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
     PointMm r;
     if (std::abs(a) > 1e-6) {
-        r.x = (q - c * p / a) / (b * c / a - e);
+        const double divisor = b * c / a - e;
+        if (divisor == 0) return {kNone, kNone};
+        r.x = (q - c * p / a) / divisor;
         r.y = (p + b * r.x) / a;
     } else {
-        r.y = (q - e * p / b) / (c - a * e / b);
+        if (b == 0) return {kNone, kNone};
+        const double divisor = c - a * e / b;
+        if (divisor == 0) return {kNone, kNone};
+        r.y = (q - e * p / b) / divisor;
         r.x = (a * r.y - p) / b;
     }
     return r;
