@@ -20,11 +20,12 @@
 
 using namespace morvi;
 using testing_support::at;
+using testing_support::internals;
 using testing_support::RecordingHost;
 using testing_support::setRectangle;
 using testing_support::white;
 using testing_support::withinSeconds;
-using testing_support::work;
+using testing_support::working;
 
 namespace {
 
@@ -56,7 +57,7 @@ struct Bench {
     SealState s;
     RecordingHost host;
     Renderer r{s, &host};
-    explicit Bench(double limit = 19) { work(r).depthLimit = limit; }
+    explicit Bench(double limit = 19) { working(r).depthLimit = limit; }
     QPoint px(const QImage& t, double x, double y) const {
         const int span = 2 * std::min(t.width() / 2, t.height() / 2);
         return {t.width() / 2 + s.mmtop(span, x), t.height() / 2 + s.mmtop(span, y)};
@@ -84,8 +85,9 @@ int inkRuns(const QImage& image, QPoint from, QPoint step, int steps) {
 TEST(Bands, DefaultFrameIsFourEllipses) {
     Bench b;
     QImage t = white(1000, 1000);
-    b.r.lineit(b.s.controls.framePattern, 40, 0.4, 0.2, 0, 0.4, t, 0, false, b.s.frameStyle, false);
-    EXPECT_DOUBLE_EQ(work(b.r).depth, 1.0);
+    internals(b.r).lineit(b.s.controls.framePattern, 40, 0.4, 0.2, 0, 0.4, t, 0, false,
+                          b.s.frameStyle, false);
+    EXPECT_DOUBLE_EQ(working(b.r).depth, 1.0);
     // Ink from 19 to 18.6 mm (475..465 px), white to 18.2, ink to 18.0, white inside;
     // the same along the row and the column through the centre, either side.
     const std::vector<std::pair<int, TColor>> fromEdge{{24, kWhite}, {25, kBlack}, {34, kBlack},
@@ -112,9 +114,9 @@ TEST_P(GapOnly, AdvancesByTheGap) {
     if (GetParam().kind == kShapeRectangle) setRectangle(b.s, 15, 10);
     QImage t(200, 200, QImage::Format_RGB32);
     t.fill(Qt::black);
-    work(b.r).depth = 2;
-    b.r.lineit(QImage(), 0, 0, 0, 2, 0.5, t, 0, false, b.s.frameStyle, false);
-    EXPECT_DOUBLE_EQ(work(b.r).depth, 2.5);
+    working(b.r).depth = 2;
+    internals(b.r).lineit(QImage(), 0, 0, 0, 2, 0.5, t, 0, false, b.s.frameStyle, false);
+    EXPECT_DOUBLE_EQ(working(b.r).depth, 2.5);
     // On an ellipse the white ellipse of the outer line's inner edge is still drawn.
     EXPECT_EQ(at(t, 100, 100), GetParam().whitesInside ? kWhite : kBlack);
     EXPECT_EQ(at(t, 100 + b.s.mmtop(200, 16.5) - 1, 100),
@@ -130,9 +132,9 @@ TEST(Bands, SolidPolygonBandLiesBetweenInsetOutlines) {
     Bench b;
     setRectangle(b.s, 15, 10);
     QImage t = white(1000, 1000);
-    work(b.r).depth = 1;
-    b.r.lineit(QImage(), 0, 0.4, 0.2, 1, 0.4, t, 0x0000FF, false, b.s.frameStyle, false);
-    EXPECT_DOUBLE_EQ(work(b.r).depth, 2.0);
+    working(b.r).depth = 1;
+    internals(b.r).lineit(QImage(), 0, 0.4, 0.2, 1, 0.4, t, 0x0000FF, false, b.s.frameStyle, false);
+    EXPECT_DOUBLE_EQ(working(b.r).depth, 2.0);
     // Down the middle column from the top: white to 1 mm, red to 1.4, white to
     // 1.8, red to 2.0, white inside.
     const std::vector<std::pair<double, TColor>> depths{
@@ -150,21 +152,22 @@ TEST(Bands, InkColourStandsInForColourZero) {
     Bench b;
     b.s.inkColour = 0x00FF00;
     QImage t = white(200, 200);
-    b.r.lineit(QImage(), 0, 1, 0, 0, 0, t, 0, false, b.s.frameStyle, false);
+    internals(b.r).lineit(QImage(), 0, 1, 0, 0, 0, t, 0, false, b.s.frameStyle, false);
     EXPECT_EQ(at(t, 100 - b.s.mmtop(200, 18.5), 100), 0x00FF00);
 }
 
 TEST(Bands, FrameThickerThanTheLimitIsDrawnLaterBandsSkipped) {
     Bench b(5); // a limit of 5 mm
     QImage t = white(200, 200);
-    b.r.lineit(QImage(), 0, 6, 0, 0, 0, t, 0, false, b.s.frameStyle, false);
-    EXPECT_DOUBLE_EQ(work(b.r).depth, 6);
+    internals(b.r).lineit(QImage(), 0, 6, 0, 0, 0, t, 0, false, b.s.frameStyle, false);
+    EXPECT_DOUBLE_EQ(working(b.r).depth, 6);
     EXPECT_EQ(at(t, 100 - b.s.mmtop(200, 16), 100), kBlack);
 
     const QImage before = t.copy();
-    b.r.lineit(QImage(), 0, 0.3, 0, 6, 0, t, 0x0000FF, false, b.s.frameStyle, false);
-    b.r.lineit(solidPattern(4, 4), 3, 0.3, 0, 6, 0, t, 0x0000FF, true, b.s.frameStyle, false);
-    EXPECT_DOUBLE_EQ(work(b.r).depth, 6);
+    internals(b.r).lineit(QImage(), 0, 0.3, 0, 6, 0, t, 0x0000FF, false, b.s.frameStyle, false);
+    internals(b.r).lineit(solidPattern(4, 4), 3, 0.3, 0, 6, 0, t, 0x0000FF, true, b.s.frameStyle,
+                          false);
+    EXPECT_DOUBLE_EQ(working(b.r).depth, 6);
     EXPECT_EQ(t, before);
 }
 
@@ -173,9 +176,9 @@ TEST(Bands, KeepDepthLeavesTheDepth) {
         Bench b;
         if (kind == kShapeRectangle) setRectangle(b.s, 15, 10);
         QImage t = white(200, 200);
-        work(b.r).depth = 3;
-        b.r.lineit(QImage(), 0, 2, 0, 2.5, 0, t, 0x0000FF, false, b.s.frameStyle, true);
-        EXPECT_DOUBLE_EQ(work(b.r).depth, 3);
+        working(b.r).depth = 3;
+        internals(b.r).lineit(QImage(), 0, 2, 0, 2.5, 0, t, 0x0000FF, false, b.s.frameStyle, true);
+        EXPECT_DOUBLE_EQ(working(b.r).depth, 3);
         EXPECT_EQ(b.atMm(t, 0, (kind == kShapeRectangle ? -10 : -19) + 3.5), 0x0000FF);
     }
 }
@@ -200,8 +203,8 @@ TEST_P(EllipseEdgePastTheCentre, DrawsItsBoxTheRightWayRound) {
     b.s.radiusX = c.radiusX;
     b.s.radiusY = c.radiusY;
     QImage t = white(200, 200);
-    b.r.lineit(QImage(), 0, c.outer, 0, 0, 0, t, 0, false, b.s.frameStyle, false);
-    EXPECT_DOUBLE_EQ(work(b.r).depth, c.outer);
+    internals(b.r).lineit(QImage(), 0, c.outer, 0, 0, 0, t, 0, false, b.s.frameStyle, false);
+    EXPECT_DOUBLE_EQ(working(b.r).depth, c.outer);
     const raster::RectPx& e = c.white;
     EXPECT_EQ(at(t, 100, 100), kWhite);
     EXPECT_EQ(at(t, e.left, 100), kWhite);
@@ -237,11 +240,11 @@ TEST_P(UnknownOutlineKind, PictureBandDrawsNothingSolidBandFollowsTheSides) {
     setRectangle(b.s, 15, 10);
     b.s.shapeKind = GetParam().kind;
     QImage t = white(1000, 1000);
-    b.r.lineit(solidPattern(4, 4), 40, 1, 0, 0, 0, t, 0, true, b.s.frameStyle, false);
+    internals(b.r).lineit(solidPattern(4, 4), 40, 1, 0, 0, 0, t, 0, true, b.s.frameStyle, false);
     EXPECT_TRUE(allWhite(t));
-    EXPECT_DOUBLE_EQ(work(b.r).depth, 1);
-    b.r.lineit(QImage(), 0, 0.4, 0, 1, 0, t, 0, false, b.s.frameStyle, false);
-    EXPECT_DOUBLE_EQ(work(b.r).depth, 1.4);
+    EXPECT_DOUBLE_EQ(working(b.r).depth, 1);
+    internals(b.r).lineit(QImage(), 0, 0.4, 0, 1, 0, t, 0, false, b.s.frameStyle, false);
+    EXPECT_DOUBLE_EQ(working(b.r).depth, 1.4);
     EXPECT_EQ(b.atMm(t, 0, -10 + 1.2), kBlack);
     EXPECT_EQ(b.atMm(t, 0, -10 + 0.5), kWhite);
 }
@@ -272,9 +275,9 @@ TEST_P(PictureBandDrawsNothing, AndAdvancesOnlyItsThickness) {
     if (c.kind == kShapeRectangle) setRectangle(b.s, 15, 10);
     b.s.radius = c.radius;
     QImage t = white(300, 300);
-    b.r.lineit(c.pattern, 40, c.outer, 0, 0, 0, t, 0, true, b.s.frameStyle, false);
+    internals(b.r).lineit(c.pattern, 40, c.outer, 0, 0, 0, t, 0, true, b.s.frameStyle, false);
     EXPECT_TRUE(allWhite(t));
-    EXPECT_DOUBLE_EQ(work(b.r).depth, c.advance);
+    EXPECT_DOUBLE_EQ(working(b.r).depth, c.advance);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -307,8 +310,8 @@ TEST_P(RectangleRepeats, ShareOutOrRepeatPerSide) {
     TBandStyle style = b.s.frameStyle;
     style.perSide = GetParam().perSide;
     QImage t = white(1000, 1000);
-    b.r.lineit(columnPattern(10, 4, 5), 40, 1, 0, 0, 0, t, 0, true, style, false);
-    EXPECT_DOUBLE_EQ(work(b.r).depth, 1);
+    internals(b.r).lineit(columnPattern(10, 4, 5), 40, 1, 0, 0, 0, t, 0, true, style, false);
+    EXPECT_DOUBLE_EQ(working(b.r).depth, 1);
     const int d = b.s.mmtop(1000, 9.9), e = b.s.mmtop(1000, 14.9);
     const std::vector<int> runs{
         inkRuns(t, {0, 500 - d}, {1, 0}, 1000), inkRuns(t, {500 + e, 0}, {0, 1}, 1000),
@@ -330,7 +333,7 @@ TEST(Bands, OuterEdgeOfAnUnevenPictureBandIsNotMitred) {
         TBandStyle style = b.s.frameStyle;
         style.even = even;
         QImage t = white(1000, 1000);
-        b.r.lineit(solidPattern(5, 5), 10, 1, 0, 0, 0, t, 0, true, style, false);
+        internals(b.r).lineit(solidPattern(5, 5), 10, 1, 0, 0, 0, t, 0, true, style, false);
         // The outer corner square is covered only when the outer edge is mitred;
         // the inner edge is mitred either way.
         EXPECT_EQ(b.atMm(t, -14.6, -9.6), even ? kBlack : kWhite);
@@ -347,7 +350,8 @@ TEST(Bands, PatternStandsWithItsTopOutwards) {
         Bench b;
         if (kind == kShapeRectangle) setRectangle(b.s, 15, 10);
         QImage t = white(1000, 1000);
-        b.r.lineit(builtinBandPattern(), 40, 2, 0, 0, 0, t, 0, true, b.s.frameStyle, false);
+        internals(b.r).lineit(builtinBandPattern(), 40, 2, 0, 0, 0, t, 0, true, b.s.frameStyle,
+                              false);
         const double edge = kind == kShapeRectangle ? 10 : 19;
         const int outerRow = 500 - b.s.mmtop(1000, edge - 0.1);
         const int innerRow = 500 - b.s.mmtop(1000, edge - 1.9);
@@ -365,8 +369,9 @@ TEST(Bands, PatternStandsWithItsTopOutwards) {
 TEST(Bands, PictureEllipseBandStaysInItsRing) {
     Bench b;
     QImage t = white(1000, 1000);
-    b.r.lineit(solidPattern(6, 6), 40, 1.5, 0, 0, 0, t, 0x0000FF, true, b.s.frameStyle, false);
-    EXPECT_DOUBLE_EQ(work(b.r).depth, 1.5);
+    internals(b.r).lineit(solidPattern(6, 6), 40, 1.5, 0, 0, 0, t, 0x0000FF, true, b.s.frameStyle,
+                          false);
+    EXPECT_DOUBLE_EQ(working(b.r).depth, 1.5);
     // All ink between 17.5 and 19 mm (437.5 and 475 px), give or take a pixel.
     for (int y = 0; y < 1000; ++y)
         for (int x = 0; x < 1000; ++x) {
@@ -380,11 +385,11 @@ TEST(Bands, PictureEllipseBandStaysInItsRing) {
             }
         }
     // The path: one point per pixel around 19 mm, closed and wrapped.
-    EXPECT_GT(work(b.r).pathLast, 2300);
-    EXPECT_LE(work(b.r).pathLast, 2990);
-    EXPECT_EQ(work(b.r).path(work(b.r).pathLast).angle, 0);
-    EXPECT_EQ(work(b.r).path(-1).angle, work(b.r).path(work(b.r).pathLast - 1).angle);
-    EXPECT_EQ(work(b.r).path(work(b.r).pathLast + 1).angle, work(b.r).path(1).angle);
+    EXPECT_GT(working(b.r).pathLast, 2300);
+    EXPECT_LE(working(b.r).pathLast, 2990);
+    EXPECT_EQ(working(b.r).path(working(b.r).pathLast).angle, 0);
+    EXPECT_EQ(working(b.r).path(-1).angle, working(b.r).path(working(b.r).pathLast - 1).angle);
+    EXPECT_EQ(working(b.r).path(working(b.r).pathLast + 1).angle, working(b.r).path(1).angle);
 }
 
 TEST(Bands, CountZeroStretchesTheFirstColumn) {
@@ -393,8 +398,8 @@ TEST(Bands, CountZeroStretchesTheFirstColumn) {
             Bench b;
             if (kind == kShapeRectangle) setRectangle(b.s, 15, 10);
             QImage t = white(400, 400);
-            b.r.lineit(columnPattern(8, 4, column), 0, 1, 0, 0, 0, t, 0, true, b.s.frameStyle,
-                       false);
+            internals(b.r).lineit(columnPattern(8, 4, column), 0, 1, 0, 0, 0, t, 0, true,
+                                  b.s.frameStyle, false);
             const double edge = kind == kShapeRectangle ? 10 : 19;
             // Along the top of the band: all ink when column 0 is ink, none otherwise.
             const int row = 200 - b.s.mmtop(400, edge - 0.5);
@@ -412,34 +417,37 @@ TEST(Bands, EllipticalBandLongerThanThePathTableStopsAtItsEnd) {
     b.s.sealSizeMm = 20;
     b.s.radius = 200;
     QImage t = white(2800, 2800);
-    b.r.lineit(builtinBandPattern(), 40, 0.01, 0, 0, 0, t, 0, true, b.s.frameStyle, false);
-    EXPECT_EQ(work(b.r).pathLast, kMaxPathIndex - 1);
-    EXPECT_EQ(work(b.r).path(work(b.r).pathLast).angle, 0);
-    EXPECT_DOUBLE_EQ(work(b.r).depth, 0.01);
+    internals(b.r).lineit(builtinBandPattern(), 40, 0.01, 0, 0, 0, t, 0, true, b.s.frameStyle,
+                          false);
+    EXPECT_EQ(working(b.r).pathLast, kMaxPathIndex - 1);
+    EXPECT_EQ(working(b.r).path(working(b.r).pathLast).angle, 0);
+    EXPECT_DOUBLE_EQ(working(b.r).depth, 0.01);
 }
 
 TEST(Bands, FinalPictureBandReportsGrowingPercentages) {
     Bench b;
-    work(b.r).finalRender = true;
-    work(b.r).progressPrefix = QStringLiteral("Наложение рамки: ");
+    working(b.r).finalRender = true;
+    working(b.r).progressPrefix = QStringLiteral("Наложение рамки: ");
     QImage t = white(300, 300);
-    b.r.lineit(builtinBandPattern(), 40, 1.5, 0, 0, 0, t, 0, true, b.s.frameStyle, false);
+    internals(b.r).lineit(builtinBandPattern(), 40, 1.5, 0, 0, 0, t, 0, true, b.s.frameStyle,
+                          false);
     ASSERT_FALSE(b.host.statuses.empty());
     EXPECT_EQ(b.host.statuses.back(), QStringLiteral("Наложение рамки: 100%"));
-    EXPECT_EQ(work(b.r).progressDone, work(b.r).progressTotal);
-    EXPECT_EQ(work(b.r).progressTotal, work(b.r).pathLast * b.s.mmtop(300, 1.5));
+    EXPECT_EQ(working(b.r).progressDone, working(b.r).progressTotal);
+    EXPECT_EQ(working(b.r).progressTotal, working(b.r).pathLast * b.s.mmtop(300, 1.5));
     for (size_t i = 1; i < b.host.statuses.size(); ++i)
         EXPECT_NE(b.host.statuses[i], b.host.statuses[i - 1]);
 
     // Off the target, the cells are counted without being drawn.
     Bench off;
     setRectangle(off.s, 100, 100); // far outside the 40 mm field
-    work(off.r).finalRender = true;
-    work(off.r).progressPrefix = QStringLiteral("Наложение рамки: ");
+    working(off.r).finalRender = true;
+    working(off.r).progressPrefix = QStringLiteral("Наложение рамки: ");
     QImage small = white(20, 20);
-    off.r.lineit(builtinBandPattern(), 40, 1.5, 0, 0, 0, small, 0, true, off.s.frameStyle, false);
+    internals(off.r).lineit(builtinBandPattern(), 40, 1.5, 0, 0, 0, small, 0, true,
+                            off.s.frameStyle, false);
     EXPECT_TRUE(allWhite(small));
-    EXPECT_EQ(work(off.r).progressDone, work(off.r).progressTotal);
+    EXPECT_EQ(working(off.r).progressDone, working(off.r).progressTotal);
     EXPECT_EQ(off.host.statuses.back(), QStringLiteral("Наложение рамки: 100%"));
 }
 
@@ -449,12 +457,12 @@ TEST(Bands, PolygonPictureBandCountsUnitsByTheWholeOutlineAndBySides) {
     // 750 = 3752; 25 rows each.
     Bench b;
     setRectangle(b.s, 15.008, 10);
-    work(b.r).finalRender = true;
-    work(b.r).progressPrefix = QStringLiteral("Наложение рамки: ");
+    working(b.r).finalRender = true;
+    working(b.r).progressPrefix = QStringLiteral("Наложение рамки: ");
     QImage t = white(1000, 1000);
-    b.r.lineit(builtinBandPattern(), 40, 1, 0, 0, 0, t, 0, true, b.s.frameStyle, false);
-    EXPECT_EQ(work(b.r).progressTotal, 3751 * 25);
-    EXPECT_EQ(work(b.r).progressDone, 3752 * 25);
+    internals(b.r).lineit(builtinBandPattern(), 40, 1, 0, 0, 0, t, 0, true, b.s.frameStyle, false);
+    EXPECT_EQ(working(b.r).progressTotal, 3751 * 25);
+    EXPECT_EQ(working(b.r).progressDone, 3752 * 25);
     EXPECT_EQ(b.host.statuses.back(), QStringLiteral("Наложение рамки: 100%"));
 }
 
@@ -481,12 +489,13 @@ TEST_P(CroppedTarget, ShowsThePixelsOfTheWholeBand) {
     const auto draw = [&](int w, int h, bool even) {
         Bench b;
         c.setUp(b.s);
-        work(b.r).finalRender = true;
+        working(b.r).finalRender = true;
         TBandStyle style = b.s.frameStyle;
         style.even = even;
         QImage t = white(w, h);
-        b.r.lineit(builtinBandPattern(), 7, 2.5, 0, 0, 0, t, 0x0000FF, true, style, false);
-        return Run{t, work(b.r).progressTotal, work(b.r).progressDone};
+        internals(b.r).lineit(builtinBandPattern(), 7, 2.5, 0, 0, 0, t, 0x0000FF, true, style,
+                              false);
+        return Run{t, working(b.r).progressTotal, working(b.r).progressDone};
     };
     for (const bool even : {true, false}) {
         const Run large = c.tall ? draw(400, 1000, even) : draw(1000, 400, even);
@@ -626,12 +635,13 @@ TEST_P(ThickPolygonBand, DrawsTheSamePixelsAsEveryCellOneByOne) {
             style.perSide = (variant & 2) != 0;
             const int32_t count = 9 + variant;
             QImage drawn = white(120, 90);
-            work(b.r).finalRender = true;
-            b.r.lineit(pattern, count, c.outer, 0, 0, 0, drawn, 0x0000FF, true, style, false);
+            working(b.r).finalRender = true;
+            internals(b.r).lineit(pattern, count, c.outer, 0, 0, 0, drawn, 0x0000FF, true, style,
+                                  false);
             QImage plain = white(120, 90);
             const int64_t units = cellByCell(b.s, pattern, count, c.outer, style, plain, 0x0000FF);
             ASSERT_EQ(drawn, plain) << "variant " << variant;
-            EXPECT_EQ(work(b.r).progressDone, units);
+            EXPECT_EQ(working(b.r).progressDone, units);
         }
 }
 

@@ -14,9 +14,10 @@
 
 using namespace morvi;
 using testing_support::at;
+using testing_support::internals;
 using testing_support::RecordingHost;
 using testing_support::white;
-using testing_support::work;
+using testing_support::working;
 
 namespace {
 
@@ -54,11 +55,11 @@ struct Scene {
     QImage target;
     Scene(int w, int h, QImage::Format f = QImage::Format_RGB32) : target(white(w, h, f)) {
         s.centrePicShown.fill(false);
-        work(r).centreXPx = w / 2;
-        work(r).centreYPx = h / 2;
-        work(r).canvasPx = std::min(w, h);
-        work(r).inscribedRadius = 19;
-        work(r).depth = 1.3;
+        working(r).centreXPx = w / 2;
+        working(r).centreYPx = h / 2;
+        working(r).canvasPx = std::min(w, h);
+        working(r).inscribedRadius = 19;
+        working(r).depth = 1.3;
     }
     void show(int p, const QImage& mask, TColor colour = 0) {
         s.centrePicShown[p] = true;
@@ -87,13 +88,13 @@ TEST_P(Placement, SizesByIntegersAndCentresOnTheOffset) {
     Scene sc(c.width, c.height);
     sc.show(1, blackMask(c.maskW, c.maskH));
     sc.s.centrePicAutoSize[1] = c.autoSize;
-    work(sc.r).inscribedRadius = c.inscribed;
-    work(sc.r).depth = c.depth;
+    working(sc.r).inscribedRadius = c.inscribed;
+    working(sc.r).depth = c.depth;
     sc.s.centrePicWidthPct[1] = c.wPct;
     sc.s.centrePicHeightPct[1] = c.hPct;
     sc.s.centrePicOffsetX[1] = c.offX;
     sc.s.centrePicOffsetY[1] = c.offY;
-    sc.r.putpicture(sc.target);
+    internals(sc.r).putpicture(sc.target);
     EXPECT_EQ(inkBox(sc.target), c.expected);
 }
 
@@ -237,15 +238,15 @@ TEST_P(DrawsNothing, ButCountsTheSlot) {
     Scene sc(200, 200);
     sc.show(1, blackMask(20, 20));
     sc.s.centrePicAutoSize[1] = c.autoSize;
-    work(sc.r).inscribedRadius = c.inscribed;
-    work(sc.r).depth = c.depth;
+    working(sc.r).inscribedRadius = c.inscribed;
+    working(sc.r).depth = c.depth;
     sc.s.centrePicWidthPct[1] = c.wPct;
     sc.s.centrePicHeightPct[1] = c.hPct;
     sc.s.centrePicOffsetX[1] = c.offX;
-    sc.r.putpicture(sc.target);
+    internals(sc.r).putpicture(sc.target);
     EXPECT_EQ(inkBox(sc.target), raster::RectPx{});
-    EXPECT_EQ(work(sc.r).progressDone, 1);
-    EXPECT_EQ(work(sc.r).progressTotal, 1);
+    EXPECT_EQ(working(sc.r).progressDone, 1);
+    EXPECT_EQ(working(sc.r).progressTotal, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(CentrePictures, DrawsNothing,
@@ -309,7 +310,7 @@ TEST(CentrePictures, HugePictureBuildsOnlyWhatShows) {
     sc.show(1, mask);
     sc.s.centrePicAutoSize[1] = false;
     sc.s.centrePicWidthPct[1] = sc.s.centrePicHeightPct[1] = 1000000; // 40,000 px
-    sc.r.putpicture(sc.target);
+    internals(sc.r).putpicture(sc.target);
     // Pixels 10,000..19,999 of the picture carry the ink; the target shows
     // pixels 19,975..20,024, so its left and top 25 columns and rows are inked.
     EXPECT_EQ(inkBox(sc.target), (raster::RectPx{.left = 0, .top = 0, .right = 25, .bottom = 25}));
@@ -318,7 +319,7 @@ TEST(CentrePictures, HugePictureBuildsOnlyWhatShows) {
 TEST(CentrePictures, DefaultCoatOfArmsFillsNinetyPercentOfTheFreeCircle) {
     Scene sc(1000, 1000);
     sc.s.centrePicShown[1] = true; // the built-in coat of arms, auto-sized 90 %
-    sc.r.putpicture(sc.target);
+    internals(sc.r).putpicture(sc.target);
     const raster::RectPx box = inkBox(sc.target);
     // Inside the 796 x 796 box at (102, 102), and spread over most of it.
     EXPECT_GE(box.left, 102);
@@ -341,7 +342,7 @@ TEST(CentrePictures, SlotColourOrInkColour) {
         sc.s.centrePicAutoSize[1] = sc.s.centrePicAutoSize[2] = false;
         sc.s.centrePicOffsetX[1] = -8; // 20 px left
         sc.s.centrePicOffsetX[2] = 8;
-        sc.r.putpicture(sc.target);
+        internals(sc.r).putpicture(sc.target);
         EXPECT_EQ(at(sc.target, 30, 50), kRed);
         EXPECT_EQ(at(sc.target, 70, 50), kBlue);
         EXPECT_EQ(at(sc.target, 50, 50), kWhite);
@@ -363,7 +364,7 @@ TEST(CentrePictures, OverlappingSlotsAndTheSealBeneathAreAnded) {
     // and one pixel outside both pictures.
     raster::setPixel(sc.target, 55, 45, kGreen);
     raster::setPixel(sc.target, 5, 5, kGreen);
-    sc.r.putpicture(sc.target);
+    internals(sc.r).putpicture(sc.target);
     EXPECT_EQ(at(sc.target, 45, 50), kBlack); // red AND blue
     EXPECT_EQ(at(sc.target, 55, 50), kRed);
     EXPECT_EQ(at(sc.target, 55, 45), kBlack); // red AND green
@@ -379,7 +380,7 @@ TEST(CentrePictures, ShrinkingKeepsOnePixelLines) {
     sc.show(1, mask);
     sc.s.centrePicAutoSize[1] = false;
     sc.s.centrePicWidthPct[1] = sc.s.centrePicHeightPct[1] = 10; // 10 x 10 at (45, 45)
-    sc.r.putpicture(sc.target);
+    internals(sc.r).putpicture(sc.target);
     EXPECT_EQ(inkBox(sc.target),
               (raster::RectPx{.left = 48, .top = 45, .right = 49, .bottom = 55}));
 }
@@ -387,10 +388,10 @@ TEST(CentrePictures, ShrinkingKeepsOnePixelLines) {
 TEST(CentrePictures, FinalRenderReportsThirds) {
     for (const bool final : {true, false}) {
         Scene sc(100, 100);
-        work(sc.r).finalRender = final;
-        work(sc.r).progressPrefix = QStringLiteral("Наложение центральных рисунков: ");
+        working(sc.r).finalRender = final;
+        working(sc.r).progressPrefix = QStringLiteral("Наложение центральных рисунков: ");
         for (const int p : {2, 3, 5}) sc.show(p, blackMask(5, 5));
-        sc.r.putpicture(sc.target);
+        internals(sc.r).putpicture(sc.target);
         const std::vector<QString> expected =
             final ? std::vector<QString>{QStringLiteral("Наложение центральных рисунков: 33%"),
                                          QStringLiteral("Наложение центральных рисунков: 66%"),

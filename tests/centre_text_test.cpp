@@ -11,8 +11,9 @@
 
 using namespace morvi;
 using testing_support::inkBox;
+using testing_support::internals;
 using testing_support::richText;
-using testing_support::work;
+using testing_support::working;
 
 namespace {
 
@@ -147,24 +148,24 @@ class CentreTextTest : public testing::Test {
 
     void SetUp() override {
         img.fill(kWhiteRgb);
-        work(r).canvasPx = 1000;
-        work(r).centreXPx = 500;
-        work(r).centreYPx = 500;
-        work(r).calibratedFontName = QStringLiteral("noname");
+        working(r).canvasPx = 1000;
+        working(r).centreXPx = 500;
+        working(r).centreYPx = 500;
+        working(r).calibratedFontName = QStringLiteral("noname");
     }
 };
 
 TEST_F(CentreTextTest, EmptyTextDrawsOnlyThePlaceholder) {
-    r.putcenlines(img);
-    EXPECT_EQ(work(r).layoutRing, 1);
-    EXPECT_EQ(work(r).upperCount, 1);
-    EXPECT_EQ(work(r).upperChars[1].sizeMm, 1e-5);
+    internals(r).putcenlines(img);
+    EXPECT_EQ(working(r).layoutRing, 1);
+    EXPECT_EQ(working(r).upperCount, 1);
+    EXPECT_EQ(working(r).upperChars[1].sizeMm, 1e-5);
     EXPECT_EQ(inkBox(img), QRect());
 }
 
 TEST_F(CentreTextTest, OneLineCentredOnTheSeal) {
     s.controls.centreText = richText("ТТТ");
-    r.putcenlines(img);
+    internals(r).putcenlines(img);
     // 15 pt at 0.5 mm per point: a 7.5 mm line whose cell bottom lies 3.75 mm
     // (93.75 px) below the centre.
     const QRect box = inkBox(img);
@@ -184,7 +185,7 @@ TEST_F(CentreTextTest, MixedSizesAlignByCellBottomNotBaseline) {
     RichText text = richText("НН", big);
     text.paragraphs[0].chars[1].format = small;
     s.controls.centreText = text;
-    r.putcenlines(img);
+    internals(r).putcenlines(img);
     const QRect bigBox = boxOf(img, qRgb(255, 0, 0));
     const QRect smallBox = boxOf(img, qRgb(0, 0, 255));
     ASSERT_FALSE(bigBox.isEmpty());
@@ -200,12 +201,12 @@ TEST_F(CentreTextTest, MixedSizesAlignByCellBottomNotBaseline) {
 TEST_F(CentreTextTest, StarOfTheRingWithTheLinesNumber) {
     s.controls.centreText = richText("a\nb*");
     s.textRings[2].starKind = 5;
-    r.putcenlines(img);
-    EXPECT_EQ(work(r).layoutRing, 2);
-    EXPECT_EQ(work(r).upperChars[2].fontName, QByteArray("Arial"));
-    EXPECT_EQ(work(r).upperChars[2].character, 0x95);
-    EXPECT_EQ(work(r).upperChars[2].charset, 1);
-    EXPECT_NEAR(work(r).upperChars[2].sizeMm, 15 * 0.5, 1e-12);
+    internals(r).putcenlines(img);
+    EXPECT_EQ(working(r).layoutRing, 2);
+    EXPECT_EQ(working(r).upperChars[2].fontName, QByteArray("Arial"));
+    EXPECT_EQ(working(r).upperChars[2].character, 0x95);
+    EXPECT_EQ(working(r).upperChars[2].charset, 1);
+    EXPECT_NEAR(working(r).upperChars[2].sizeMm, 15 * 0.5, 1e-12);
 }
 
 TEST_F(CentreTextTest, LinesBeyondTheFiftiethTakeRingFiftysStar) {
@@ -215,18 +216,18 @@ TEST_F(CentreTextTest, LinesBeyondTheFiftiethTakeRingFiftysStar) {
     tiny.sizePt = 1;
     s.controls.centreText = richText(lines.join(QLatin1Char('\n')), tiny);
     s.textRings[kRingCount].starKind = 9;
-    r.putcenlines(img);
-    EXPECT_EQ(work(r).layoutRing, 52);
-    EXPECT_EQ(work(r).upperChars[1].fontName, QByteArray("wingdings"));
-    EXPECT_EQ(work(r).upperChars[1].character, 0xA9);
+    internals(r).putcenlines(img);
+    EXPECT_EQ(working(r).layoutRing, 52);
+    EXPECT_EQ(working(r).upperChars[1].fontName, QByteArray("wingdings"));
+    EXPECT_EQ(working(r).upperChars[1].character, 0xA9);
 }
 
 TEST_F(CentreTextTest, LongLineUpToItsThousandthCharacter) {
     CharFormat tiny;
     tiny.sizePt = 1;
     s.controls.centreText = richText(QString(1200, QLatin1Char('i')), tiny);
-    r.putcenlines(img);
-    EXPECT_EQ(work(r).upperCount, kMaxChars);
+    internals(r).putcenlines(img);
+    EXPECT_EQ(working(r).upperCount, kMaxChars);
 }
 
 TEST_F(CentreTextTest, NotDrawnOnceTheRingsReachTheLimit) {

@@ -5,6 +5,7 @@
 #include "model/seal_state.h"
 #include "render/renderer.h"
 #include "support/editor_fixture.h"
+#include "support/renderer_access.h"
 #include "support/typing.h"
 #include "support/widget_app.h"
 
@@ -24,6 +25,7 @@ namespace {
 using testing_support::charFormat;
 
 using testing_support::EditorFixture;
+using testing_support::internals;
 using testing_support::typeText;
 
 class FontControlsTest : public EditorFixture {
@@ -153,8 +155,9 @@ TEST_F(FontControlsTest, EachControlWritesOneAttributeOfTheSelection) {
     state->ringMmPerPoint = 0.2;
     Renderer renderer(*state);
     std::array<TSealChar, kMaxChars + 1> records{};
-    ASSERT_EQ(
-        renderer.readParagraph(state->controls.upperText, 0, 1, state->ringMmPerPoint, records), 6);
+    ASSERT_EQ(internals(renderer).readParagraph(state->controls.upperText, 0, 1,
+                                                state->ringMmPerPoint, records),
+              6);
     const TSealChar& plain = records[1];
     EXPECT_EQ(plain.fontName, QByteArray("Liberation Sans"));
     EXPECT_EQ(plain.charset, 204);

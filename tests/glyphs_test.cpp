@@ -16,8 +16,10 @@
 #include <numbers>
 
 using namespace morvi;
+using testing_support::GlyphRequest;
 using testing_support::inkBox;
-using testing_support::work;
+using testing_support::internals;
+using testing_support::working;
 
 namespace {
 
@@ -383,8 +385,8 @@ class GlyphRendererTest : public testing::Test {
     SealState s;
     Renderer r{s};
     void SetUp() override {
-        work(r).canvasPx = 1000;
-        work(r).calibratedFontName = QStringLiteral("noname");
+        working(r).canvasPx = 1000;
+        working(r).calibratedFontName = QStringLiteral("noname");
     }
     // Draws with the point (x, y) and everything else fixed.
     QImage draw(uint8_t c, int32_t mode, double angle, bool lower, bool inverse, TColor colour,
@@ -405,21 +407,21 @@ class GlyphRendererTest : public testing::Test {
         g.lowerText = lower;
         g.inverse = inverse;
         g.span = 1000;
-        r.putchar(g, img);
+        internals(r).putchar(g, img);
         return img;
     }
 };
 
 TEST_F(GlyphRendererTest, AdvanceFollowsSizeAndWidthPercentOnly) {
     const TSealChar w3 = sealChar('W', 3.0);
-    const double full = r.getcharl(w3, 100);
+    const double full = internals(r).getcharl(w3, 100);
     EXPECT_GT(full, 0);
-    EXPECT_DOUBLE_EQ(r.getcharl(w3, 50), full / 2);
-    EXPECT_DOUBLE_EQ(r.getcharl(sealChar('W', 6.0), 100), 2 * full);
-    EXPECT_LT(r.getcharl(sealChar('i', 3.0), 100), full);
+    EXPECT_DOUBLE_EQ(internals(r).getcharl(w3, 50), full / 2);
+    EXPECT_DOUBLE_EQ(internals(r).getcharl(sealChar('W', 6.0), 100), 2 * full);
+    EXPECT_LT(internals(r).getcharl(sealChar('i', 3.0), 100), full);
     // The same ratio the measuring surface gives: tw x sizeMm / th.
-    r.glyphPainter.setMeasuringStyle(style("Arial"));
-    const QSize extent = r.glyphPainter.measure('W');
+    internals(r).glyphPainter().setMeasuringStyle(style("Arial"));
+    const QSize extent = internals(r).glyphPainter().measure('W');
     EXPECT_DOUBLE_EQ(full, extent.width() * 3.0 / extent.height() * 100 / 100);
 }
 
@@ -502,45 +504,46 @@ TEST_F(GlyphRendererTest, CellOfNoPixelsDrawsNothing) {
 
 TEST_F(GlyphRendererTest, CalibrationKeepsTheTwoWidths) {
     QImage img = blank(200, 200);
-    r.glyphPainter.setMeasuringStyle(style("Arial"));
-    r.putglyph(img, 10, 10, 'W', 0, true, 0, 75, 75, 40);
+    internals(r).glyphPainter().setMeasuringStyle(style("Arial"));
+    internals(r).putglyph(img, 10, 10, 'W', 0, true, 0, 75, 75, 40);
     // The natural width w1, and w2 at an average width of w1.
     GlyphFont natural;
     natural.style = style("Arial");
     natural.heightPx = 75;
-    const int32_t w1 = r.glyphPainter.textWidth(natural, 'W');
+    const int32_t w1 = internals(r).glyphPainter().textWidth(natural, 'W');
     natural.avgWidthPx = w1;
-    const int32_t w2 = r.glyphPainter.textWidth(natural, 'W');
+    const int32_t w2 = internals(r).glyphPainter().textWidth(natural, 'W');
     ASSERT_GT(w2, 0);
     // The calibrated font draws the cell exactly B pixels wide, and so does the glyph.
     GlyphFont drawn;
     drawn.style = style("Arial");
     drawn.heightPx = 75;
     drawn.avgWidthPx = 40 * w1 / w2;
-    EXPECT_EQ(r.glyphPainter.textWidth(drawn, 'W'), 40);
+    EXPECT_EQ(internals(r).glyphPainter().textWidth(drawn, 'W'), 40);
     EXPECT_EQ(inkBox(img).width(), inkBox([&] {
                                        QImage same = blank(200, 200);
-                                       r.glyphPainter.draw(same, drawn, 10, 10, 'W', 0);
+                                       internals(r).glyphPainter().draw(same, drawn, 10, 10, 'W',
+                                                                        0);
                                        return same;
                                    }())
                                        .width());
     // An underlined blank shows the cell's width: B pixels.
     GlyphStyle underlined = style("Arial");
     underlined.underline = true;
-    r.glyphPainter.setMeasuringStyle(underlined);
+    internals(r).glyphPainter().setMeasuringStyle(underlined);
     QImage line = blank(200, 200);
-    r.putglyph(line, 10, 10, ' ', 0, false, 0, 75, 75, 40);
+    internals(r).putglyph(line, 10, 10, ' ', 0, false, 0, 75, 75, 40);
     EXPECT_EQ(inkBox(line).width(), 40);
 }
 
 TEST_F(GlyphRendererTest, ShiftMeasuredOncePerFaceAndRendering) {
     draw('A', 0, 0, false, false, 0);
-    EXPECT_EQ(work(r).calibratedFontName, QStringLiteral("Arial"));
-    EXPECT_GE(work(r).rotatedTextShift, 0);
-    EXPECT_LT(work(r).rotatedTextShift, 0.1);
+    EXPECT_EQ(working(r).calibratedFontName, QStringLiteral("Arial"));
+    EXPECT_GE(working(r).rotatedTextShift, 0);
+    EXPECT_LT(working(r).rotatedTextShift, 0.1);
 
     // Same face, another charset and style: no new measurement.
-    work(r).rotatedTextShift = 0.123;
+    working(r).rotatedTextShift = 0.123;
     QImage img = blank(300, 300);
     GlyphRequest bold;
     bold.ch.character = 'B';
@@ -550,31 +553,31 @@ TEST_F(GlyphRendererTest, ShiftMeasuredOncePerFaceAndRendering) {
     bold.ch.sizeMm = 3.0;
     bold.x = bold.y = 150;
     bold.span = 1000;
-    r.putchar(bold, img);
-    EXPECT_EQ(work(r).rotatedTextShift, 0.123);
+    internals(r).putchar(bold, img);
+    EXPECT_EQ(working(r).rotatedTextShift, 0.123);
     // Faces compare exactly: another spelling is measured again.
     draw('B', 0, 0, false, false, 0, kBlankRgb, 3.0, "arial");
-    EXPECT_NE(work(r).rotatedTextShift, 0.123);
-    EXPECT_EQ(work(r).calibratedFontName, QStringLiteral("arial"));
+    EXPECT_NE(working(r).rotatedTextShift, 0.123);
+    EXPECT_EQ(working(r).calibratedFontName, QStringLiteral("arial"));
     // A new rendering starts with "noname" and measures the first face again.
-    work(r).rotatedTextShift = 0.123;
-    work(r).calibratedFontName = QStringLiteral("noname");
+    working(r).rotatedTextShift = 0.123;
+    working(r).calibratedFontName = QStringLiteral("noname");
     draw('A', 0, 0, false, false, 0, kBlankRgb, 3.0, "arial");
-    EXPECT_NE(work(r).rotatedTextShift, 0.123);
+    EXPECT_NE(working(r).rotatedTextShift, 0.123);
 }
 
 TEST_F(GlyphRendererTest, FaceComingBackTakesTheShiftMeasuredForItInTheRendering) {
     draw('A', 0, 0, false, false, 0);
-    const double arial = work(r).rotatedTextShift;
+    const double arial = working(r).rotatedTextShift;
     const QPair<QByteArray, uint8_t> arialKey("Arial", 1);
-    ASSERT_TRUE(work(r).measuredShifts.contains(arialKey));
-    EXPECT_EQ(work(r).measuredShifts.value(arialKey), arial);
+    ASSERT_TRUE(working(r).measuredShifts.contains(arialKey));
+    EXPECT_EQ(working(r).measuredShifts.value(arialKey), arial);
 
     // A kept value stands for the measurement: drawing is not repeated.
-    work(r).measuredShifts[arialKey] = 0.25;
+    working(r).measuredShifts[arialKey] = 0.25;
     draw('B', 0, 0, false, false, 0, kBlankRgb, 3.0, "Courier New");
     draw('A', 0, 0, false, false, 0);
-    EXPECT_EQ(work(r).rotatedTextShift, 0.25);
+    EXPECT_EQ(working(r).rotatedTextShift, 0.25);
 
     // The same face in another charset is measured on its own.
     GlyphRequest other;
@@ -584,22 +587,22 @@ TEST_F(GlyphRendererTest, FaceComingBackTakesTheShiftMeasuredForItInTheRendering
     other.ch.sizeMm = 3.0;
     other.x = other.y = 150;
     other.span = 1000;
-    work(r).calibratedFontName = QStringLiteral("noname");
+    working(r).calibratedFontName = QStringLiteral("noname");
     QImage img = blank(300, 300);
-    r.putchar(other, img);
-    EXPECT_EQ(work(r).rotatedTextShift, arial);
+    internals(r).putchar(other, img);
+    EXPECT_EQ(working(r).rotatedTextShift, arial);
 
     // A new rendering measures again.
     QImage target(60, 60, QImage::Format_RGB32);
     r.drawSeal(target, false);
-    EXPECT_NE(work(r).measuredShifts.value(arialKey, 0.25), 0.25);
+    EXPECT_NE(working(r).measuredShifts.value(arialKey, 0.25), 0.25);
 }
 
 TEST_F(GlyphRendererTest, ShiftMovesTheGlyphTowardItsTop) {
     draw('H', 0, 0, false, false, 0); // measures Arial
-    work(r).rotatedTextShift = 0;
+    working(r).rotatedTextShift = 0;
     const QRect still = inkBox(draw('H', 0, 0, false, false, 0));
-    work(r).rotatedTextShift = 0.2; // 15 px of a 75 px cell
+    working(r).rotatedTextShift = 0.2; // 15 px of a 75 px cell
     const QRect moved = inkBox(draw('H', 0, 0, false, false, 0));
     EXPECT_EQ(moved.translated(0, 15), still);
 }
@@ -607,7 +610,7 @@ TEST_F(GlyphRendererTest, ShiftMovesTheGlyphTowardItsTop) {
 TEST_F(GlyphRendererTest, StarFacesDrawThroughTheSubstitutes) {
     for (int k = 1; k <= kStarCount; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_GT(r.getcharl(sealChar(starChar[k], 3.0, starFontName[k]), 100), 0);
+        EXPECT_GT(internals(r).getcharl(sealChar(starChar[k], 3.0, starFontName[k]), 100), 0);
         EXPECT_NE(
             inkBox(draw(starChar[k], 2, 0.5, false, false, 0, kBlankRgb, 3.0, starFontName[k])),
             QRect());

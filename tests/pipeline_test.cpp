@@ -19,7 +19,7 @@ using namespace morvi;
 using testing_support::at;
 using testing_support::RecordingHost;
 using testing_support::setRectangle;
-using testing_support::work;
+using testing_support::working;
 
 namespace {
 
@@ -72,7 +72,7 @@ TEST_P(OutlineNotSet, LeavesTargetAndStatusAlone) {
         EXPECT_TRUE(host.statuses.empty());
         EXPECT_FALSE(result.sealCreated);
         EXPECT_FALSE(result.inscribedRadius.has_value());
-        EXPECT_EQ(work(r).calibratedFontName, QStringLiteral("noname"));
+        EXPECT_EQ(working(r).calibratedFontName, QStringLiteral("noname"));
     }
 }
 
@@ -187,10 +187,10 @@ TEST(Pipeline, FrameOfNoThicknessStillStopsRingsAtTheLimit) {
     Renderer r(s);
     QImage target(200, 200, QImage::Format_RGB32);
     r.drawSeal(target, true);
-    EXPECT_DOUBLE_EQ(work(r).depthLimit, 19);
+    EXPECT_DOUBLE_EQ(working(r).depthLimit, 19);
     // The ring stopped after its top margin; the outline line was skipped and
     // took its thickness off; nothing else was drawn.
-    EXPECT_DOUBLE_EQ(work(r).depth, 30 - s.outlineThickness);
+    EXPECT_DOUBLE_EQ(working(r).depth, 30 - s.outlineThickness);
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 200; ++x) ASSERT_EQ(at(target, x, y), kWhite);
 }
@@ -203,9 +203,9 @@ TEST(Pipeline, NonSquareTargetCentresTheSealField) {
     Renderer r(s);
     QImage target(300, 200, QImage::Format_RGB32);
     r.drawSeal(target, false);
-    EXPECT_EQ(work(r).centreXPx, 150);
-    EXPECT_EQ(work(r).centreYPx, 100);
-    EXPECT_EQ(work(r).canvasPx, 200);
+    EXPECT_EQ(working(r).centreXPx, 150);
+    EXPECT_EQ(working(r).centreYPx, 100);
+    EXPECT_EQ(working(r).canvasPx, 200);
     // The 19 mm frame in a 40 mm field of 200 pixels: 95 pixels around (150, 100).
     EXPECT_EQ(at(target, 54, 100), kWhite);
     EXPECT_EQ(at(target, 55, 100), kBlack);
@@ -223,7 +223,7 @@ TEST(Pipeline, OddTargetBandsUseTheEvenSpan) {
     Renderer r(s);
     QImage target(1001, 1001, QImage::Format_RGB32);
     r.drawSeal(target, false);
-    EXPECT_EQ(work(r).canvasPx, 1001);
+    EXPECT_EQ(working(r).canvasPx, 1001);
     // Span 1000 for the frame: 475 pixels of radius around pixel 500.
     EXPECT_EQ(at(target, 24, 500), kWhite);
     EXPECT_EQ(at(target, 25, 500), kBlack);
@@ -238,7 +238,7 @@ TEST(Pipeline, DefaultSealAtOneThousandPixels) {
     QImage target(1000, 1000, raster::kFinalBitmapFormat);
     const RenderResult result = r.drawSeal(target, true);
     EXPECT_EQ(result.inscribedRadius, 19);
-    EXPECT_DOUBLE_EQ(work(r).depthLimit, 19);
+    EXPECT_DOUBLE_EQ(working(r).depthLimit, 19);
     EXPECT_TRUE(result.stored.finalRender);
     EXPECT_TRUE(result.sealCreated);
     // Frame: ink 19..18.6 mm, white to 18.2, ink to 18.0, then white.
@@ -249,7 +249,7 @@ TEST(Pipeline, DefaultSealAtOneThousandPixels) {
     for (const auto& [x, c] : row) EXPECT_EQ(at(target, x, 500), c) << x;
     // Ring 1's margins (0.2 + 0.1 mm) and the outline line keep the depth near
     // 1.3 mm; the coat of arms sits in the middle.
-    EXPECT_NEAR(work(r).depth, 1.3, 0.01);
+    EXPECT_NEAR(working(r).depth, 1.3, 0.01);
     int ink = 0;
     for (int y = 400; y < 600; ++y)
         for (int x = 400; x < 600; ++x) ink += at(target, x, y) == kBlack ? 1 : 0;
@@ -309,7 +309,7 @@ TEST_P(OutlineStep, SkippedLineStillLowersTheDepth) {
     Renderer r(s);
     QImage target(1000, 1000, QImage::Format_RGB32);
     r.drawSeal(target, false);
-    EXPECT_NEAR(work(r).depth, 19.05 - GetParam().thickness, 0.01);
+    EXPECT_NEAR(working(r).depth, 19.05 - GetParam().thickness, 0.01);
     EXPECT_EQ(at(target, 500, 500), GetParam().picture ? kBlack : kWhite);
 }
 
@@ -322,7 +322,7 @@ TEST(Pipeline, DrawnOutlineLineLeavesTheDepthWhereItWas) {
     Renderer r(s);
     QImage target(1000, 1000, QImage::Format_RGB32);
     r.drawSeal(target, false);
-    EXPECT_NEAR(work(r).depth, 1.3, 0.01);
+    EXPECT_NEAR(working(r).depth, 1.3, 0.01);
     // The line lies from 1.3 to 1.8 mm inside the 19 mm circle.
     EXPECT_EQ(atMm(s, target, 19 - 1.55, 0), kBlack);
     EXPECT_EQ(atMm(s, target, 19 - 2.0, 0), kWhite);
@@ -511,7 +511,7 @@ TEST(Pipeline, NullTargetDrawsNothing) {
     QImage target;
     r.drawSeal(target, true);
     EXPECT_TRUE(target.isNull());
-    EXPECT_EQ(work(r).canvasPx, 0);
+    EXPECT_EQ(working(r).canvasPx, 0);
 }
 
 } // namespace

@@ -18,10 +18,11 @@
 
 using namespace morvi;
 using testing_support::inkBox;
+using testing_support::internals;
 using testing_support::RecordingHost;
 using testing_support::richText;
 using testing_support::setRectangle;
-using testing_support::work;
+using testing_support::working;
 
 namespace {
 
@@ -530,23 +531,23 @@ class RingTest : public testing::Test {
 
     void SetUp() override {
         img.fill(kWhiteRgb);
-        work(r).canvasPx = 1000;
-        work(r).centreXPx = 500;
-        work(r).centreYPx = 500;
-        work(r).depth = 1.0;
-        work(r).depthLimit = 19.0;
-        work(r).layoutRing = 1;
-        work(r).calibratedFontName = QStringLiteral("noname");
+        working(r).canvasPx = 1000;
+        working(r).centreXPx = 500;
+        working(r).centreYPx = 500;
+        working(r).depth = 1.0;
+        working(r).depthLimit = 19.0;
+        working(r).layoutRing = 1;
+        working(r).calibratedFontName = QStringLiteral("noname");
     }
     // Fills the ring's two texts from plain strings (15 pt at 0.2 mm per point: 3 mm).
     void texts(const QString& upper, const QString& lower, const CharFormat& format = {}) {
-        work(r).upperCount =
-            r.readParagraph(richText(upper, format), 0, 1, 0.2, work(r).upperChars);
-        work(r).lowerCount =
-            r.readParagraph(richText(lower, format), 0, 1, 0.2, work(r).lowerChars);
-        if (work(r).upperCount == 0 && work(r).lowerCount == 0) {
-            work(r).upperChars[1] = Renderer::placeholderChar();
-            work(r).upperCount = 1;
+        working(r).upperCount =
+            internals(r).readParagraph(richText(upper, format), 0, 1, 0.2, working(r).upperChars);
+        working(r).lowerCount =
+            internals(r).readParagraph(richText(lower, format), 0, 1, 0.2, working(r).lowerChars);
+        if (working(r).upperCount == 0 && working(r).lowerCount == 0) {
+            working(r).upperChars[1] = RendererTestAccess::placeholderChar();
+            working(r).upperCount = 1;
         }
     }
     // A regular hexagon, clockwise on the screen from its top corner.
@@ -666,33 +667,33 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RingTest, CircleitLaysTheRingOnTheEllipsePath) {
     texts("", "");
-    r.circleit(kPlaceBottom, false, 100, 100, img);
+    internals(r).circleit(kPlaceBottom, false, 100, 100, img);
     // The placeholder's 1e-5 mm lowers the path by that much.
     const EllipsePath path = ellipsePath(19, 19, 1.0 + 1e-5);
-    ASSERT_EQ(work(r).pathLast + 1, static_cast<int32_t>(path.points.size()));
-    EXPECT_EQ(work(r).pathLength, path.length);
-    for (int32_t i = 0; i <= work(r).pathLast; i += 101) {
-        EXPECT_EQ(work(r).path(i).x, path.points[static_cast<size_t>(i)].x);
-        EXPECT_EQ(work(r).path(i).angle, path.points[static_cast<size_t>(i)].angle);
+    ASSERT_EQ(working(r).pathLast + 1, static_cast<int32_t>(path.points.size()));
+    EXPECT_EQ(working(r).pathLength, path.length);
+    for (int32_t i = 0; i <= working(r).pathLast; i += 101) {
+        EXPECT_EQ(working(r).path(i).x, path.points[static_cast<size_t>(i)].x);
+        EXPECT_EQ(working(r).path(i).angle, path.points[static_cast<size_t>(i)].angle);
     }
 }
 
 TEST_F(RingTest, PolygonPathEveryHundredthMillimetre) {
     setRectangle(s, 10, 10);
-    work(r).depth = 0;
+    working(r).depth = 0;
     texts("", "");
-    r.circleit(kPlaceTop, false, 100, 100, img);
-    const int32_t last = work(r).pathLast;
+    internals(r).circleit(kPlaceTop, false, 100, 100, img);
+    const int32_t last = working(r).pathLast;
     EXPECT_NEAR(last + 1, 8000, 8);
-    EXPECT_NEAR(work(r).pathLength, 80, 1e-9);
+    EXPECT_NEAR(working(r).pathLength, 80, 1e-9);
     // Side starts are never points: the first lies 0.01 mm along the first side.
-    EXPECT_NEAR(work(r).path(0).x, -10 + 0.01, 1e-9);
-    EXPECT_NEAR(work(r).path(0).y, -10, 1e-9);
-    EXPECT_NEAR(work(r).path(1).x - work(r).path(0).x, 0.01, 1e-9);
+    EXPECT_NEAR(working(r).path(0).x, -10 + 0.01, 1e-9);
+    EXPECT_NEAR(working(r).path(0).y, -10, 1e-9);
+    EXPECT_NEAR(working(r).path(1).x - working(r).path(0).x, 0.01, 1e-9);
     // Upright along the top, a half turn along the bottom (run right to left).
-    EXPECT_LT(turnsApart(work(r).path(100).angle, 0), 1e-9);
-    EXPECT_LT(turnsApart(work(r).path(last - 3000).angle, kPi), 1e-9);
-    EXPECT_NEAR(work(r).path(last - 3000).y, 10, 1e-9);
+    EXPECT_LT(turnsApart(working(r).path(100).angle, 0), 1e-9);
+    EXPECT_LT(turnsApart(working(r).path(last - 3000).angle, kPi), 1e-9);
+    EXPECT_NEAR(working(r).path(last - 3000).y, 10, 1e-9);
 }
 
 struct SidePathCase {
@@ -789,31 +790,31 @@ TEST_F(RingTest, PolygonPathStopsAtTheTableEnd) {
     s.shapeKind = kShapePolyline;
     s.sideCount = 1;
     s.outlineSides[1] = {-1500, -5, 1500, -5};
-    work(r).depth = 0;
+    working(r).depth = 0;
     texts("", "");
-    r.circleit(kPlaceTop, false, 100, 100, img);
-    EXPECT_EQ(work(r).pathLast, kMaxPathIndex);
-    EXPECT_NEAR(work(r).pathLength, (kMaxPathIndex + 1) * 0.01, 1e-3);
+    internals(r).circleit(kPlaceTop, false, 100, 100, img);
+    EXPECT_EQ(working(r).pathLast, kMaxPathIndex);
+    EXPECT_NEAR(working(r).pathLength, (kMaxPathIndex + 1) * 0.01, 1e-3);
 }
 
 TEST_F(RingTest, PolygonWithoutSidesIsANoOp) {
     s.shapeKind = kShapeRegularPolygon;
     s.sideCount = 0;
     texts("АБВ", "");
-    r.circleit(kPlaceBottom, false, 100, 100, img);
-    EXPECT_EQ(work(r).depth, 1.0);
+    internals(r).circleit(kPlaceBottom, false, 100, 100, img);
+    EXPECT_EQ(working(r).depth, 1.0);
     EXPECT_EQ(inkBox(img), QRect());
 }
 
 TEST_F(RingTest, EllipseShrunkToAPointDrawsNothing) {
     // Inset to 1e-5 mm no step of the path is ever crossed: no path to place on.
-    work(r).depth = 19 - 1e-5;
-    work(r).depthLimit = 19;
+    working(r).depth = 19 - 1e-5;
+    working(r).depthLimit = 19;
     texts("АБВ", "ГДЕ");
-    r.startProgress(6);
-    r.circleit(kPlaceTop, false, 100, 100, img);
-    EXPECT_LT(work(r).pathLast, 1);
-    EXPECT_EQ(work(r).progressDone, 0);
+    internals(r).startProgress(6);
+    internals(r).circleit(kPlaceTop, false, 100, 100, img);
+    EXPECT_LT(working(r).pathLast, 1);
+    EXPECT_EQ(working(r).progressDone, 0);
     EXPECT_EQ(inkBox(img), QRect());
 }
 
@@ -827,17 +828,17 @@ TEST_F(RingTest, SplitSkipsASideOfNoLength) {
     s.outlineSides[4] = {15, 15, -15, 15};
     s.outlineSides[5] = {-15, 15, -15, -15};
     s.splitBySides = true;
-    work(r).depth = 0;
-    work(r).depthLimit = 15;
+    working(r).depth = 0;
+    working(r).depthLimit = 15;
     texts("ОДИН ДВА ТРИ ЧЕТЫРЕ ПЯТЬ", "");
-    r.startProgress(work(r).upperCount);
+    internals(r).startProgress(working(r).upperCount);
     // At depth 0 the inset keeps the doubled corner, so side 2 stays of no length.
-    r.circleit(kPlaceTop, false, 100, 100, img);
-    EXPECT_EQ(work(r).insetSides[2].x1, work(r).insetSides[2].x2);
-    EXPECT_EQ(work(r).insetSides[2].y1, work(r).insetSides[2].y2);
+    internals(r).circleit(kPlaceTop, false, 100, 100, img);
+    EXPECT_EQ(working(r).insetSides[2].x1, working(r).insetSides[2].x2);
+    EXPECT_EQ(working(r).insetSides[2].y1, working(r).insetSides[2].y2);
     // Five words on the four sides of length: every character but the three
     // blanks at corners is placed, and all of them on the target.
-    EXPECT_EQ(work(r).progressDone, 24 - 3);
+    EXPECT_EQ(working(r).progressDone, 24 - 3);
     const QRect box = inkBox(img);
     EXPECT_TRUE(QRect(0, 0, 1000, 1000).contains(box));
     EXPECT_GT(box.width(), 600);
@@ -854,9 +855,9 @@ class PlacementTest : public RingTest, public testing::WithParamInterface<Placem
 
 TEST_P(PlacementTest, PathDepthAndRingHeight) {
     texts("ОБРАЗЕЦ", "");
-    r.circleit(GetParam().placement, false, 100, 100, img);
-    EXPECT_NEAR(work(r).path(0).y, 19 - 1.0 - GetParam().pathDepth, 1e-9);
-    EXPECT_NEAR(work(r).depth, 1.0 + 3.0, 1e-12);
+    internals(r).circleit(GetParam().placement, false, 100, 100, img);
+    EXPECT_NEAR(working(r).path(0).y, 19 - 1.0 - GetParam().pathDepth, 1e-9);
+    EXPECT_NEAR(working(r).depth, 1.0 + 3.0, 1e-12);
     EXPECT_NE(inkBox(img), QRect());
 }
 
@@ -868,12 +869,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PlacementCase>& info) { return info.param.name; });
 
 TEST_F(RingTest, RingPastTheLimitKeepsItsFirstAdvanceAndDrawsNothing) {
-    work(r).depthLimit = 3.0;
-    work(r).pathLast = -7;
+    working(r).depthLimit = 3.0;
+    working(r).pathLast = -7;
     texts("ОБРАЗЕЦ", "");
-    r.circleit(kPlaceBottom, false, 100, 100, img);
-    EXPECT_NEAR(work(r).depth, 4.0, 1e-12);
-    EXPECT_EQ(work(r).pathLast, -7);
+    internals(r).circleit(kPlaceBottom, false, 100, 100, img);
+    EXPECT_NEAR(working(r).depth, 4.0, 1e-12);
+    EXPECT_EQ(working(r).pathLast, -7);
     EXPECT_EQ(inkBox(img), QRect());
 }
 
@@ -884,14 +885,15 @@ TEST_F(RingTest, MinimalMarginTakesTheSmallestCharacter) {
     small.sizePt = 5; // 1 mm
     RichText upper = richText("AB", big);
     upper.paragraphs[0].chars[1].format = small;
-    work(r).upperCount = r.readParagraph(upper, 0, 1, 0.2, work(r).upperChars);
-    work(r).lowerCount = r.readParagraph(richText("C", big), 0, 1, 0.2, work(r).lowerChars);
-    r.circleit(kPlaceBottom, false, 100, 50, img);
-    EXPECT_NEAR(work(r).depth, 1.0 + 1.5, 1e-12); // the largest, at 50 %
+    working(r).upperCount = internals(r).readParagraph(upper, 0, 1, 0.2, working(r).upperChars);
+    working(r).lowerCount =
+        internals(r).readParagraph(richText("C", big), 0, 1, 0.2, working(r).lowerChars);
+    internals(r).circleit(kPlaceBottom, false, 100, 50, img);
+    EXPECT_NEAR(working(r).depth, 1.0 + 1.5, 1e-12); // the largest, at 50 %
     s.minimalMargin = true;
-    work(r).depth = 1.0;
-    r.circleit(kPlaceBottom, false, 100, 50, img);
-    EXPECT_NEAR(work(r).depth, 1.0 + 0.5, 1e-12);
+    working(r).depth = 1.0;
+    internals(r).circleit(kPlaceBottom, false, 100, 50, img);
+    EXPECT_NEAR(working(r).depth, 1.0 + 0.5, 1e-12);
 }
 
 TEST_F(RingTest, InverseRingBandInFirstColourGlyphsWhite) {
@@ -1011,14 +1013,14 @@ TEST_F(RingTest, SplitLowerTextAloneFromTheLastSideBackwards) {
     r.drawSeal(img, false);
     // Three words over six sides: sides 6, 5 and 4 one word each, walked from
     // their end points; the last side placed is side 4 with the third word.
-    EXPECT_TRUE(work(r).lowerTextPass);
-    EXPECT_EQ(work(r).workCount, 3);
-    EXPECT_EQ(work(r).workChars[1].character, 0xC2); // В
-    const TSide& side4 = work(r).insetSides[4];
+    EXPECT_TRUE(working(r).lowerTextPass);
+    EXPECT_EQ(working(r).workCount, 3);
+    EXPECT_EQ(working(r).workChars[1].character, 0xC2); // В
+    const TSide& side4 = working(r).insetSides[4];
     const double len = std::hypot(side4.x2 - side4.x1, side4.y2 - side4.y1);
-    EXPECT_NEAR(work(r).path(0).x, side4.x2 - (side4.x2 - side4.x1) * 0.01 / len, 1e-9);
-    EXPECT_NEAR(work(r).path(0).y, side4.y2 - (side4.y2 - side4.y1) * 0.01 / len, 1e-9);
-    EXPECT_NEAR(work(r).pathLength, len, 1e-9);
+    EXPECT_NEAR(working(r).path(0).x, side4.x2 - (side4.x2 - side4.x1) * 0.01 / len, 1e-9);
+    EXPECT_NEAR(working(r).path(0).y, side4.y2 - (side4.y2 - side4.y1) * 0.01 / len, 1e-9);
+    EXPECT_NEAR(working(r).pathLength, len, 1e-9);
 
     // Ink only near sides 4, 5 and 6: the left half of the hexagon (x < 0).
     const QRect box = inkBox(img);
@@ -1034,14 +1036,14 @@ TEST_F(RingTest, SplitUpperTextAloneOverAllSides) {
     r.drawSeal(img, false);
     // Four words, four sides, one each: the last path built is the last side's,
     // from its start.
-    const TSide& side4 = work(r).insetSides[4];
+    const TSide& side4 = working(r).insetSides[4];
     const double len = std::hypot(side4.x2 - side4.x1, side4.y2 - side4.y1);
-    EXPECT_NEAR(work(r).path(0).x, side4.x1 + (side4.x2 - side4.x1) * 0.01 / len, 1e-9);
-    EXPECT_NEAR(work(r).path(0).y, side4.y1 + (side4.y2 - side4.y1) * 0.01 / len, 1e-9);
-    EXPECT_NEAR(work(r).pathLength, len, 1e-9);
+    EXPECT_NEAR(working(r).path(0).x, side4.x1 + (side4.x2 - side4.x1) * 0.01 / len, 1e-9);
+    EXPECT_NEAR(working(r).path(0).y, side4.y1 + (side4.y2 - side4.y1) * 0.01 / len, 1e-9);
+    EXPECT_NEAR(working(r).pathLength, len, 1e-9);
     // The ring ends having handed the (empty) lower text over.
-    EXPECT_TRUE(work(r).lowerTextPass);
-    EXPECT_EQ(work(r).workCount, 0);
+    EXPECT_TRUE(working(r).lowerTextPass);
+    EXPECT_EQ(working(r).workCount, 0);
     const QRect box = inkBox(img);
     EXPECT_LT(box.left(), 500 - 12 * 25);
     EXPECT_GT(box.right(), 500 + 12 * 25);
@@ -1055,12 +1057,12 @@ TEST_F(RingTest, SplitSingleSideGoesToTheLowerText) {
     s.outlineSides[1] = {-15, -10, 15, -10};
     s.splitBySides = true;
     texts("ВЕРХ", "НИЗ");
-    work(r).depth = 0;
-    work(r).depthLimit = 10;
-    r.circleit(kPlaceBottom, false, 100, 100, img);
-    EXPECT_TRUE(work(r).lowerTextPass);
-    EXPECT_EQ(work(r).workCount, 3);
-    EXPECT_EQ(work(r).workChars[1].character, 0xCD); // Н
+    working(r).depth = 0;
+    working(r).depthLimit = 10;
+    internals(r).circleit(kPlaceBottom, false, 100, 100, img);
+    EXPECT_TRUE(working(r).lowerTextPass);
+    EXPECT_EQ(working(r).workCount, 3);
+    EXPECT_EQ(working(r).workChars[1].character, 0xCD); // Н
     EXPECT_NE(inkBox(img), QRect());
 }
 
@@ -1072,13 +1074,13 @@ TEST_F(RingTest, LeadingBlankLeadsTheFirstSidesRun) {
     s.outlineSides[1] = {-10, -10, 10, -10};
     s.outlineSides[2] = {10, -10, 10, 10};
     s.splitBySides = true;
-    work(r).depth = 0;
-    work(r).depthLimit = 10;
+    working(r).depth = 0;
+    working(r).depthLimit = 10;
     texts(" АА ББ", "");
-    r.startProgress(work(r).upperCount);
-    r.circleit(kPlaceTop, false, 100, 100, img);
-    EXPECT_EQ(work(r).progressDone, 5);
-    EXPECT_EQ(work(r).lowerTextPass, true);
+    internals(r).startProgress(working(r).upperCount);
+    internals(r).circleit(kPlaceTop, false, 100, 100, img);
+    EXPECT_EQ(working(r).progressDone, 5);
+    EXPECT_EQ(working(r).lowerTextPass, true);
     EXPECT_NE(inkBox(img), QRect());
 }
 
@@ -1086,12 +1088,12 @@ TEST_F(RingTest, LayoutRingBeyondTheTableReadsRingFifty) {
     // The inverse band covers ring 50's margins around a ring 3 mm high at depth 4 mm.
     s.textRings[kRingCount].marginTop = 2;
     s.textRings[kRingCount].marginBottom = 1;
-    work(r).layoutRing = 200;
-    work(r).depth = 4;
+    working(r).layoutRing = 200;
+    working(r).depth = 4;
     CharFormat blue;
     blue.colour = makeTColor(0, 0, 255);
     texts("Ж", "", blue);
-    r.circleit(kPlaceBottom, true, 100, 100, img);
+    internals(r).circleit(kPlaceBottom, true, 100, 100, img);
     // Band from depth 2 to 8 mm: radii 17 to 11 mm, 25 px per mm.
     EXPECT_EQ(img.pixel(500, 500 + 16 * 25), qRgb(0, 0, 255));
     EXPECT_EQ(img.pixel(500, 500 + 12 * 25), qRgb(0, 0, 255));
@@ -1105,10 +1107,10 @@ TEST_F(RingTest, BlankBetweenWordsOnOneSideIsDrawnAtCornersDropped) {
     setRectangle(s, 15, 15);
     s.splitBySides = true;
     texts("АА ББ ВВ ГГ", "ДД ЕЕ ЖЖ ЗЗ");
-    r.startProgress(work(r).upperCount + work(r).lowerCount);
-    r.circleit(kPlaceBottom, false, 100, 100, img);
+    internals(r).startProgress(working(r).upperCount + working(r).lowerCount);
+    internals(r).circleit(kPlaceBottom, false, 100, 100, img);
     // 22 characters; each text drops the one blank at its corner.
-    EXPECT_EQ(work(r).progressDone, 20);
+    EXPECT_EQ(working(r).progressDone, 20);
 }
 
 // ---- Paragraphs to rings -----------------------------------------------------------
@@ -1117,47 +1119,47 @@ class RingTextsTest : public RingTest {
   protected:
     void SetUp() override {
         RingTest::SetUp();
-        work(r).depth = 0;
-        work(r).depthLimit = 18;
+        working(r).depth = 0;
+        working(r).depthLimit = 18;
     }
 };
 
 TEST_F(RingTextsTest, EmptyTextsGiveOnePlaceholderRing) {
-    r.putalllines(img);
-    EXPECT_EQ(work(r).layoutRing, 1);
-    EXPECT_EQ(work(r).upperCount, 1);
-    EXPECT_EQ(work(r).lowerCount, 0);
-    EXPECT_EQ(work(r).upperChars[1].character, ' ');
-    EXPECT_EQ(work(r).upperChars[1].fontName, QByteArray("Arial"));
-    EXPECT_EQ(work(r).upperChars[1].sizeMm, 1e-5);
-    EXPECT_NEAR(work(r).depth, 0.2 + 1e-5 + 0.1, 1e-12);
+    internals(r).putalllines(img);
+    EXPECT_EQ(working(r).layoutRing, 1);
+    EXPECT_EQ(working(r).upperCount, 1);
+    EXPECT_EQ(working(r).lowerCount, 0);
+    EXPECT_EQ(working(r).upperChars[1].character, ' ');
+    EXPECT_EQ(working(r).upperChars[1].fontName, QByteArray("Arial"));
+    EXPECT_EQ(working(r).upperChars[1].sizeMm, 1e-5);
+    EXPECT_NEAR(working(r).depth, 0.2 + 1e-5 + 0.1, 1e-12);
     EXPECT_EQ(inkBox(img), QRect());
 }
 
 TEST_F(RingTextsTest, ThreeUpperParagraphsOneLower) {
     s.controls.upperText = richText("ОДИН\nДВА\nТРИ");
     s.controls.lowerText = richText("НИЗ");
-    r.putalllines(img);
-    EXPECT_EQ(work(r).layoutRing, 3);
-    EXPECT_EQ(work(r).upperCount, 3);
-    EXPECT_EQ(work(r).lowerCount, 0);
+    internals(r).putalllines(img);
+    EXPECT_EQ(working(r).layoutRing, 3);
+    EXPECT_EQ(working(r).upperCount, 3);
+    EXPECT_EQ(working(r).lowerCount, 0);
     // Three rings of 3 mm, ring 1's 0.2 mm top margin and three bottom margins.
-    EXPECT_NEAR(work(r).depth, 0.2 + 3 * 3.0 + 3 * 0.1, 1e-9);
+    EXPECT_NEAR(working(r).depth, 0.2 + 3 * 3.0 + 3 * 0.1, 1e-9);
 }
 
 TEST_F(RingTextsTest, EmptyParagraphIsASpacer) {
     s.controls.upperText = richText("А\n\nБ");
     s.controls.lowerText = richText("В\n\nГ");
-    r.putalllines(img);
-    EXPECT_EQ(work(r).layoutRing, 3);
-    EXPECT_NEAR(work(r).depth, 0.2 + 3.0 + 1e-5 + 3.0 + 3 * 0.1, 1e-9);
+    internals(r).putalllines(img);
+    EXPECT_EQ(working(r).layoutRing, 3);
+    EXPECT_NEAR(working(r).depth, 0.2 + 3.0 + 1e-5 + 3.0 + 3 * 0.1, 1e-9);
 }
 
 TEST_F(RingTextsTest, LongParagraphLaidOutUpToItsThousandthCharacter) {
     s.ringMmPerPoint = 0.01;
     s.controls.upperText = richText(QString(1500, QLatin1Char('x')));
-    r.putalllines(img);
-    EXPECT_EQ(work(r).upperCount, kMaxChars);
+    internals(r).putalllines(img);
+    EXPECT_EQ(working(r).upperCount, kMaxChars);
 }
 
 TEST_F(RingTextsTest, ParagraphsBeyondTheFiftiethAreNotRings) {
@@ -1168,10 +1170,10 @@ TEST_F(RingTextsTest, ParagraphsBeyondTheFiftiethAreNotRings) {
     s.controls.upperText = richText(lines.join(QLatin1Char('\n')), tiny);
     for (int n = 1; n <= kRingCount; ++n)
         s.textRings[n].marginTop = s.textRings[n].marginBottom = 0;
-    r.putalllines(img);
-    EXPECT_EQ(work(r).layoutRing, kRingCount);
-    EXPECT_EQ(work(r).upperChars[2].character, '4'); // "x49"
-    EXPECT_NEAR(work(r).depth, kRingCount * 0.2, 1e-9);
+    internals(r).putalllines(img);
+    EXPECT_EQ(working(r).layoutRing, kRingCount);
+    EXPECT_EQ(working(r).upperChars[2].character, '4'); // "x49"
+    EXPECT_NEAR(working(r).depth, kRingCount * 0.2, 1e-9);
 }
 
 TEST_F(RingTextsTest, StarBecomesTheRingsStarGlyph) {
@@ -1181,8 +1183,8 @@ TEST_F(RingTextsTest, StarBecomesTheRingsStarGlyph) {
     red.bold = true;
     s.controls.upperText = richText("a\nb\nx*", red);
     s.textRings[3].starKind = 2;
-    r.putalllines(img);
-    const TSealChar& star = work(r).upperChars[2];
+    internals(r).putalllines(img);
+    const TSealChar& star = working(r).upperChars[2];
     EXPECT_EQ(star.fontName, QByteArray("Wingdings"));
     EXPECT_EQ(star.character, 0xAB);
     EXPECT_EQ(star.charset, 1);
@@ -1200,39 +1202,39 @@ TEST_F(RingTextsTest, RecordsKeepFormatAndCutLongFaceNames) {
     s.controls.upperText = richText("Щ€", f);
     s.controls.lowerText = richText("ю", f);
     s.ringMmPerPoint = 0.05; // small enough to stay inside the limit
-    r.putalllines(img);
-    EXPECT_EQ(work(r).upperChars[1].fontName, QByteArray(40, 'F'));
-    EXPECT_EQ(work(r).upperChars[1].character, 0xD9);
-    EXPECT_EQ(work(r).upperChars[2].character, 0x88); // the euro sign in code page 1251
-    EXPECT_EQ(work(r).upperChars[1].charset, 161);
-    EXPECT_TRUE(work(r).upperChars[1].italic);
-    EXPECT_TRUE(work(r).upperChars[1].underline);
-    EXPECT_TRUE(work(r).upperChars[1].strikeOut);
-    EXPECT_EQ(work(r).lowerChars[1].character, 0xFE);
+    internals(r).putalllines(img);
+    EXPECT_EQ(working(r).upperChars[1].fontName, QByteArray(40, 'F'));
+    EXPECT_EQ(working(r).upperChars[1].character, 0xD9);
+    EXPECT_EQ(working(r).upperChars[2].character, 0x88); // the euro sign in code page 1251
+    EXPECT_EQ(working(r).upperChars[1].charset, 161);
+    EXPECT_TRUE(working(r).upperChars[1].italic);
+    EXPECT_TRUE(working(r).upperChars[1].underline);
+    EXPECT_TRUE(working(r).upperChars[1].strikeOut);
+    EXPECT_EQ(working(r).lowerChars[1].character, 0xFE);
 }
 
 TEST_F(RingTextsTest, TopMarginPastTheLimitEndsBeforeReading) {
     s.controls.upperText = richText("А\nБ");
     s.textRings[2].marginTop = 30;
-    r.putalllines(img);
-    EXPECT_EQ(work(r).layoutRing, 2);
-    EXPECT_EQ(work(r).upperChars[1].character, 0xC0); // still ring 1's "А"
-    EXPECT_NEAR(work(r).depth, 0.2 + 3 + 0.1 + 30, 1e-9);
+    internals(r).putalllines(img);
+    EXPECT_EQ(working(r).layoutRing, 2);
+    EXPECT_EQ(working(r).upperChars[1].character, 0xC0); // still ring 1's "А"
+    EXPECT_NEAR(working(r).depth, 0.2 + 3 + 0.1 + 30, 1e-9);
 }
 
 TEST_F(RingTextsTest, UnderlineAdvancesTheDepthOnlyWithThickness) {
     s.controls.upperText = richText("А\nБ");
     s.textRings[1].underline.thickness = 0.5;
-    r.putalllines(img);
-    EXPECT_NEAR(work(r).depth, 0.2 + 3 + 0.1 + 0.5 + 3 + 0.1, 1e-9);
+    internals(r).putalllines(img);
+    EXPECT_NEAR(working(r).depth, 0.2 + 3 + 0.1 + 0.5 + 3 + 0.1, 1e-9);
 }
 
 TEST_F(RingTextsTest, BottomMarginPastTheLimitSkipsTheUnderline) {
     s.controls.upperText = richText("А");
     s.textRings[1].marginBottom = 20;
     s.textRings[1].underline.thickness = 0.5;
-    r.putalllines(img);
-    EXPECT_NEAR(work(r).depth, 0.2 + 3 + 20, 1e-9);
+    internals(r).putalllines(img);
+    EXPECT_NEAR(working(r).depth, 0.2 + 3 + 20, 1e-9);
 }
 
 // ---- Values a damaged parameter file may hold -------------------------------------

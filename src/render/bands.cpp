@@ -146,8 +146,8 @@ void fillQuadMm(QImage& canvas, TColor colour, const SealState& s, PointMm p1, P
 
 void Renderer::skipProgress(int64_t units) {
     if (units <= 0) return;
-    const int64_t done = int64_t{w.progressDone} + units - 1;
-    w.progressDone = saturateInt32(std::min<int64_t>(done, INT32_MAX - 1));
+    const int64_t done = int64_t{working_.progressDone} + units - 1;
+    working_.progressDone = saturateInt32(std::min<int64_t>(done, INT32_MAX - 1));
     stepProgress();
 }
 
@@ -379,19 +379,19 @@ class InkRows {
 // counted as the cells it stands for.
 void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double outer, double depthMm,
                                 QImage& target, TColor colour, const TBandStyle& style) {
-    const int32_t n = drawnSideCount(s);
+    const int32_t n = drawnSideCount(design_);
     const int32_t halfW = target.width() / 2;
     const int32_t halfH = target.height() / 2;
     const int32_t span = 2 * std::min(halfW, halfH);
-    SideArray& in = w.scratchSides;
-    SideArray& out = w.insetSides;
-    getline(s.outlineSides, n, false, depthMm + outer, in);
+    SideArray& in = working_.scratchSides;
+    SideArray& out = working_.insetSides;
+    getline(design_.outlineSides, n, false, depthMm + outer, in);
     getline(in, n, !style.even, -outer, out);
 
-    const int32_t rows = s.mmtop(span, outer);
+    const int32_t rows = design_.mmtop(span, outer);
     double total = 0;
     for (int32_t i = 1; i <= n; ++i) total += bandSideLength(out[i]);
-    startProgress(saturateInt32(int64_t{s.mmtop(span, 1.5 * total)} * rows));
+    startProgress(saturateInt32(int64_t{design_.mmtop(span, 1.5 * total)} * rows));
 
     PatternInk ink(pattern);
     const int64_t picW = ink.width(), picH = ink.height();
@@ -401,12 +401,12 @@ void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double out
     CellPainter painter(target, colour);
     for (int32_t i = 1; i <= n; ++i) {
         const double length = bandSideLength(out[i]);
-        const int32_t cols = s.mmtop(span, 1.5 * length);
+        const int32_t cols = design_.mmtop(span, 1.5 * length);
         if (cols <= 0) continue;
-        const QPoint i1 = bandPixel(s, {in[i].x1, in[i].y1}, halfW, halfH);
-        const QPoint i2 = bandPixel(s, {in[i].x2, in[i].y2}, halfW, halfH);
-        const QPoint o1 = bandPixel(s, {out[i].x1, out[i].y1}, halfW, halfH);
-        const QPoint o2 = bandPixel(s, {out[i].x2, out[i].y2}, halfW, halfH);
+        const QPoint i1 = bandPixel(design_, {in[i].x1, in[i].y1}, halfW, halfH);
+        const QPoint i2 = bandPixel(design_, {in[i].x2, in[i].y2}, halfW, halfH);
+        const QPoint o1 = bandPixel(design_, {out[i].x1, out[i].y1}, halfW, halfH);
+        const QPoint o2 = bandPixel(design_, {out[i].x2, out[i].y2}, halfW, halfH);
         const int64_t repeats =
             style.perSide ? count : roundHalfEvenClamped(length / total * count);
         const int64_t srcSpan = picW * repeats - 1;
@@ -479,13 +479,13 @@ void Renderer::pictureEllipseBand(const QImage& pattern, int32_t count, double o
 
     // One path point per pixel of arc, about 0.01 mm of arc per parameter step.
     const double step = kTwoPi / total / 100;
-    w.path(0).angle = 0;
-    w.pathLast = 0;
+    working_.path(0).angle = 0;
+    working_.pathLast = 0;
     // The cosine and sine of each path point's angle, kept from the walk for the
     // columns: pathTrig[k + 1] for path(k), k from -1 to pathLast + 1.
     std::vector<Trig> pathTrig{{1, 0}, {1, 0}};
     {
-        const int32_t fieldMm = s.effectiveSealSizeMm();
+        const int32_t fieldMm = design_.effectiveSealSizeMm();
         double acc = 0, px = a, py = 0;
         int64_t steps = 0;
         for (double t = 0; t < kTwoPi + step && steps < kMaxEllipseSteps; t += step, ++steps) {
@@ -498,24 +498,24 @@ void Renderer::pictureEllipseBand(const QImage& pattern, int32_t count, double o
                 acc = 0;
                 // The table ends at kMaxPathIndex; keep room for the closing point
                 // and the wrap guard after it.
-                if (w.pathLast >= kMaxPathIndex - 2) break;
-                ++w.pathLast;
-                w.path(w.pathLast).angle = t;
+                if (working_.pathLast >= kMaxPathIndex - 2) break;
+                ++working_.pathLast;
+                working_.path(working_.pathLast).angle = t;
                 pathTrig.push_back(trig);
             }
         }
     }
-    ++w.pathLast;
-    w.path(w.pathLast).angle = 0;
+    ++working_.pathLast;
+    working_.path(working_.pathLast).angle = 0;
     pathTrig.push_back({1, 0});
-    w.path(-1) = w.path(w.pathLast - 1);
-    w.path(w.pathLast + 1) = w.path(1);
-    pathTrig.front() = pathTrig[static_cast<size_t>(w.pathLast)];
+    working_.path(-1) = working_.path(working_.pathLast - 1);
+    working_.path(working_.pathLast + 1) = working_.path(1);
+    pathTrig.front() = pathTrig[static_cast<size_t>(working_.pathLast)];
     pathTrig.push_back(pathTrig[2]);
 
-    const int32_t rows = s.mmtop(span, outer);
-    const int32_t ax = s.mmtop(span, a), by = s.mmtop(span, b);
-    const int32_t last = w.pathLast;
+    const int32_t rows = design_.mmtop(span, outer);
+    const int32_t ax = design_.mmtop(span, a), by = design_.mmtop(span, b);
+    const int32_t last = working_.pathLast;
     startProgress(saturateInt32(int64_t{last} * rows));
 
     PatternInk ink(pattern);
@@ -571,24 +571,24 @@ void Renderer::pictureEllipseBand(const QImage& pattern, int32_t count, double o
 void Renderer::lineit(const QImage& pattern, int32_t count, double outer, double inner,
                       double depthMm, double gap, QImage& target, TColor colour, bool fromPictures,
                       const TBandStyle& style, bool keepDepth) {
-    if (depthMm != 0 && depthMm + gap + outer + inner > w.depthLimit) return;
-    if (colour == 0) colour = s.inkColour;
+    if (depthMm != 0 && depthMm + gap + outer + inner > working_.depthLimit) return;
+    if (colour == 0) colour = design_.inkColour;
     if (fromPictures && outer == 0) return;
     if (!fromPictures && outer == 0 && inner == 0 && gap == 0) return;
 
     const int32_t halfW = target.width() / 2;
     const int32_t halfH = target.height() / 2;
     const int32_t span = 2 * std::min(halfW, halfH);
-    const bool round = isRound(s.shapeKind);
-    const bool polygonal = isPolygonal(s.shapeKind);
-    const int32_t sides = drawnSideCount(s);
+    const bool round = isRound(design_.shapeKind);
+    const bool polygonal = isPolygonal(design_.shapeKind);
+    const int32_t sides = drawnSideCount(design_);
     const bool sidesUsable = sides >= 1 && sides <= kMaxDrawnSides;
-    const double radiusX = s.shapeKind == kShapeEllipse ? s.radiusX : s.radius;
-    const double radiusY = s.shapeKind == kShapeEllipse ? s.radiusY : s.radius;
+    const double radiusX = design_.shapeKind == kShapeEllipse ? design_.radiusX : design_.radius;
+    const double radiusY = design_.shapeKind == kShapeEllipse ? design_.radiusY : design_.radius;
     // An edge that has passed the centre gives a box the wrong way round, which
     // the filled ellipse puts right, as the platform's does.
     const auto ellipse = [&](double a, double b, TColor c) {
-        const int32_t ra = s.mmtop(span, a), rb = s.mmtop(span, b);
+        const int32_t ra = design_.mmtop(span, a), rb = design_.mmtop(span, b);
         raster::fillEllipse(target,
                             {saturateInt32(int64_t{halfW} - ra), saturateInt32(int64_t{halfH} - rb),
                              saturateInt32(int64_t{halfW} + ra),
@@ -616,13 +616,13 @@ void Renderer::lineit(const QImage& pattern, int32_t count, double outer, double
     } else if (sidesUsable) {
         const int32_t n = sides;
         const bool noJoin = !style.even;
-        SideArray& e0 = w.scratchSides;
-        SideArray& e1 = w.insetSides;
-        getline(s.outlineSides, n, false, depthMm, e0);
+        SideArray& e0 = working_.scratchSides;
+        SideArray& e1 = working_.insetSides;
+        getline(design_.outlineSides, n, false, depthMm, e0);
         getline(e0, n, noJoin, outer, e1);
         const auto fill = [&](const SideArray& in, const SideArray& out) {
             for (int32_t i = 1; i <= n; ++i)
-                fillQuadMm(target, colour, s, {in[i].x1, in[i].y1}, {in[i].x2, in[i].y2},
+                fillQuadMm(target, colour, design_, {in[i].x1, in[i].y1}, {in[i].x2, in[i].y2},
                            {out[i].x2, out[i].y2}, {out[i].x1, out[i].y1}, halfW, halfH);
         };
         if (outer > 0) fill(e1, e0);
@@ -632,7 +632,7 @@ void Renderer::lineit(const QImage& pattern, int32_t count, double outer, double
         if (inner > 0) fill(e1, e0);
     }
 
-    if (!keepDepth) w.depth += fromPictures ? outer : outer + inner + gap;
+    if (!keepDepth) working_.depth += fromPictures ? outer : outer + inner + gap;
 }
 
 } // namespace morvi

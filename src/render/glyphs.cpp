@@ -29,9 +29,9 @@ GlyphStyle styleOf(const QByteArray& fontName, uint8_t charset, bool bold, bool 
 } // namespace
 
 double Renderer::getcharl(const TSealChar& ch, int32_t widthPct) {
-    glyphPainter.setMeasuringStyle(
+    glyphPainter_.setMeasuringStyle(
         styleOf(ch.fontName, ch.charset, ch.bold, ch.italic, ch.underline, ch.strikeOut));
-    const QSize extent = glyphPainter.measure(ch.character);
+    const QSize extent = glyphPainter_.measure(ch.character);
     const double tw = extent.width();
     const double th = extent.height();
     if (th <= 0) return 0;
@@ -47,18 +47,18 @@ void Renderer::putchar(const GlyphRequest& request, QImage& target) {
     double angle = request.angle;
     // The shift is measured once per face and rendering; faces compare exactly.
     const QString face = fromCp1251(fontName);
-    if (w.calibratedFontName != face) {
+    if (working_.calibratedFontName != face) {
         const QPair<QByteArray, uint8_t> key(fontName, ch.charset);
-        const auto known = w.measuredShifts.constFind(key);
-        if (known != w.measuredShifts.cend()) {
-            w.rotatedTextShift = *known;
+        const auto known = working_.measuredShifts.constFind(key);
+        if (known != working_.measuredShifts.cend()) {
+            working_.rotatedTextShift = *known;
         } else {
             getshift(fontName, ch.charset);
-            w.measuredShifts.insert(key, w.rotatedTextShift);
+            working_.measuredShifts.insert(key, working_.rotatedTextShift);
         }
-        w.calibratedFontName = face;
+        working_.calibratedFontName = face;
     }
-    if (colour == 0 || colour == kLowestInt32Colour) colour = s.inkColour;
+    if (colour == 0 || colour == kLowestInt32Colour) colour = design_.inkColour;
     if (request.lowerText) {
         angle += std::numbers::pi;
         if (anchorMode == 0)
@@ -66,11 +66,11 @@ void Renderer::putchar(const GlyphRequest& request, QImage& target) {
         else if (anchorMode == 1)
             anchorMode = 0;
     }
-    glyphPainter.setMeasuringStyle(
+    glyphPainter_.setMeasuringStyle(
         styleOf(fontName, ch.charset, ch.bold, ch.italic, ch.underline, ch.strikeOut));
 
-    const QSize extent = glyphPainter.measure(text);
-    const GlyphCell cell = glyphCell(request.span, s.sealSizeMm, ch.sizeMm, extent.width(),
+    const QSize extent = glyphPainter_.measure(text);
+    const GlyphCell cell = glyphCell(request.span, design_.sealSizeMm, ch.sizeMm, extent.width(),
                                      extent.height(), request.widthPct, request.heightPct);
     const QPoint offset = anchorOffset(anchorMode, angle, cell.a, cell.b);
     if (request.inverse) colour = kWhite;
@@ -79,9 +79,9 @@ void Renderer::putchar(const GlyphRequest& request, QImage& target) {
     // double: a damaged size may make it INT32_MIN).
     const double a = cell.a;
     const int64_t outX = int64_t{request.x} + offset.x() +
-                         roundHalfEvenClamped(-a * w.rotatedTextShift * std::sin(angle));
+                         roundHalfEvenClamped(-a * working_.rotatedTextShift * std::sin(angle));
     const int64_t outY = int64_t{request.y} + offset.y() -
-                         roundHalfEvenClamped(a * w.rotatedTextShift * std::cos(angle));
+                         roundHalfEvenClamped(a * working_.rotatedTextShift * std::cos(angle));
     const int32_t escapement = escapementOf(angle);
     putglyph(target, saturateInt32(outX), saturateInt32(outY), text, escapement, true, colour,
              cell.hpx, cell.a, cell.b);
@@ -91,7 +91,7 @@ void Renderer::putglyph(QImage& target, int32_t x, int32_t y, uint8_t text, int3
                         bool nudge, TColor colour, int32_t measuringHeight, int32_t height,
                         int32_t width) {
     GlyphFont font;
-    font.style = glyphPainter.measuringStyle();
+    font.style = glyphPainter_.measuringStyle();
     // No glyph of the seal stands at exactly 0, 90, 180 or 270 degrees, so the
     // shift measured between -0.1 and 0 degrees applies to all of them alike.
     if (nudge) escapement = nudgedEscapement(escapement);
@@ -100,9 +100,9 @@ void Renderer::putglyph(QImage& target, int32_t x, int32_t y, uint8_t text, int3
     // Calibrate the requested average width so that the text comes out `width` px wide.
     font.heightPx = measuringHeight;
     font.avgWidthPx = 0;
-    const int32_t w1 = glyphPainter.textWidth(font, text);
+    const int32_t w1 = glyphPainter_.textWidth(font, text);
     font.avgWidthPx = w1;
-    int32_t w2 = glyphPainter.textWidth(font, text);
+    int32_t w2 = glyphPainter_.textWidth(font, text);
     if (w2 == 0) w2 = 1;
 
     // A cell of no height or width has no pixels: draw nothing rather than fall
@@ -111,20 +111,20 @@ void Renderer::putglyph(QImage& target, int32_t x, int32_t y, uint8_t text, int3
     font.heightPx = height;
     font.avgWidthPx = saturateInt32(int64_t{width} * w1 / w2);
     if (font.avgWidthPx <= 0) return;
-    glyphPainter.draw(target, font, x, y, text, colour);
+    glyphPainter_.draw(target, font, x, y, text, colour);
 }
 
 void Renderer::getshift(const QByteArray& fontName, uint8_t charset) {
-    const int32_t oldSize = glyphPainter.measuringSizePt();
+    const int32_t oldSize = glyphPainter_.measuringSizePt();
     GlyphStyle style;
     style.faceName = fontName;
     style.charset = charset;
-    glyphPainter.setMeasuringStyle(style);
-    glyphPainter.setMeasuringSizePt(30);
-    const int32_t h = glyphPainter.measure('0').height();
-    glyphPainter.setMeasuringSizePt(oldSize);
+    glyphPainter_.setMeasuringStyle(style);
+    glyphPainter_.setMeasuringSizePt(30);
+    const int32_t h = glyphPainter_.measure('0').height();
+    glyphPainter_.setMeasuringSizePt(oldSize);
     if (h <= 0) {
-        w.rotatedTextShift = 0;
+        working_.rotatedTextShift = 0;
         return;
     }
 
@@ -139,7 +139,7 @@ void Renderer::getshift(const QByteArray& fontName, uint8_t charset) {
     };
     const int32_t r1 = firstBlackRow(-1);
     const int32_t r2 = firstBlackRow(0);
-    w.rotatedTextShift = std::abs(r1 - r2) / static_cast<double>(h);
+    working_.rotatedTextShift = std::abs(r1 - r2) / static_cast<double>(h);
 }
 
 } // namespace morvi

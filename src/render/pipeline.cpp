@@ -39,79 +39,82 @@ void mergeSubPicture(const SealState& s, int32_t canvasPx, QImage& target) {
 
 } // namespace
 
-Renderer::Renderer(const SealState& design, RenderHost* host) : s(design), host_(host) {}
+Renderer::Renderer(const SealState& design, RenderHost* host) : design_(design), host_(host) {}
 
 void Renderer::startProgress(int32_t total) {
-    w.progressTotal = total;
-    w.progressDone = 0;
+    working_.progressTotal = total;
+    working_.progressDone = 0;
 }
 
 void Renderer::stepProgress() {
-    if (w.progressDone < INT32_MAX) ++w.progressDone;
-    if (!w.finalRender || w.progressTotal <= 0 || host_ == nullptr) return;
+    if (working_.progressDone < INT32_MAX) ++working_.progressDone;
+    if (!working_.finalRender || working_.progressTotal <= 0 || host_ == nullptr) return;
     // A band counts hundreds of thousands of units: a text goes to the status
     // bar only when it differs from the one shown.
-    if (const auto text = statusText_.changed(w.progressPrefix, w.progressDone, w.progressTotal))
+    if (const auto text = statusText_.changed(working_.progressPrefix, working_.progressDone,
+                                              working_.progressTotal))
         host_->showStatus(*text);
 }
 
 RenderResult Renderer::drawSeal(QImage& target, bool final) {
     RenderResult result;
-    w.calibratedFontName = QStringLiteral("noname");
-    w.measuredShifts.clear();
+    working_.calibratedFontName = QStringLiteral("noname");
+    working_.measuredShifts.clear();
     const auto finish = [&] {
-        result.stored = static_cast<const StoredRenderValues&>(w);
-        result.sealCreated = w.sealCreated;
+        result.stored = static_cast<const StoredRenderValues&>(working_);
+        result.sealCreated = working_.sealCreated;
         return result;
     };
-    if (!outlineIsSet(s)) return finish();
+    if (!outlineIsSet(design_)) return finish();
     if (!final && host_ != nullptr && !host_->previewVisible()) return finish();
     raster::fillWhite(target);
 
     // An outline of more sides than the band and ring routines can take is
     // treated like one without sides.
-    const int32_t sides = drawnSideCount(s);
-    if (!isRound(s.shapeKind) && (sides <= 0 || sides > kMaxDrawnSides)) return finish();
+    const int32_t sides = drawnSideCount(design_);
+    if (!isRound(design_.shapeKind) && (sides <= 0 || sides > kMaxDrawnSides)) return finish();
 
     // Whatever the status bar shows now, this render's first text is handed over.
     statusText_.reset();
 
-    w.centreXPx = target.width() / 2;
-    w.centreYPx = target.height() / 2;
-    w.canvasPx = std::min(target.width(), target.height());
+    working_.centreXPx = target.width() / 2;
+    working_.centreYPx = target.height() / 2;
+    working_.canvasPx = std::min(target.width(), target.height());
 
-    const ControlSettings& c = s.controls;
-    const double frameOuter = c.pictureFrame ? s.frameStyle.thickness : s.frameLine1;
-    w.depth = 0;
+    const ControlSettings& c = design_.controls;
+    const double frameOuter = c.pictureFrame ? design_.frameStyle.thickness : design_.frameLine1;
+    working_.depth = 0;
 
-    w.finalRender = final;
-    result.inscribedRadius = getradius(s, sides);
-    w.inscribedRadius = result.inscribedRadius.value_or(s.inscribedRadius);
-    if (final) w.sealCreated = true;
+    working_.finalRender = final;
+    result.inscribedRadius = getradius(design_, sides);
+    working_.inscribedRadius = result.inscribedRadius.value_or(design_.inscribedRadius);
+    if (final) working_.sealCreated = true;
 
-    w.progressPrefix = QStringLiteral("Наложение рамки: ");
-    w.depthLimit = getlimit(s, sides);
+    working_.progressPrefix = QStringLiteral("Наложение рамки: ");
+    working_.depthLimit = getlimit(design_, sides);
 
-    lineit(c.framePattern, s.frameStyle.pictureCount, frameOuter, s.frameLine2, 0, s.frameGap,
-           target, s.frameColour, c.pictureFrame, s.frameStyle, false);
+    lineit(c.framePattern, design_.frameStyle.pictureCount, frameOuter, design_.frameLine2, 0,
+           design_.frameGap, target, design_.frameColour, c.pictureFrame, design_.frameStyle,
+           false);
 
     putalllines(target);
 
     // The outline line: a drawn line advances the depth by its thickness and
     // this takes it back; a skipped one leaves the depth that much lower.
-    if (w.depth < w.depthLimit)
-        lineit(c.framePattern, s.frameStyle.pictureCount, s.outlineThickness, 0, w.depth, 0, target,
-               s.centrePicColour[1], false, s.frameStyle, false);
-    w.depth -= s.outlineThickness;
+    if (working_.depth < working_.depthLimit)
+        lineit(c.framePattern, design_.frameStyle.pictureCount, design_.outlineThickness, 0,
+               working_.depth, 0, target, design_.centrePicColour[1], false, design_.frameStyle,
+               false);
+    working_.depth -= design_.outlineThickness;
 
-    w.progressPrefix = QStringLiteral("Наложение центральных рисунков: ");
-    if (w.depth < w.depthLimit) putpicture(target);
-    if (w.depth < w.depthLimit) putcenlines(target);
+    working_.progressPrefix = QStringLiteral("Наложение центральных рисунков: ");
+    if (working_.depth < working_.depthLimit) putpicture(target);
+    if (working_.depth < working_.depthLimit) putcenlines(target);
 
     statusText_.reset();
     if (host_ != nullptr) host_->showStatus(QString());
 
-    if (s.controls.useSubPicture) mergeSubPicture(s, w.canvasPx, target);
+    if (design_.controls.useSubPicture) mergeSubPicture(design_, working_.canvasPx, target);
     return finish();
 }
 

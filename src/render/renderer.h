@@ -43,23 +43,11 @@ struct RenderResult {
     bool sealCreated = false;
 };
 
-// One glyph to draw: the character with its face, size and colour, and where
-// and how it stands.
-struct GlyphRequest {
-    TSealChar ch;
-    // 0: the point is the cell's bottom centre, 1 its top centre, 2 its centre,
-    // other values its top-left corner.
-    int32_t anchorMode = kPlaceBottom;
-    double angle = 0; // radians, counter-clockwise
-    int32_t widthPct = 100;
-    int32_t heightPct = 100;
-    int32_t x = 0, y = 0; // the anchor point, pixels of the target
-    // Turns the glyph by a half turn and swaps anchor modes 0 and 1.
-    bool lowerText = false;
-    bool inverse = false; // drawn white
-    int32_t span = 0;     // pixels of the seal field
-};
-
+// Only construction and drawSeal are public: the editor's preview, the final
+// seal and the tools draw a whole seal and nothing less. The layer routines
+// depend on the working state a rendering builds up (depth, paths, character
+// tables, the measured shift), so they stay private; tests that set up and
+// check one layer on its own reach them through tests/support/renderer_access.h.
 class Renderer {
   public:
     // `host` may be null: previews then count as visible and progress goes nowhere.
@@ -71,12 +59,45 @@ class Renderer {
     // This is the program's `preview` routine.
     RenderResult drawSeal(QImage& target, bool final);
 
-    // ---- The layers, each callable on its own -------------------------------
+  private:
+    friend class RendererTestAccess; // tests/support/renderer_access.h
+
+    // One glyph to draw: the character with its face, size and colour, and where
+    // and how it stands.
+    struct GlyphRequest {
+        TSealChar ch;
+        // 0: the point is the cell's bottom centre, 1 its top centre, 2 its centre,
+        // other values its top-left corner.
+        int32_t anchorMode = kPlaceBottom;
+        double angle = 0; // radians, counter-clockwise
+        int32_t widthPct = 100;
+        int32_t heightPct = 100;
+        int32_t x = 0, y = 0; // the anchor point, pixels of the target
+        // Turns the glyph by a half turn and swaps anchor modes 0 and 1.
+        bool lowerText = false;
+        bool inverse = false; // drawn white
+        int32_t span = 0;     // pixels of the seal field
+    };
+
+    // The ring being laid out, as circleit received it.
+    struct RingRun {
+        uint8_t placement = kPlaceBottom; // anchor mode of its glyphs
+        bool inverse = false;
+        int32_t widthPct = 100;
+        int32_t heightPct = 100;
+        QImage* target = nullptr;
+    };
+
+    // ---- The layers ----------------------------------------------------------
 
     // Bands: a solid pair of lines or a band of pattern pictures along the outline.
     void lineit(const QImage& pattern, int32_t count, double outer, double inner, double depthMm,
                 double gap, QImage& target, TColor colour, bool fromPictures,
                 const TBandStyle& style, bool keepDepth);
+    void pictureSidesBand(const QImage& pattern, int32_t count, double outer, double depthMm,
+                          QImage& target, TColor colour, const TBandStyle& style);
+    void pictureEllipseBand(const QImage& pattern, int32_t count, double outer, QImage& target,
+                            TColor colour, double a, double b);
 
     // Centre pictures.
     void putpicture(QImage& target);
@@ -90,23 +111,13 @@ class Renderer {
     void stepProgress();
     // Starts a layer of `total` work units.
     void startProgress(int32_t total);
+    // Counts `units` progress units of cells that need no drawing.
+    void skipProgress(int64_t units);
 
     // ---- Glyphs, text rings, side split and centre text ----------------------
     // glyphs.cpp, ring_texts.cpp, ring_path.cpp, putline.cpp, side_split.cpp,
     // centre_text.cpp; the pure word-split search is trysides in word_split.h,
     // the pure path sampling in ring_path.h.
-
-    // The ring being laid out, as circleit received it.
-    struct RingRun {
-        uint8_t placement = kPlaceBottom; // anchor mode of its glyphs
-        bool inverse = false;
-        int32_t widthPct = 100;
-        int32_t heightPct = 100;
-        QImage* target = nullptr;
-    };
-
-    // The measuring surface and the glyph output of this renderer.
-    GlyphPainter glyphPainter;
 
     // Advance width, mm, of one character; it follows the width percentage only.
     double getcharl(const TSealChar& ch, int32_t widthPct);
@@ -139,31 +150,24 @@ class Renderer {
     // upwards (putupper) or downwards (putlower).
     void putupper(uint16_t firstSide, uint16_t lastSide, const RingRun& ring);
     void putlower(uint16_t firstSide, uint16_t lastSide, const RingRun& ring);
-    // -------------------------------------------------------------------------
-
-    RenderHost* host() const { return host_; }
-
-  private:
-    friend class RendererTestAccess; // tests/support/renderer_access.h
-
+    // Places the text of workChars over `count` inset sides from `first`, stepping
+    // by `step` (+1 upwards, -1 downwards).
+    void placeOnSides(int32_t first, int32_t count, int32_t step, const RingRun& run);
     // Copies characters 1..count of a text table into workChars; workCount = count.
     void loadWorkChars(const std::array<TSealChar, kMaxChars + 1>& from, int32_t count);
     // Appends sidePath(side, fromEnd, room left) to the layout path after pathLast
     // and its length to pathLength. Returns false when the path table is full.
     bool appendSidePath(const TSide& side, bool fromEnd);
-    // Places the text of workChars over `count` inset sides from `first`, stepping
-    // by `step` (+1 upwards, -1 downwards).
-    void placeOnSides(int32_t first, int32_t count, int32_t step, const RingRun& run);
-    void pictureSidesBand(const QImage& pattern, int32_t count, double outer, double depthMm,
-                          QImage& target, TColor colour, const TBandStyle& style);
-    void pictureEllipseBand(const QImage& pattern, int32_t count, double outer, QImage& target,
-                            TColor colour, double a, double b);
-    // Counts `units` progress units of cells that need no drawing.
-    void skipProgress(int64_t units);
 
-    const SealState& s;
-    RenderState w;
+    // ---- State -----------------------------------------------------------------
+
+    // The design being drawn; read, never written.
+    const SealState& design_;
+    // What the layers of the current rendering share; set again by every rendering.
+    RenderState working_;
     RenderHost* host_;
+    // The measuring surface and the glyph output.
+    GlyphPainter glyphPainter_;
     ProgressText statusText_; // the progress text shown last
 };
 

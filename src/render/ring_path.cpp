@@ -167,106 +167,112 @@ void Renderer::loadWorkChars(const std::array<TSealChar, kMaxChars + 1>& from, i
     // Only characters 1..workCount are ever read, so only they are copied.
     const auto n = static_cast<size_t>(std::clamp<int32_t>(count, 0, kMaxChars));
     std::copy(from.begin() + 1, from.begin() + 1 + static_cast<ptrdiff_t>(n),
-              w.workChars.begin() + 1);
-    w.workCount = count;
+              working_.workChars.begin() + 1);
+    working_.workCount = count;
 }
 
 bool Renderer::appendSidePath(const TSide& side, bool fromEnd) {
-    const SidePath path = sidePath(side, fromEnd, kMaxPathIndex - w.pathLast);
-    for (const TPathPoint& p : path.points) w.path(++w.pathLast) = p;
-    w.pathLength += path.length;
+    const SidePath path = sidePath(side, fromEnd, kMaxPathIndex - working_.pathLast);
+    for (const TPathPoint& p : path.points) working_.path(++working_.pathLast) = p;
+    working_.pathLength += path.length;
     return path.complete;
 }
 
 void Renderer::circleit(uint8_t placement, bool inverse, int32_t widthPct, int32_t heightPct,
                         QImage& target) {
-    const bool polygonal = isPolygonal(s.shapeKind);
-    const int32_t sides = drawnSideCount(s);
+    const bool polygonal = isPolygonal(design_.shapeKind);
+    const int32_t sides = drawnSideCount(design_);
     if (polygonal && (sides <= 0 || sides > kMaxDrawnSides)) return;
 
-    const bool minimal = s.minimalMargin;
+    const bool minimal = design_.minimalMargin;
     double h = -1;
     const auto consider = [&](double size) {
         if (h == -1 || (!minimal && h < size) || (minimal && h > size)) h = size;
     };
-    for (int32_t i = 1; i <= w.upperCount; ++i)
-        consider(w.upperChars[static_cast<size_t>(i)].sizeMm);
-    for (int32_t i = 1; i <= w.lowerCount; ++i)
-        consider(w.lowerChars[static_cast<size_t>(i)].sizeMm);
+    for (int32_t i = 1; i <= working_.upperCount; ++i)
+        consider(working_.upperChars[static_cast<size_t>(i)].sizeMm);
+    for (int32_t i = 1; i <= working_.lowerCount; ++i)
+        consider(working_.lowerChars[static_cast<size_t>(i)].sizeMm);
     h = h * heightPct / 100;
 
-    w.inverseBandColour = w.upperCount > 0 ? w.upperChars[1].colour : w.lowerChars[1].colour;
+    working_.inverseBandColour =
+        working_.upperCount > 0 ? working_.upperChars[1].colour : working_.lowerChars[1].colour;
     // The ring table ends at ring 50 whatever layoutRing holds.
-    const TTextRing& ring = s.textRings[std::min<size_t>(w.layoutRing, kRingCount)];
+    const TTextRing& ring = design_.textRings[std::min<size_t>(working_.layoutRing, kRingCount)];
     if (inverse)
-        lineit(s.controls.framePattern, 0, h + ring.marginTop + ring.marginBottom, 0,
-               w.depth - ring.marginTop, 0, target, w.inverseBandColour, false, s.frameStyle, true);
+        lineit(design_.controls.framePattern, 0, h + ring.marginTop + ring.marginBottom, 0,
+               working_.depth - ring.marginTop, 0, target, working_.inverseBandColour, false,
+               design_.frameStyle, true);
 
     if (placement == kPlaceBottom)
-        w.depth += h;
+        working_.depth += h;
     else if (placement == kPlaceMiddle)
-        w.depth += h / 2;
-    if (w.depth > w.depthLimit) return;
+        working_.depth += h / 2;
+    if (working_.depth > working_.depthLimit) return;
 
-    const bool hasUpper = w.upperCount > 0;
-    const bool hasLower = w.lowerCount > 0;
+    const bool hasUpper = working_.upperCount > 0;
+    const bool hasLower = working_.lowerCount > 0;
     double wt = 0;
     double wb = 0;
-    for (int32_t i = 1; i <= w.upperCount; ++i)
-        wt += getcharl(w.upperChars[static_cast<size_t>(i)], widthPct);
-    for (int32_t i = 1; i <= w.lowerCount; ++i)
-        wb += getcharl(w.lowerChars[static_cast<size_t>(i)], widthPct);
+    for (int32_t i = 1; i <= working_.upperCount; ++i)
+        wt += getcharl(working_.upperChars[static_cast<size_t>(i)], widthPct);
+    for (int32_t i = 1; i <= working_.lowerCount; ++i)
+        wb += getcharl(working_.lowerChars[static_cast<size_t>(i)], widthPct);
 
     const auto placeUpper = [&](bool edgeStart, int32_t from, int32_t to) {
-        loadWorkChars(w.upperChars, w.upperCount);
-        w.lowerTextPass = false;
-        putline(w.canvasPx, edgeStart, placement, inverse, widthPct, heightPct, from, to, target);
+        loadWorkChars(working_.upperChars, working_.upperCount);
+        working_.lowerTextPass = false;
+        putline(working_.canvasPx, edgeStart, placement, inverse, widthPct, heightPct, from, to,
+                target);
     };
     const auto placeLower = [&](bool edgeStart, int32_t from, int32_t to) {
-        loadWorkChars(w.lowerChars, w.lowerCount);
-        w.lowerTextPass = true;
-        putline(w.canvasPx, edgeStart, placement, inverse, widthPct, heightPct, from, to, target);
+        loadWorkChars(working_.lowerChars, working_.lowerCount);
+        working_.lowerTextPass = true;
+        putline(working_.canvasPx, edgeStart, placement, inverse, widthPct, heightPct, from, to,
+                target);
     };
     const auto placeBoth = [&](const RingRuns& runs) {
         placeLower(runs.edgeStart, runs.lowerFrom, runs.lowerTo);
         placeUpper(runs.edgeStart, runs.upperFrom, runs.upperTo);
     };
 
-    if (isRound(s.shapeKind)) {
-        const EllipsePath path = ellipsePath(s.radiusX, s.radiusY, w.depth);
+    if (isRound(design_.shapeKind)) {
+        const EllipsePath path = ellipsePath(design_.radiusX, design_.radiusY, working_.depth);
         int32_t i = 0;
-        for (const TPathPoint& p : path.points) w.path(i++) = p;
-        w.pathLast = i - 1;
-        w.pathLength = path.length;
-        const int32_t last = w.pathLast;
-        placeBoth(ellipseRuns(last, w.pathLength, wt, wb, hasUpper, hasLower, s.autoDistribute));
-    } else if (polygonal && !s.splitBySides) {
-        getline(s.outlineSides, sides, false, w.depth, w.insetSides);
-        w.pathLast = -1;
-        w.pathLength = 0;
+        for (const TPathPoint& p : path.points) working_.path(i++) = p;
+        working_.pathLast = i - 1;
+        working_.pathLength = path.length;
+        const int32_t last = working_.pathLast;
+        placeBoth(ellipseRuns(last, working_.pathLength, wt, wb, hasUpper, hasLower,
+                              design_.autoDistribute));
+    } else if (polygonal && !design_.splitBySides) {
+        getline(design_.outlineSides, sides, false, working_.depth, working_.insetSides);
+        working_.pathLast = -1;
+        working_.pathLength = 0;
         for (int32_t i = 1; i <= sides; ++i)
-            if (!appendSidePath(w.insetSides[static_cast<size_t>(i)], false)) break;
-        placeBoth(polygonRuns(w.pathLast, wt, wb, hasUpper, hasLower));
+            if (!appendSidePath(working_.insetSides[static_cast<size_t>(i)], false)) break;
+        placeBoth(polygonRuns(working_.pathLast, wt, wb, hasUpper, hasLower));
     } else if (polygonal) {
-        getline(s.outlineSides, sides, false, w.depth, w.insetSides);
+        getline(design_.outlineSides, sides, false, working_.depth, working_.insetSides);
         std::vector<double> lengths(static_cast<size_t>(sides));
         for (int32_t i = 1; i <= sides; ++i)
-            lengths[static_cast<size_t>(i - 1)] = sideLength(w.insetSides[static_cast<size_t>(i)]);
+            lengths[static_cast<size_t>(i - 1)] =
+                sideLength(working_.insetSides[static_cast<size_t>(i)]);
         const int32_t k = upperSideCount(lengths, wt, wb, hasUpper, hasLower);
 
         const RingRun run{placement, inverse, widthPct, heightPct, &target};
-        loadWorkChars(w.upperChars, w.upperCount);
-        w.lowerTextPass = false;
+        loadWorkChars(working_.upperChars, working_.upperCount);
+        working_.lowerTextPass = false;
         if (hasUpper) putupper(1, static_cast<uint16_t>(k), run);
-        loadWorkChars(w.lowerChars, w.lowerCount);
-        w.lowerTextPass = true;
+        loadWorkChars(working_.lowerChars, working_.lowerCount);
+        working_.lowerTextPass = true;
         if (hasLower) putlower(static_cast<uint16_t>(sides), static_cast<uint16_t>(k + 1), run);
     }
 
     if (placement == kPlaceTop)
-        w.depth += h;
+        working_.depth += h;
     else if (placement == kPlaceMiddle)
-        w.depth += h / 2;
+        working_.depth += h / 2;
 }
 
 } // namespace morvi

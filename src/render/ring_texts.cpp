@@ -30,7 +30,7 @@ int32_t Renderer::readParagraph(const RichText& text, size_t paragraph, int32_t 
     // A paragraph longer than the table is laid out up to its last character that fits.
     const int32_t count = static_cast<int32_t>(std::min<size_t>(chars.size(), kMaxChars));
     const TTextRing& starSource =
-        s.textRings[static_cast<size_t>(std::clamp(starRing, 1, kRingCount))];
+        design_.textRings[static_cast<size_t>(std::clamp(starRing, 1, kRingCount))];
     const int star = std::clamp<int>(starSource.starKind, 1, kStarCount);
     // Runs of characters share a face: its name is converted once a run.
     const QString* lastFace = nullptr;
@@ -63,40 +63,42 @@ int32_t Renderer::readParagraph(const RichText& text, size_t paragraph, int32_t 
 }
 
 void Renderer::putalllines(QImage& target) {
-    const RichText& upper = s.controls.upperText;
-    const RichText& lower = s.controls.lowerText;
+    const RichText& upper = design_.controls.upperText;
+    const RichText& lower = design_.controls.lowerText;
     // There is one ring even for two empty texts; the ring table ends at ring 50,
     // so further paragraphs are not laid out.
     const size_t paragraphs = std::max(upper.paragraphs.size(), lower.paragraphs.size());
     const int32_t rings =
         static_cast<int32_t>(std::clamp<size_t>(paragraphs, 1, static_cast<size_t>(kRingCount)));
 
-    w.layoutRing = 0;
+    working_.layoutRing = 0;
     for (int32_t n = 1; n <= rings; ++n) {
-        w.layoutRing = static_cast<uint8_t>(n);
-        const TTextRing& ring = s.textRings[static_cast<size_t>(n)];
-        w.depth += ring.marginTop;
-        if (w.depth > w.depthLimit) return;
+        working_.layoutRing = static_cast<uint8_t>(n);
+        const TTextRing& ring = design_.textRings[static_cast<size_t>(n)];
+        working_.depth += ring.marginTop;
+        if (working_.depth > working_.depthLimit) return;
 
         const size_t p = static_cast<size_t>(n - 1);
-        w.upperCount = readParagraph(upper, p, n, s.ringMmPerPoint, w.upperChars);
-        w.lowerCount = readParagraph(lower, p, n, s.ringMmPerPoint, w.lowerChars);
-        if (w.upperCount == 0 && w.lowerCount == 0) {
-            w.upperChars[1] = placeholderChar();
-            w.upperCount = 1;
+        working_.upperCount =
+            readParagraph(upper, p, n, design_.ringMmPerPoint, working_.upperChars);
+        working_.lowerCount =
+            readParagraph(lower, p, n, design_.ringMmPerPoint, working_.lowerChars);
+        if (working_.upperCount == 0 && working_.lowerCount == 0) {
+            working_.upperChars[1] = placeholderChar();
+            working_.upperCount = 1;
         }
 
-        w.progressPrefix = QStringLiteral("Наложение строки %1: ").arg(n);
-        startProgress(w.upperCount + w.lowerCount);
+        working_.progressPrefix = QStringLiteral("Наложение строки %1: ").arg(n);
+        startProgress(working_.upperCount + working_.lowerCount);
         circleit(static_cast<uint8_t>(ring.placement), ring.inverse, ring.charWidthPct,
                  ring.charHeightPct, target);
 
-        w.depth += ring.marginBottom;
-        if (w.depth > w.depthLimit) return;
+        working_.depth += ring.marginBottom;
+        if (working_.depth > working_.depthLimit) return;
         if (ring.underline.thickness > 0) {
-            w.progressPrefix = QStringLiteral("Наложение линии подчёркивания %1: ").arg(n);
-            lineit(s.underlinePictures[static_cast<size_t>(n)], ring.underline.pictureCount,
-                   ring.underline.thickness, 0, w.depth, 0, target, ring.underlineColour,
+            working_.progressPrefix = QStringLiteral("Наложение линии подчёркивания %1: ").arg(n);
+            lineit(design_.underlinePictures[static_cast<size_t>(n)], ring.underline.pictureCount,
+                   ring.underline.thickness, 0, working_.depth, 0, target, ring.underlineColour,
                    ring.underlineFromPictures, ring.underline, false);
         }
     }
