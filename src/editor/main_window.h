@@ -10,6 +10,7 @@
 #include "editor/editor_context.h"
 #include "editor/redraw_delay.h"
 #include "editor/temp_folder.h"
+#include "model/design_events.h"
 #include "render/renderer.h"
 
 #include <QMainWindow>
@@ -49,6 +50,9 @@ class MainWindow : public QMainWindow {
     EditorContext& context() { return context_; }
     SealState& state() { return context_.state; }
     EditorState& editorState() { return editorState_; }
+    // Announces a design replaced as a whole; the pages' refreshes are
+    // connected to it (connectDesignRefresh).
+    DesignEvents& designEvents() { return designEvents_; }
     RedrawDelay& redrawDelay() { return redraw_; }
     const TempFolder& tempFolder() const { return tempFolder_; }
     PreviewWindow& previewWindow() { return *preview_; }
@@ -95,6 +99,7 @@ class MainWindow : public QMainWindow {
     void buildMenus();
     void buildToolBar(QWidget* panel);
     void buildNotebook();
+    void connectDesignRefresh();
     void startUp();
     void loadCoatOfArms();
     void writeNewSealFile();
@@ -107,6 +112,7 @@ class MainWindow : public QMainWindow {
 
     MainWindowOptions options_;
     EditorState editorState_;
+    DesignEvents designEvents_;
     StoredRenderValues renderValues_;
     TempFolder tempFolder_;
     RedrawDelay redraw_;

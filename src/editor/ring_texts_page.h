@@ -27,6 +27,9 @@ class RingTextsPage : public QWidget {
     // The font controls act on the ring editor that activeRingEditor names
     // (after a design was read).
     void followActiveEditor();
+    // The design holds both ring texts as the editors do (converted to angle
+    // quotes, sized by the size boxes), after a read design's rows replaced them.
+    void keepEditorTexts();
 
     // Editor1Change, Editor2Change: angle quotes when they are on, then the text
     // is stored and the redraw armed.

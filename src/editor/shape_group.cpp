@@ -283,6 +283,15 @@ void ShapeGroup::enableRadiusFields(bool enabled) {
         w->setEnabled(enabled);
 }
 
+void ShapeGroup::showOutline() {
+    redrawEditor();
+    checkinst();
+}
+
+void ShapeGroup::enableRadiusFieldsUnlessPolyline() {
+    if (context_.state.shapeKind != kShapePolyline) enableRadiusFields(true);
+}
+
 void ShapeGroup::openSideNumberRange() {
     // Wide enough for any polyline side number or corner count a file holds;
     // checkinst sets the outline kind's own range afterwards.
