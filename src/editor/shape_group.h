@@ -68,8 +68,7 @@ class ShapeGroup : public QGroupBox {
     void sideNumberChanged(int value);   // spinedit2Change
     void startFieldChanged(bool yField); // Edit6Change, Edit7Change
     void endFieldChanged(bool yField);   // Edit8Change, Edit9Change
-    void setRectangleSides(double a, double b);
-    void redrawEditor(); // clearform, showform
+    void redrawEditor();                 // clearform, showform
     void setSideNumberRange(int minimum, int maximum);
     void setFieldText(QLineEdit* field, double value);
 
