@@ -179,7 +179,7 @@ void MainWindow::buildMenus() {
     connect(item(help, "N9", QStringLiteral("Документация")), &QAction::triggered, this,
             &MainWindow::openHelp);
     connect(item(help, "N10", QStringLiteral("О программе")), &QAction::triggered, this,
-            [this] { about_->show(); });
+            [this] { about_->show(); }); // N10Click
 }
 
 void MainWindow::buildNotebook() {

@@ -82,8 +82,8 @@ class MainWindow : public QMainWindow {
     void wordRequested();        // SpeedButton42
 
   protected:
-    void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override; // FormClose
+    void changeEvent(QEvent* event) override;     // FormActivate, on activation
 
   private:
     class WindowRenderHost : public RenderHost {
@@ -100,15 +100,15 @@ class MainWindow : public QMainWindow {
     void buildToolBar(QWidget* panel);
     void buildNotebook();
     void connectDesignRefresh();
-    void startUp();
+    void startUp(); // the rest of FormCreate, once the pages exist
     void loadCoatOfArms();
     void writeNewSealFile();
     void centreOnScreen();
 
-    void previewToggled(); // SpeedButton35Click
-    void redrawExpired();  // the second stage of the delay: render if the preview is on
-    void pageChanged(int index);
-    void openHelp();
+    void previewToggled();       // SpeedButton35Click
+    void redrawExpired();        // the second stage of the delay: render if the preview is on
+    void pageChanged(int index); // TabbedNotebook1Change
+    void openHelp();             // N9Click
 
     MainWindowOptions options_;
     EditorState editorState_;

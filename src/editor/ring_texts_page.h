@@ -43,8 +43,8 @@ class RingTextsPage : public QWidget {
     EditorPopupMenu& editorMenu() { return *menu_; }
 
   private:
-    void entered(uint8_t editor); // Editor1Enter, Editor2Enter
-    void clear(RichTextEditor& editor);
+    void entered(uint8_t editor);       // Editor1Enter, Editor2Enter
+    void clear(RichTextEditor& editor); // SpeedButton9Click, SpeedButton10Click
 
     EditorContext& context_;
     EditorPopupMenu* menu_;
