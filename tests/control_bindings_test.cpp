@@ -318,9 +318,60 @@ TEST(ControlBindings, CorrectionsOfTypedValues) {
         EXPECT_TRUE(binding(id).rewritesText) << binding(id).objectName;
     EXPECT_FALSE(binding(ControlId::FrameLine1Edit).rewritesText);
     EXPECT_EQ(binding(ControlId::FrameLine1Edit).after, AfterChange::FrameSample);
-    EXPECT_EQ(binding(ControlId::SheetHeightEdit).after, AfterChange::SheetView);
+    EXPECT_EQ(binding(ControlId::SheetHeightEdit).after, AfterChange::SheetSize);
     EXPECT_TRUE(binding(ControlId::RingMmPerPointEdit).ignoresEmptyText);
     EXPECT_FALSE(binding(ControlId::CentreMmPerPointEdit).ignoresEmptyText);
+}
+
+// What each control's handler does after storing: the common handler of its
+// kind carries out the row's follow-up; a handler of the page's own declares
+// none, since what it does is its own.
+TEST(ControlBindings, RowsDeclareTheFollowUpTheirBindingCarriesOut) {
+    const struct {
+        ControlId id;
+        Handler handler;
+        AfterChange after;
+    } cases[] = {
+        {ControlId::FrameLine1Edit, Handler::Pattern, AfterChange::FrameSample},
+        {ControlId::FrameThicknessEdit, Handler::Pattern, AfterChange::Redraw},
+        {ControlId::RingMmPerPointEdit, Handler::Pattern, AfterChange::SizeDisplay},
+        {ControlId::RingMmPerPointStepper, Handler::None, AfterChange::SizeDisplayOnly},
+        {ControlId::CentreMmPerPointStepper, Handler::None, AfterChange::SizeDisplayOnly},
+        {ControlId::FrameLine1Stepper, Handler::None, AfterChange::Nothing},
+        {ControlId::SheetWidthEdit, Handler::Pattern, AfterChange::SheetSize},
+        {ControlId::SealPosYEdit, Handler::Pattern, AfterChange::SealPlace},
+        {ControlId::RotationEdit, Handler::Pattern, AfterChange::Nothing},
+        {ControlId::SmearToleranceEdit, Handler::Pattern, AfterChange::Nothing},
+        {ControlId::FrameEvenCheckBox, Handler::Pattern, AfterChange::Redraw},
+        {ControlId::ExPrintingCheckBox, Handler::Pattern, AfterChange::Nothing},
+        {ControlId::RotationSmearCheckBox, Handler::Pattern, AfterChange::Nothing},
+        {ControlId::CornerStarsCheckBox, Handler::Pattern, AfterChange::Nothing},
+        {ControlId::PictureFrameCheckBox, Handler::Own, AfterChange::Nothing},
+        {ControlId::PictureShownCheckBox, Handler::Own, AfterChange::Nothing},
+        {ControlId::SubPictureWidthTrackBar, Handler::Pattern, AfterChange::Redraw},
+        {ControlId::BrightnessTrackBar, Handler::Own, AfterChange::Nothing},
+        {ControlId::FrameColourPanel, Handler::Pattern, AfterChange::Redraw},
+        {ControlId::RadiusEdit, Handler::Own, AfterChange::Nothing},
+        {ControlId::SealSizeSpinEdit, Handler::Own, AfterChange::Nothing},
+        {ControlId::ResolutionEdit, Handler::Own, AfterChange::Nothing},
+        {ControlId::ResolutionUpDown, Handler::Own, AfterChange::Nothing},
+        {ControlId::FramePictureCountUpDown, Handler::None, AfterChange::Nothing},
+        {ControlId::RingSizeMmEdit, Handler::None, AfterChange::Nothing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(binding(c.id).objectName);
+        EXPECT_EQ(binding(c.id).handler, c.handler);
+        EXPECT_EQ(binding(c.id).after, c.after);
+    }
+    for (const ControlBinding& b : controlBindings()) {
+        SCOPED_TRACE(b.objectName);
+        if (b.handler != Handler::Pattern && b.stepper == Stepper::None)
+            EXPECT_EQ(b.after, AfterChange::Nothing);
+    }
+    // The final seal's resolution keeps its range once, in the model.
+    EXPECT_EQ(binding(ControlId::ResolutionUpDown).low, kMinFinalSide);
+    EXPECT_EQ(binding(ControlId::ResolutionUpDown).high, kMaxFinalSide);
+    EXPECT_EQ(freshState()->controls.resolutionPx, kDefaultFinalSide);
 }
 
 // The window re-reads the texts it shows: a refresh must not change the design.

@@ -174,7 +174,7 @@ TEST_F(DemoX11Test, ARecordedSessionIsTheExpectedBytesAndPlaysBackInAFreshWindow
         editorCentre = window.centreOf(window.centre);
 
         Demonstration demo(window, input.get(), QString(), dialogs);
-        demo.FormShow(QStringLiteral("rec"), false, path);
+        demo.chooseMode(QStringLiteral("rec"), false, path);
         ASSERT_TRUE(demo.recording());
         waitTicks(demo, 1); // the starting position
         moveAndTick(demo, buttonCentre);
@@ -199,7 +199,7 @@ TEST_F(DemoX11Test, ARecordedSessionIsTheExpectedBytesAndPlaysBackInAFreshWindow
         waitTicks(demo, 2);          // a still cursor writes nothing
         holdOverOneTick(demo, "F2"); // the end
         EXPECT_FALSE(demo.recording());
-        EXPECT_FALSE(demo.Timer3().isActive());
+        EXPECT_FALSE(demo.tickTimer().isActive());
         EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
 
         expected = cursorRecord(start) + cursorRecord(buttonCentre) + code(DemoCode::Click) +
@@ -217,7 +217,7 @@ TEST_F(DemoX11Test, ARecordedSessionIsTheExpectedBytesAndPlaysBackInAFreshWindow
     ASSERT_TRUE(input) << why.toStdString();
     RecordingDialogs dialogs;
     Demonstration demo(window, input.get(), QString(), dialogs);
-    demo.FormShow(QStringLiteral("demo"), false, path);
+    demo.chooseMode(QStringLiteral("demo"), false, path);
     ASSERT_TRUE(demo.playing());
     ASSERT_TRUE(eventually([&] { return !demo.playing(); }));
     EXPECT_EQ(window.clicks, 1);
@@ -243,12 +243,12 @@ TEST_F(DemoX11Test, ATruncatedFilePlaysUpToTheCutAndGivesOneMessage) {
     ASSERT_TRUE(input) << why.toStdString();
     RecordingDialogs dialogs;
     Demonstration demo(window, input.get(), QString(), dialogs);
-    demo.FormShow(QStringLiteral("demo"), false, path);
-    ASSERT_TRUE(eventually([&] { return !demo.Timer3().isActive(); }));
+    demo.chooseMode(QStringLiteral("demo"), false, path);
+    ASSERT_TRUE(eventually([&] { return !demo.tickTimer().isActive(); }));
     QSignalSpy ticks(&demo, &Demonstration::ticked);
     EXPECT_TRUE(eventuallyEqual([&] { return window.clicks; }, 1));
     // No further ticks, so no further messages.
-    EXPECT_FALSE(demo.Timer3().isActive());
+    EXPECT_FALSE(demo.tickTimer().isActive());
     EXPECT_EQ(ticks.count(), 0);
     EXPECT_EQ(dialogs.errors,
               QStringList(

@@ -71,18 +71,18 @@ class DemonstrationMode : public DemonstrationTest,
 TEST_P(DemonstrationMode, IsChosenByTheFirstArgumentOnce) {
     writeDemo(demoCodeRecord(DemoCode::Click));
     const ModeCase& c = GetParam();
-    demo.FormShow(QString::fromUtf8(c.argument), c.demoBox, path);
+    demo.chooseMode(QString::fromUtf8(c.argument), c.demoBox, path);
     EXPECT_EQ(demo.recording(), c.records);
     EXPECT_EQ(demo.playing(), c.plays);
-    EXPECT_EQ(demo.Timer3().isActive(), c.records || c.plays);
-    EXPECT_EQ(demo.Timer3().interval(), 80);
+    EXPECT_EQ(demo.tickTimer().isActive(), c.records || c.plays);
+    EXPECT_EQ(demo.tickTimer().interval(), 80);
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_TRUE(dialogs.errors.isEmpty());
     // Recording empties the file; playing leaves it.
     EXPECT_EQ(demoFile().size(), c.records ? 0 : 1);
 
     // Shown again, the window starts nothing new.
-    demo.FormShow(QStringLiteral("demo"), true, path);
+    demo.chooseMode(QStringLiteral("demo"), true, path);
     EXPECT_EQ(demo.recording(), c.records);
     EXPECT_EQ(demo.playing(), c.plays);
 }
@@ -95,48 +95,48 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"", true, false, true}, ModeCase{"rec", true, true, false}));
 
 TEST_F(DemonstrationTest, StartsWithTimer4RunningItsFirstPeriod) {
-    EXPECT_TRUE(demo.Timer4().isActive());
-    EXPECT_EQ(demo.Timer4().interval(), 2000);
-    EXPECT_FALSE(demo.Timer3().isActive());
+    EXPECT_TRUE(demo.pauseTimer().isActive());
+    EXPECT_EQ(demo.pauseTimer().interval(), 2000);
+    EXPECT_FALSE(demo.tickTimer().isActive());
 }
 
 TEST_F(DemonstrationTest, WithoutTheSystemInputEachModeSaysSoOnce) {
     for (const char* argument : {"rec", "demo"}) {
         RecordingDialogs noInputDialogs;
         Demonstration noInput(window, nullptr, QStringLiteral("нет X11"), noInputDialogs);
-        noInput.FormShow(QString::fromUtf8(argument), false, path);
+        noInput.chooseMode(QString::fromUtf8(argument), false, path);
         EXPECT_FALSE(noInput.recording() || noInput.playing());
-        EXPECT_FALSE(noInput.Timer3().isActive());
+        EXPECT_FALSE(noInput.tickTimer().isActive());
         EXPECT_EQ(noInputDialogs.messages, QStringList({"нет X11"}));
         EXPECT_TRUE(noInputDialogs.errors.isEmpty());
     }
     RecordingDialogs quiet;
     Demonstration noMode(window, nullptr, QStringLiteral("нет X11"), quiet);
-    noMode.FormShow(QString(), false, path);
+    noMode.chooseMode(QString(), false, path);
     EXPECT_TRUE(quiet.messages.isEmpty());
 }
 
 TEST_F(DemonstrationTest, AMissingFileGivesOneErrorAndNoMode) {
-    demo.FormShow(QStringLiteral("demo"), false, path);
+    demo.chooseMode(QStringLiteral("demo"), false, path);
     EXPECT_FALSE(demo.playing());
-    EXPECT_FALSE(demo.Timer3().isActive());
+    EXPECT_FALSE(demo.tickTimer().isActive());
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_TRUE(dialogs.errors[0].contains(path));
 }
 
 TEST_F(DemonstrationTest, AFileThatCannotBeCreatedGivesOneErrorAndNoMode) {
-    demo.FormShow(QStringLiteral("rec"), false, dir.filePath(QStringLiteral("missing/demo")));
+    demo.chooseMode(QStringLiteral("rec"), false, dir.filePath(QStringLiteral("missing/demo")));
     EXPECT_FALSE(demo.recording());
-    EXPECT_FALSE(demo.Timer3().isActive());
+    EXPECT_FALSE(demo.tickTimer().isActive());
     EXPECT_EQ(dialogs.errors.size(), 1);
 }
 
 TEST_F(DemonstrationTest, ATruncatedFileEndsThePlaybackWithOneErrorWhileTheTimerRuns) {
     writeDemo(demoCursorRecord({30, 40}) + demoCursorRecord({50, 60}).left(4));
-    demo.FormShow(QStringLiteral("demo"), false, path);
-    ASSERT_TRUE(demo.Timer3().isActive());
+    demo.chooseMode(QStringLiteral("demo"), false, path);
+    ASSERT_TRUE(demo.tickTimer().isActive());
     // The real timer ticks until the cut ends the playback.
-    ASSERT_TRUE(eventually([&] { return !demo.Timer3().isActive(); }));
+    ASSERT_TRUE(eventually([&] { return !demo.tickTimer().isActive(); }));
     EXPECT_EQ(dialogs.errors,
               QStringList(
                   {QStringLiteral("Файл демонстрации «%1» обрывается посреди записи.").arg(path)}));
@@ -145,46 +145,46 @@ TEST_F(DemonstrationTest, ATruncatedFileEndsThePlaybackWithOneErrorWhileTheTimer
 
 TEST_F(DemonstrationTest, EveryTickKeepsTheWindowAtTheTopLeftCorner) {
     writeDemo(demoCodeRecord(DemoCode::Pause) + demoCodeRecord(DemoCode::Click));
-    demo.FormShow(QStringLiteral("demo"), false, path);
-    demo.Timer3Timer();
+    demo.chooseMode(QStringLiteral("demo"), false, path);
+    demo.tick();
     EXPECT_EQ(window.pos(), QPoint(0, 0));
     window.move(300, 300);
-    demo.Timer3Timer(); // paused: still moved back
+    demo.tick(); // paused: still moved back
     EXPECT_EQ(window.pos(), QPoint(0, 0));
 }
 
 TEST_F(DemonstrationTest, APauseInTimer4sFirstPeriodEndsWithThatPeriod) {
     writeDemo(demoCodeRecord(DemoCode::Pause) + demoCodeRecord(DemoCode::Click));
-    demo.FormShow(QStringLiteral("demo"), false, path);
-    demo.Timer3().stop(); // ticks by hand: the next one meets the pause
+    demo.chooseMode(QStringLiteral("demo"), false, path);
+    demo.tickTimer().stop(); // ticks by hand: the next one meets the pause
     // Timer4 has run part of its first period, so that a new period would show.
-    ASSERT_TRUE(eventually([&] { return demo.Timer4().remainingTime() < 1800; }));
-    ASSERT_TRUE(demo.Timer4().isActive()) << "the first period ended while the test waited";
-    const int remaining = demo.Timer4().remainingTime();
-    demo.Timer3Timer();
+    ASSERT_TRUE(eventually([&] { return demo.pauseTimer().remainingTime() < 1800; }));
+    ASSERT_TRUE(demo.pauseTimer().isActive()) << "the first period ended while the test waited";
+    const int remaining = demo.pauseTimer().remainingTime();
+    demo.tick();
     EXPECT_TRUE(demo.paused());
     // Not restarted: the first period runs on.
-    EXPECT_LE(demo.Timer4().remainingTime(), remaining);
-    demo.Timer4Timer();
+    EXPECT_LE(demo.pauseTimer().remainingTime(), remaining);
+    demo.endPause();
     EXPECT_FALSE(demo.paused());
-    EXPECT_FALSE(demo.Timer4().isActive());
+    EXPECT_FALSE(demo.pauseTimer().isActive());
 }
 
 TEST_F(DemonstrationTest, APauseAfterTheFirstPeriodLastsTwoSeconds) {
     writeDemo(demoCodeRecord(DemoCode::Click) + demoCodeRecord(DemoCode::Pause) +
               demoCodeRecord(DemoCode::Click));
-    demo.Timer4Timer(); // the first period is over
-    demo.FormShow(QStringLiteral("demo"), false, path);
-    demo.Timer3().stop(); // ticks by hand
-    demo.Timer3Timer();
-    demo.Timer3Timer();
+    demo.endPause(); // the first period is over
+    demo.chooseMode(QStringLiteral("demo"), false, path);
+    demo.tickTimer().stop(); // ticks by hand
+    demo.tick();
+    demo.tick();
     EXPECT_TRUE(demo.paused());
-    EXPECT_TRUE(demo.Timer4().isActive());
-    EXPECT_GT(demo.Timer4().remainingTime(), 1500); // a fresh period (timers are coarse)
-    demo.Timer3Timer();
+    EXPECT_TRUE(demo.pauseTimer().isActive());
+    EXPECT_GT(demo.pauseTimer().remainingTime(), 1500); // a fresh period (timers are coarse)
+    demo.tick();
     EXPECT_EQ(input.log.count(QStringLiteral("click")), 1);
-    demo.Timer4Timer();
-    demo.Timer3Timer();
+    demo.endPause();
+    demo.tick();
     EXPECT_EQ(input.log.count(QStringLiteral("click")), 2);
     EXPECT_FALSE(demo.playing());
 }
@@ -197,8 +197,8 @@ TEST_F(DemonstrationTest, RecordsKeysTypedIntoTheFocusedEditorBeforeTheEditorTak
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    demo.FormShow(QStringLiteral("rec"), false, path);
-    demo.Timer3().stop(); // ticks by hand
+    demo.chooseMode(QStringLiteral("rec"), false, path);
+    demo.tickTimer().stop(); // ticks by hand
 
     centre->setFocus();
     input.focus = editors.focused();
@@ -213,8 +213,8 @@ TEST_F(DemonstrationTest, RecordsKeysTypedIntoTheFocusedEditorBeforeTheEditorTak
     EXPECT_EQ(upper->toPlainText(), QStringLiteral("ё"));
 
     input.heldKeys = {kScanF1, kScanF2};
-    demo.Timer3Timer();
-    demo.Timer3Timer();
+    demo.tick();
+    demo.tick();
     EXPECT_FALSE(demo.recording());
     type(upper, QStringLiteral("x"));
     EXPECT_EQ(upper->toPlainText(), QStringLiteral("ёx"));
@@ -228,8 +228,8 @@ TEST_F(DemonstrationTest, RecordsTextAnInputMethodCommitsAndNothingOutsideTheEdi
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    demo.FormShow(QStringLiteral("rec"), false, path);
-    demo.Timer3().stop();
+    demo.chooseMode(QStringLiteral("rec"), false, path);
+    demo.tickTimer().stop();
 
     centre->setFocus();
     input.focus = editors.focused();
@@ -254,15 +254,15 @@ TEST_F(DemonstrationTest, EscReleasedInTheWindowEndsThePlaybackAfterTheNextRecor
     centre->setFocus();
     writeDemo(demoCodeRecord(DemoCode::Click) + demoCodeRecord(DemoCode::Click) +
               demoCodeRecord(DemoCode::Click));
-    demo.FormShow(QStringLiteral("demo"), false, path);
-    demo.Timer3().stop();
-    demo.Timer3Timer();
+    demo.chooseMode(QStringLiteral("demo"), false, path);
+    demo.tickTimer().stop();
+    demo.tick();
     // A press alone does not count; the release does.
     QTest::keyPress(centre, Qt::Key_Escape);
-    demo.Timer3Timer();
+    demo.tick();
     EXPECT_TRUE(demo.playing());
     QTest::keyRelease(centre, Qt::Key_Escape);
-    demo.Timer3Timer();
+    demo.tick();
     EXPECT_FALSE(demo.playing());
     EXPECT_EQ(input.log, QStringList({"click", "click", "click"}));
 }
@@ -272,10 +272,10 @@ TEST_F(DemonstrationTest, EscReleasedInAnotherWindowDoesNotEndThePlayback) {
     auto* field = new QTextEdit(&other);
     other.show();
     writeDemo(demoCodeRecord(DemoCode::Click) + demoCodeRecord(DemoCode::Click));
-    demo.FormShow(QStringLiteral("demo"), false, path);
-    demo.Timer3().stop();
+    demo.chooseMode(QStringLiteral("demo"), false, path);
+    demo.tickTimer().stop();
     QTest::keyRelease(field, Qt::Key_Escape);
-    demo.Timer3Timer();
+    demo.tick();
     EXPECT_TRUE(demo.playing());
 }
 

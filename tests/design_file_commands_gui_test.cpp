@@ -5,6 +5,7 @@
 #include "editor/design_file_commands.h"
 #include "editor/rich_text_editor.h"
 #include "editor/up_down.h"
+#include "model/design_events.h"
 #include "model/design_file_name.h"
 #include "model/param_bridge.h"
 #include "model/param_codec.h"
@@ -154,6 +155,65 @@ TEST_F(DesignFileCommandsTest, NewSealKeepsWhatTheFileDoesNotStore) {
     EXPECT_EQ(state->controls.subPictureWidthPct, 150);
     EXPECT_DOUBLE_EQ(state->subPictureOffsetX, 3.5);
     EXPECT_TRUE(dialogs.questions.isEmpty()); // no question asked
+}
+
+// Reading a design announces it twice: before the stored controls are shown
+// (nothing of the file in the design yet, the viewer's zoom released) and once
+// the model rows are in place and the pages show them, still while loading.
+TEST_F(DesignFileCommandsTest, ReadingAnnouncesTheDesignBeforeAndAfterTheControlsShowIt) {
+    const QString path = pathIn(QStringLiteral("three.m80"));
+    field("Edit1")->setText(canonicalNumberText(2.5));
+    control<QSpinBox>("SpinEdit1")->setValue(33);
+    ASSERT_TRUE(window->designFiles().saveTo(path));
+    clickTool("SpeedButton41");
+    ASSERT_DOUBLE_EQ(state->frameLine1, 0.4);
+    auto* zoom = control<QToolButton>("SpeedButton17");
+    zoom->setChecked(true);
+
+    std::vector<std::string> seen;
+    DesignEvents& events = window->designEvents();
+    QObject::connect(&events, &DesignEvents::aboutToBeReplaced, [&] {
+        seen.push_back("before");
+        EXPECT_TRUE(window->editorState().loadingParameters);
+        EXPECT_EQ(state->shapeKind, kShapeNone);
+        EXPECT_FALSE(zoom->isChecked());
+        EXPECT_EQ(field("Edit1")->text(), canonicalNumberText(0.4)); // not shown yet
+    });
+    // Connected after the window's own: the pages have refreshed.
+    QObject::connect(&events, &DesignEvents::replaced, [&] {
+        seen.push_back("after");
+        EXPECT_TRUE(window->editorState().loadingParameters);
+        EXPECT_EQ(state->shapeKind, kShapeCircle);
+        EXPECT_DOUBLE_EQ(state->frameLine1, 2.5);
+        EXPECT_EQ(state->sealSizeMm, 33);
+        EXPECT_EQ(control<QSpinBox>("SpinEdit1")->value(), 33);
+    });
+    ASSERT_TRUE(window->designFiles().openFrom(path));
+    EXPECT_EQ(seen, (std::vector<std::string>{"before", "after"}));
+    EXPECT_FALSE(window->editorState().loadingParameters);
+    EXPECT_TRUE(window->redrawDelay().firstStageRunning());
+}
+
+// The pages refresh themselves from the design when it announces a
+// replacement; whoever replaced it touches no page.
+TEST_F(DesignFileCommandsTest, PagesShowTheDesignWhenItIsReplaced) {
+    waitUntilDelayIdle();
+    state->selectedRing = 3;
+    state->textRings[3].marginTop = 1.5;
+    state->selectedPicture = 2;
+    state->centrePicWidthPct[2] = 44;
+    state->shapeKind = kShapeEllipse;
+    state->radiusX = 7;
+    state->radiusY = 5;
+    state->sheetWidthCm = 10;
+    const QSize sheetBefore = control("Panel7")->size();
+    emit window->designEvents().replaced();
+    EXPECT_EQ(field("LabeledEdit1")->text(), canonicalNumberText(1.5));
+    EXPECT_EQ(field("LabeledEdit11")->text(), QStringLiteral("44"));
+    EXPECT_FALSE(field("Edit7")->isHidden()); // the ellipse's Y half axis
+    EXPECT_TRUE(field("Edit7")->isEnabled());
+    EXPECT_NE(control("Panel7")->size(), sheetBefore);
+    EXPECT_TRUE(window->redrawDelay().firstStageRunning()); // the frame sample arms it
 }
 
 TEST_F(DesignFileCommandsTest, RefusedFileGivesOneMessageAndChangesNothing) {

@@ -133,6 +133,16 @@ TEST_F(FinishingPageTest, ResolutionFieldAndStepperFollowEachOther) {
     EXPECT_EQ(commands().bitmap().width(), 301);
 }
 
+// The resolution is one value of the design, which the field and the up-down
+// show: "Создать" takes it from there, as a read design leaves it.
+TEST_F(FinishingPageTest, CreateTakesTheDesignsResolution) {
+    state->controls.resolutionPx = 260;
+    click("SpeedButton3");
+    EXPECT_EQ(commands().bitmap().width(), 260);
+    EXPECT_EQ(field("Edit13")->text(), "260");
+    EXPECT_EQ(control<UpDown>("UpDown22")->position(), 260);
+}
+
 TEST_F(FinishingPageTest, CreateWithoutAnOutlineKeepsTheOldSeal) {
     create(250);
     click("SpeedButton34");

@@ -51,6 +51,14 @@ void PrintTo(const FieldCase& c, std::ostream* os) {
     *os << c.what;
 }
 
+// Follow-ups that count their runs, whatever kind a row declares.
+FollowUps counting(int& runs) {
+    FollowUps followUps;
+    for (size_t kind = 0; kind < kAfterChangeKinds; ++kind)
+        followUps.define(static_cast<AfterChange>(kind), [&runs] { ++runs; });
+    return followUps;
+}
+
 class FieldRowTest : public EditorFixture, public ::testing::WithParamInterface<FieldCase> {
   protected:
     CommaLocale comma;
@@ -66,7 +74,7 @@ TEST_P(FieldRowTest, TypingStoresCorrectsRewritesAndFollowsUp) {
     const double before = value();
     QLineEdit field(QStringLiteral("9")); // a text before binding, so "" is a change
     int followUps = 0;
-    bindField(field, c.id, window->context(), [&] { ++followUps; });
+    bindField(field, c.id, window->context(), counting(followUps));
     field.setText(QString::fromUtf8(c.typed));
     const double after = value();
     if (std::isnan(c.stored))
@@ -120,10 +128,65 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WindowFieldTestBase, AssigningTheSameTextRunsNothing) {
     QLineEdit field;
     int followUps = 0;
-    bindField(field, SubPictureOffsetXEdit, window->context(), [&] { ++followUps; });
+    bindField(field, SubPictureOffsetXEdit, window->context(), counting(followUps));
     field.setText(QStringLiteral("1"));
     field.setText(QStringLiteral("1"));
     EXPECT_EQ(followUps, 1);
+}
+
+// The binding looks up the follow-up that the row declares and runs the page's
+// action for it: the frame lines redraw the frame sample, the frame thickness
+// arms the redraw, the effects' settings do nothing.
+TEST_F(WindowFieldTestBase, TheBindingRunsThePagesActionForTheRowsFollowUp) {
+    waitUntilDelayIdle();
+    int samples = 0;
+    FollowUps page;
+    page.define(AfterChange::FrameSample, [&] { ++samples; });
+    QLineEdit line, thickness, rotation;
+    bindField(line, FrameLine1Edit, window->context(), page);
+    bindField(thickness, FrameThicknessEdit, window->context(), page);
+    bindField(rotation, RotationEdit, window->context(), page);
+
+    line.setText(QStringLiteral("3"));
+    EXPECT_EQ(samples, 1);
+    EXPECT_FALSE(window->redrawDelay().firstStageRunning());
+    rotation.setText(QStringLiteral("45"));
+    EXPECT_EQ(state->controls.rotationDeg, 45);
+    EXPECT_FALSE(window->redrawDelay().firstStageRunning());
+    thickness.setText(QStringLiteral("2"));
+    EXPECT_EQ(samples, 1);
+    EXPECT_TRUE(window->redrawDelay().firstStageRunning());
+}
+
+// A stepper runs its own follow-up after its field's, also when the step
+// wrote nothing.
+TEST_F(WindowFieldTestBase, AStepperRunsItsFollowUpAfterItsFieldsHandler) {
+    CommaLocale comma;
+    std::vector<std::string> runs;
+    FollowUps page;
+    page.define(AfterChange::SizeDisplay, [&] { runs.push_back("field"); });
+    page.define(AfterChange::SizeDisplayOnly, [&] { runs.push_back("stepper"); });
+    QWidget parent;
+    QLineEdit field(QStringLiteral("0,2"), &parent);
+    bindField(field, RingMmPerPointEdit, window->context(), page);
+    UpDown* stepper = makeUpDown(RingMmPerPointStepper, field, window->context(), &parent, page);
+    QTest::mouseClick(stepper->upArrow(), Qt::LeftButton);
+    EXPECT_EQ(field.text(), QStringLiteral("0,3"));
+    EXPECT_EQ(runs, (std::vector<std::string>{"field", "stepper"}));
+
+    runs.clear();
+    field.setText(QStringLiteral("abc")); // the message; nothing stored
+    QTest::mouseClick(stepper->upArrow(), Qt::LeftButton);
+    EXPECT_EQ(runs, std::vector<std::string>{"stepper"});
+    EXPECT_EQ(dialogs.errors.size(), 2);
+}
+
+// A row whose follow-up the page does not carry out is a fault of the program,
+// found when the window is made rather than when the user types.
+TEST_F(WindowFieldTestBase, AFollowUpThePageDoesNotDefineStopsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QLineEdit field;
+    EXPECT_DEATH(bindField(field, SealPosXEdit, window->context()), "LabeledEdit20");
 }
 
 TEST_F(WindowFieldTestBase, ARedrawRowArmsTheDelayByItself) {

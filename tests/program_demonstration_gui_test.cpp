@@ -37,7 +37,7 @@ TEST_P(ProgramDemonstrationModes, AskForAModeFromTheArgumentsOrTheHiddenBox) {
         EXPECT_EQ(dialogs.messages[0], kNeedsX11);
     }
     EXPECT_TRUE(dialogs.errors.isEmpty());
-    EXPECT_FALSE(demonstration.demonstration().Timer3().isActive());
+    EXPECT_FALSE(demonstration.demonstration().tickTimer().isActive());
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, ProgramDemonstrationModes,

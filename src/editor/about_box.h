@@ -32,7 +32,7 @@ class AboutBox : public QWidget {
     void linkOpened(const QString& address);
 
   protected:
-    void showEvent(QShowEvent* event) override;
+    void showEvent(QShowEvent* event) override; // FormShow
 
   private:
     QWidget* mainWindow_;

@@ -205,6 +205,10 @@ void CentrePage::showSlot() {
     offsetY_->setText(controlText(binding(PictureOffsetYEdit), s));
 }
 
+void CentrePage::keepEditorText() {
+    context_.state.controls.centreText = editor_->richText();
+}
+
 void CentrePage::centreTextChanged() {
     SealState& s = context_.state;
     if (s.controls.angleQuotes) editor_->convertAngleQuotes();

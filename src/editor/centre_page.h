@@ -38,6 +38,10 @@ class CentrePage : public QWidget {
     // is set; also after a parameter file was read).
     void showSlot();
 
+    // The design holds the centre text as the editor does (converted to angle
+    // quotes, sized by the size box), after a read design's rows replaced it.
+    void keepEditorText();
+
     // editorcChange: angle quotes when they are on, then the text is stored and
     // the redraw armed.
     void centreTextChanged();

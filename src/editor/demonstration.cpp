@@ -14,21 +14,21 @@ Demonstration::Demonstration(QWidget& window, DemoInput* input, QString unavaila
                              Dialogs& dialogs, QObject* parent)
     : QObject(parent), window_(window), input_(input), unavailable_(std::move(unavailable)),
       dialogs_(dialogs) {
-    timer3_.setObjectName(QStringLiteral("Timer3"));
-    timer3_.setInterval(80);
-    timer4_.setObjectName(QStringLiteral("Timer4"));
-    timer4_.setInterval(2000);
-    connect(&timer3_, &QTimer::timeout, this, &Demonstration::Timer3Timer);
-    connect(&timer4_, &QTimer::timeout, this, &Demonstration::Timer4Timer);
-    timer4_.start();
+    tickTimer_.setObjectName(QStringLiteral("Timer3"));
+    tickTimer_.setInterval(80);
+    pauseTimer_.setObjectName(QStringLiteral("Timer4"));
+    pauseTimer_.setInterval(2000);
+    connect(&tickTimer_, &QTimer::timeout, this, &Demonstration::tick);
+    connect(&pauseTimer_, &QTimer::timeout, this, &Demonstration::endPause);
+    pauseTimer_.start();
 }
 
 Demonstration::~Demonstration() {
     if (auto* app = QCoreApplication::instance()) app->removeEventFilter(this);
 }
 
-void Demonstration::FormShow(const QString& firstArgument, bool demoBoxTicked,
-                             const QString& path) {
+void Demonstration::chooseMode(const QString& firstArgument, bool demoBoxTicked,
+                               const QString& path) {
     if (shown_) return;
     shown_ = true;
     const bool record = firstArgument == QLatin1String("rec");
@@ -52,10 +52,10 @@ void Demonstration::FormShow(const QString& firstArgument, bool demoBoxTicked,
         return;
     }
     QCoreApplication::instance()->installEventFilter(this);
-    timer3_.start();
+    tickTimer_.start();
 }
 
-void Demonstration::Timer3Timer() {
+void Demonstration::tick() {
     window_.move(0, 0);
     QString error;
     if (recording()) {
@@ -66,9 +66,9 @@ void Demonstration::Timer3Timer() {
     emit ticked();
 }
 
-void Demonstration::Timer4Timer() {
+void Demonstration::endPause() {
     if (player_) player_->endPause();
-    timer4_.stop();
+    pauseTimer_.stop();
 }
 
 void Demonstration::handle(DemoStep step, const QString& error) {
@@ -77,7 +77,7 @@ void Demonstration::handle(DemoStep step, const QString& error) {
         break;
     case DemoStep::Paused:
         // A pause met during Timer4's first period ends with that period.
-        if (!timer4_.isActive()) timer4_.start();
+        if (!pauseTimer_.isActive()) pauseTimer_.start();
         break;
     case DemoStep::Over:
         stop();
@@ -92,7 +92,7 @@ void Demonstration::handle(DemoStep step, const QString& error) {
 }
 
 void Demonstration::stop() {
-    timer3_.stop();
+    tickTimer_.stop();
     QCoreApplication::instance()->removeEventFilter(this);
 }
 

@@ -32,23 +32,23 @@ class Demonstration : public QObject {
                   QObject* parent = nullptr);
     ~Demonstration() override;
 
-    // Chooses the mode, the first time only: "rec" records (and wins), "demo" or
-    // a ticked "Demo" box plays; any other argument starts nothing. `path` is
-    // the demonstration file. A file that cannot be created or opened gives one
-    // error and starts nothing.
-    void FormShow(const QString& firstArgument, bool demoBoxTicked,
-                  const QString& path = QStringLiteral("demo"));
+    // FormShow: chooses the mode, the first time only: "rec" records (and
+    // wins), "demo" or a ticked "Demo" box plays; any other argument starts
+    // nothing. `path` is the demonstration file. A file that cannot be created
+    // or opened gives one error and starts nothing.
+    void chooseMode(const QString& firstArgument, bool demoBoxTicked,
+                    const QString& path = QStringLiteral("demo"));
 
     bool recording() const { return recorder_ && recorder_->recording(); }
     bool playing() const { return player_ && player_->playing(); }
     bool paused() const { return player_ && player_->paused(); }
-    QTimer& Timer3() { return timer3_; }
-    QTimer& Timer4() { return timer4_; }
+    QTimer& tickTimer() { return tickTimer_; }   // Timer3
+    QTimer& pauseTimer() { return pauseTimer_; } // Timer4
 
-    // One tick of the mode that runs.
-    void Timer3Timer();
-    // The end of a pause (and of Timer4's first period).
-    void Timer4Timer();
+    // Timer3Timer: one tick of the mode that runs.
+    void tick();
+    // Timer4Timer: the end of a pause (and of Timer4's first period).
+    void endPause();
 
   signals:
     // After each tick of Timer3.
@@ -67,8 +67,8 @@ class Demonstration : public QObject {
     DemoInput* input_;
     QString unavailable_;
     Dialogs& dialogs_;
-    QTimer timer3_;
-    QTimer timer4_;
+    QTimer tickTimer_;  // Timer3, 80 ms
+    QTimer pauseTimer_; // Timer4, 2000 ms
     std::optional<DemoRecorder> recorder_;
     std::optional<DemoPlayer> player_;
     bool shown_ = false;

@@ -7,22 +7,31 @@
 // it and changes nothing. An accepted record's control rows are shown in the
 // window's controls, whose handlers run as for any assignment of the program
 // while the window is loading parameters; then the model rows overwrite what
-// they stored, the pages are brought in line with the design and one redraw is
-// armed. Saving takes the control rows from the controls as they stand.
+// they stored, the design announces that it was replaced (each page refreshes
+// itself), the fields keep the record's texts that show its values, and one
+// redraw is armed. Saving takes the control rows from the controls as they
+// stand.
+//
+// The commands act on the design and on the named controls of `controls` (the
+// main window); they know no page.
 #include "model/param_record.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 
+class QWidget;
+
 namespace morvi {
 
-class MainWindow;
+struct EditorContext;
+class DesignEvents;
 
 class DesignFileCommands : public QObject {
     Q_OBJECT
   public:
-    explicit DesignFileCommands(MainWindow& window);
+    DesignFileCommands(EditorContext& context, QWidget& controls, DesignEvents& events,
+                       QObject* parent = nullptr);
 
     void save();    // N1Click
     void open();    // N3Click
@@ -43,13 +52,10 @@ class DesignFileCommands : public QObject {
     // the control rows as the controls show them.
     ParameterRecord currentRecord() const;
     void showRecord(const ParameterRecord& record);
-    // The ring and picture slot shown, the frame sample, the outline editor and
-    // the shape page, the ring size display and the sheet thumbnail follow the
-    // read design, the fields keep the record's texts that show its values;
-    // then the redraw is armed.
-    void refreshAfterRead(const ParameterRecord& record);
 
-    MainWindow& window_;
+    EditorContext& context_;
+    QWidget& controls_;
+    DesignEvents& events_;
     QByteArray newSeal_; // the start-up design as a parameter file
 };
 

@@ -1,7 +1,5 @@
 #include "editor/editor_popup_menu.h"
 
-#include "editor/rich_text_editor.h"
-
 #include <QAction>
 
 namespace morvi {
@@ -25,7 +23,7 @@ EditorPopupMenu::EditorPopupMenu(QWidget* parent) : QMenu(parent) {
     });
 }
 
-void EditorPopupMenu::showFor(RichTextEditor* editor, const QPoint& globalPos) {
+void EditorPopupMenu::showFor(QTextEdit* editor, const QPoint& globalPos) {
     target_ = editor;
     popup(globalPos);
 }

@@ -2,10 +2,9 @@
 
 #include "editor/editor_context.h"
 #include "editor/imprint_group.h"
+#include "editor/numeric_field.h"
 #include "editor/seal_viewer.h"
 #include "editor/up_down.h"
-#include "output/final_seal.h"
-#include "platform/number_text.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -41,17 +40,11 @@ FinishingPage::FinishingPage(EditorContext& context, QWidget* parent)
     auto* resolutionLabel = new QLabel(QStringLiteral("Разрешение в пикселях"), this);
     resolutionLabel->setWordWrap(true);
     resolutionLabel->setGeometry(8, 46, 140, 34);
-    resolutionField_ = new QLineEdit(QString::number(kDefaultFinalSide), this);
-    resolutionField_->setObjectName(QStringLiteral("Edit13"));
+    // The up-down is not tied to the field: each one's handler stores the
+    // design's resolution and shows it in the other.
+    resolutionField_ = new QLineEdit(this);
     resolutionField_->setGeometry(8, 82, 64, 21);
-    // The stepper is not bound to the field: each one's handler copies its value
-    // into the other.
-    resolutionUpDown_ = new UpDown(QStringLiteral("UpDown22"), this);
-    resolutionUpDown_->setRange(kMinFinalSide, kMaxFinalSide);
-    resolutionUpDown_->setPosition(kDefaultFinalSide);
-    resolutionUpDown_->setGeometry(72, 82, 16, 21);
-    connect(resolutionField_, &QLineEdit::textChanged, this, &FinishingPage::resolutionTyped);
-    connect(resolutionUpDown_, &UpDown::stepped, this, &FinishingPage::resolutionStepped);
+    bindResolution(*resolutionField_, context_, this)->setGeometry(72, 82, 16, 21);
 
     viewer_ = new SealViewer(this);
     viewer_->move(kViewerLeft, kViewerTop);
@@ -86,7 +79,6 @@ FinishingPage::~FinishingPage() = default;
 
 void FinishingPage::startUp() {
     ControlSettings& c = context_.state.controls;
-    c.resolutionPx = resolutionUpDown_->position();
     c.viewerOneToOne = viewer_->zoomed();
     imprint_->showState();
 }
@@ -106,23 +98,8 @@ void FinishingPage::setDeliveryGroup(QWidget* group) {
     group->show();
 }
 
-void FinishingPage::resolutionTyped() {
-    const auto value = parseWhole(resolutionField_->text());
-    if (!value) {
-        context_.dialogs.error(wholeConversionError(resolutionField_->text()));
-        return;
-    }
-    resolutionUpDown_->setPosition(*value); // brought into 250..2800 by the up-down
-    context_.state.controls.resolutionPx = resolutionUpDown_->position();
-}
-
-void FinishingPage::resolutionStepped() {
-    context_.state.controls.resolutionPx = resolutionUpDown_->position();
-    resolutionField_->setText(QString::number(resolutionUpDown_->position()));
-}
-
 void FinishingPage::createClicked() {
-    const int n = resolutionUpDown_->position();
+    const int n = context_.state.controls.resolutionPx;
     const bool rendered = commands_->create(n);
     undoButton_->setVisible(commands_->undoCount() > 0);
     if (!rendered) return;

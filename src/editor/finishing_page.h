@@ -18,7 +18,6 @@ namespace morvi {
 struct EditorContext;
 class ImprintGroup;
 class SealViewer;
-class UpDown;
 
 class FinishingPage : public QWidget {
     Q_OBJECT
@@ -46,18 +45,15 @@ class FinishingPage : public QWidget {
     void setDeliveryGroup(QWidget* group);
 
   private:
-    void createClicked();     // SpeedButton3Click
-    void undoClicked();       // SpeedButton32Click
-    void resolutionTyped();   // Edit13Change
-    void resolutionStepped(); // UpDown22Click
+    void createClicked(); // SpeedButton3Click
+    void undoClicked();   // SpeedButton32Click
     void bitmapChanged();
     void fillAt(QPoint pixel);
     void correctAlong(const std::vector<QPoint>& path);
 
     EditorContext& context_;
     std::unique_ptr<FinishingCommands> commands_;
-    QLineEdit* resolutionField_ = nullptr;
-    UpDown* resolutionUpDown_ = nullptr;
+    QLineEdit* resolutionField_ = nullptr; // Edit13, beside UpDown22
     SealViewer* viewer_ = nullptr;
     QToolButton* undoButton_ = nullptr;
     ImprintGroup* imprint_ = nullptr;

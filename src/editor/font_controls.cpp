@@ -115,8 +115,17 @@ FontControls::FontControls(const FontControlNames& names, EditorContext& context
     for (const char* name : charsetName) charsetList_->addItem(QString::fromUtf8(name));
     charsetList_->setCurrentIndex(0);
 
+    // The millimetres per point (at or below 0 becomes 0.1, the text rewritten):
+    // then the size display, and the seal's look has changed. Their stepper
+    // shows the size once more after its step.
+    FollowUps followUps;
+    followUps.define(AfterChange::SizeDisplay, [this] {
+        showSizeInMm();
+        emit mmPerPointChanged();
+    });
+    followUps.define(AfterChange::SizeDisplayOnly, [this] { showSizeInMm(); });
     factorField_ = makeField(names.mmPerPointField, this);
-    factorStepper_ = makeUpDown(names.mmPerPointStepper, *factorField_, context_, this);
+    factorStepper_ = makeUpDown(names.mmPerPointStepper, *factorField_, context_, this, followUps);
     sizeInMm_ = new QLineEdit(this);
     sizeInMm_->setObjectName(nameOf(names.sizeInMm));
     sizeInMm_->setReadOnly(true);
@@ -140,13 +149,7 @@ FontControls::FontControls(const FontControlNames& names, EditorContext& context
     layout->addWidget(sizeInMm_, 3, 3, 1, 3);
     layout->setColumnStretch(0, 1);
 
-    // The millimetres per point (at or below 0 becomes 0.1, the text rewritten):
-    // then the size display, and the seal's look has changed.
-    bindField(*factorField_, names.mmPerPointField, context_, [this] {
-        showSizeInMm();
-        emit mmPerPointChanged();
-    });
-    connect(factorStepper_, &UpDown::stepped, this, &FontControls::showSizeInMm);
+    bindField(*factorField_, names.mmPerPointField, context_, followUps);
 
     connect(faceList_, &QComboBox::currentTextChanged, this, &FontControls::faceChosen);
     connect(sizeBox_, &QLineEdit::textChanged, this, &FontControls::sizeTyped);

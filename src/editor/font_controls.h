@@ -54,8 +54,8 @@ class FontControls : public QWidget {
     void setEditor(RichTextEditor* editor);
     RichTextEditor* editor() const { return editor_; }
 
-    // Fills the controls from the editor's selection; their handlers write
-    // nothing meanwhile.
+    // Editor1SelectionChange, editorcSelectionChange: fills the controls from
+    // the editor's selection; their handlers write nothing meanwhile.
     void showSelection();
 
     QComboBox* faceList() const { return faceList_; }
@@ -78,12 +78,12 @@ class FontControls : public QWidget {
     void mmPerPointChanged();
 
   private:
-    void faceChosen(const QString& text);
-    void sizeTyped(const QString& text);
-    void boldClicked(bool down);
-    void italicClicked(bool down);
-    void charsetChosen(int item);
-    void fontDialogClicked();
+    void faceChosen(const QString& text); // FontNameChange, fontnamecChange
+    void sizeTyped(const QString& text);  // FontSizeChange, FontsizecChange
+    void boldClicked(bool down);          // BoldButtonClick, SpeedButton11Click
+    void italicClicked(bool down);        // ItalicButtonClick, SpeedButton12Click
+    void charsetChosen(int item);         // ComboBox3Change, ComboBox4Change
+    void fontDialogClicked();             // SpeedButton1Click, SpeedButton13Click
     // Writes `modifier` onto the selection, an empty one first extended to the
     // character after the caret, then shows the result.
     void apply(const QTextCharFormat& modifier);

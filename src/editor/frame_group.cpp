@@ -124,10 +124,11 @@ FrameGroup::FrameGroup(EditorContext& context, QWidget* parent)
     perSide_->hide();
 
     // The frame lines redraw the sample, which arms the redraw.
-    const auto sample = [this] { showramka(); };
-    bindField(*line1_, ControlId::FrameLine1Edit, context_, sample);
-    bindField(*line2_, ControlId::FrameLine2Edit, context_, sample);
-    bindField(*gap_, ControlId::FrameGapEdit, context_, sample);
+    FollowUps followUps;
+    followUps.define(AfterChange::FrameSample, [this] { showramka(); });
+    bindField(*line1_, ControlId::FrameLine1Edit, context_, followUps);
+    bindField(*line2_, ControlId::FrameLine2Edit, context_, followUps);
+    bindField(*gap_, ControlId::FrameGapEdit, context_, followUps);
     bindField(*thickness_, ControlId::FrameThicknessEdit, context_);
     bindField(*pictureCount_, ControlId::FramePictureCountEdit, context_);
 

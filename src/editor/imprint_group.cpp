@@ -63,7 +63,7 @@ QToolButton* button(const char* name, const QString& caption, QWidget* parent, Q
 }
 
 // A field and its up-down made from their rows, the up-down beside the field;
-// the field writes its row's value and redraws nothing.
+// the field writes its row's value (and redraws nothing: its row says so).
 QLineEdit* boundField(ControlId fieldId, ControlId upDownId, EditorContext& context,
                       QWidget* parent, QRect geometry, UpDown** upDown) {
     QLineEdit* field = makeField(fieldId, parent);
@@ -73,7 +73,7 @@ QLineEdit* boundField(ControlId fieldId, ControlId upDownId, EditorContext& cont
     field->setGeometry(geometry);
     *upDown = makeUpDown(upDownId, *field, context, parent);
     (*upDown)->setGeometry(field->geometry().right() + 1, field->y(), 16, field->height());
-    bindField(*field, fieldId, context, [] {});
+    bindField(*field, fieldId, context);
     return field;
 }
 
@@ -137,7 +137,7 @@ void ImprintGroup::buildRotation() {
     angleField_ = boundField(ControlId::RotationEdit, ControlId::RotationUpDown, context_, box,
                              {172, 36, 52, 21}, &angleUpDown_);
     smear_ = makeCheckBox(ControlId::RotationSmearCheckBox, QStringLiteral("С размытием"), context_,
-                          box, [] {});
+                          box);
     smear_->move(172, 62);
 
     connect(button("SpeedButton30", QStringLiteral("Повернуть"), box, {172, 86, 96, 25}),

@@ -4,11 +4,15 @@
 #include "editor/centre_page.h"
 #include "editor/design_file_commands.h"
 #include "editor/finishing_page.h"
+#include "editor/font_controls.h"
+#include "editor/frame_group.h"
 #include "editor/help_page.h"
 #include "editor/imprint_group.h"
 #include "editor/preview_window.h"
 #include "editor/ring_params_page.h"
 #include "editor/ring_texts_page.h"
+#include "editor/seal_viewer.h"
+#include "editor/shape_group.h"
 #include "editor/shape_page.h"
 #include "editor/sheet_group.h"
 #include "editor/window_placement.h"
@@ -86,7 +90,11 @@ MainWindow::MainWindow(SealState& state, Dialogs& dialogs, RandomGenerator& rand
     column->addWidget(notebook_);
     setCentralWidget(central);
     buildNotebook();
-    designFiles_ = new DesignFileCommands(*this);
+    designFiles_ = new DesignFileCommands(context_, *this, designEvents_, this);
+    connect(this, &MainWindow::saveRequested, designFiles_, &DesignFileCommands::save);
+    connect(this, &MainWindow::openRequested, designFiles_, &DesignFileCommands::open);
+    connect(this, &MainWindow::newSealRequested, designFiles_, &DesignFileCommands::newSeal);
+    connectDesignRefresh();
     buildMenus();
 
     startUp();
@@ -174,7 +182,7 @@ void MainWindow::buildMenus() {
     connect(item(help, "N9", QStringLiteral("Документация")), &QAction::triggered, this,
             &MainWindow::openHelp);
     connect(item(help, "N10", QStringLiteral("О программе")), &QAction::triggered, this,
-            [this] { about_->show(); });
+            [this] { about_->show(); }); // N10Click
 }
 
 void MainWindow::buildNotebook() {
@@ -210,6 +218,41 @@ void MainWindow::buildNotebook() {
     });
     connect(shapePage_, &ShapePage::sideOptionsShown, ringParamsPage_,
             &RingParamsPage::showSideOptions);
+}
+
+void MainWindow::connectDesignRefresh() {
+    ShapeGroup& shape = shapePage_->shapeGroup();
+    SealViewer& viewer = finishingPage_->viewer();
+    // Before a read design's controls are shown: the viewer's zoom is released
+    // (the stored button state brings it back) and the side number takes any
+    // value the file holds.
+    connect(&designEvents_, &DesignEvents::aboutToBeReplaced, &viewer,
+            [&viewer] { viewer.setZoomed(false); });
+    connect(&designEvents_, &DesignEvents::aboutToBeReplaced, &shape,
+            &ShapeGroup::openSideNumberRange);
+
+    // Once the design is in place the pages show it, in this order, which the
+    // later steps rely on: the design first takes the texts as the editors hold
+    // them; the shown ring (changel), the shown picture slot, the frame sample
+    // (showramka), the outline editor and the shape page (checkinst, which keeps
+    // the read polyline fields and corner count while the window is loading),
+    // the ring font controls with Edit12, the radius fields and the sheet
+    // thumbnail. The reader then clears the loading flag and arms one redraw.
+    connect(&designEvents_, &DesignEvents::replaced, ringTextsPage_,
+            &RingTextsPage::keepEditorTexts);
+    connect(&designEvents_, &DesignEvents::replaced, centrePage_, &CentrePage::keepEditorText);
+    connect(&designEvents_, &DesignEvents::replaced, ringParamsPage_, &RingParamsPage::changel);
+    connect(&designEvents_, &DesignEvents::replaced, centrePage_, &CentrePage::showSlot);
+    connect(&designEvents_, &DesignEvents::replaced, &shapePage_->frameGroup(),
+            &FrameGroup::showramka);
+    connect(&designEvents_, &DesignEvents::replaced, &shape, &ShapeGroup::showOutline);
+    connect(&designEvents_, &DesignEvents::replaced, ringTextsPage_,
+            &RingTextsPage::followActiveEditor);
+    connect(&designEvents_, &DesignEvents::replaced, &ringTextsPage_->fontControls(),
+            &FontControls::showSizeInMm);
+    connect(&designEvents_, &DesignEvents::replaced, &shape,
+            &ShapeGroup::enableRadiusFieldsUnlessPolyline);
+    connect(&designEvents_, &DesignEvents::replaced, sheetGroup_, &SheetGroup::showSheet);
 }
 
 bool MainWindow::outlineSet() const {

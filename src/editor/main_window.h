@@ -10,6 +10,7 @@
 #include "editor/editor_context.h"
 #include "editor/redraw_delay.h"
 #include "editor/temp_folder.h"
+#include "model/design_events.h"
 #include "render/renderer.h"
 
 #include <QMainWindow>
@@ -49,6 +50,9 @@ class MainWindow : public QMainWindow {
     EditorContext& context() { return context_; }
     SealState& state() { return context_.state; }
     EditorState& editorState() { return editorState_; }
+    // Announces a design replaced as a whole; the pages' refreshes are
+    // connected to it (connectDesignRefresh).
+    DesignEvents& designEvents() { return designEvents_; }
     RedrawDelay& redrawDelay() { return redraw_; }
     const TempFolder& tempFolder() const { return tempFolder_; }
     PreviewWindow& previewWindow() { return *preview_; }
@@ -78,8 +82,8 @@ class MainWindow : public QMainWindow {
     void wordRequested();        // SpeedButton42
 
   protected:
-    void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override; // FormClose
+    void changeEvent(QEvent* event) override;     // FormActivate, on activation
 
   private:
     class WindowRenderHost : public RenderHost {
@@ -95,18 +99,20 @@ class MainWindow : public QMainWindow {
     void buildMenus();
     void buildToolBar(QWidget* panel);
     void buildNotebook();
-    void startUp();
+    void connectDesignRefresh();
+    void startUp(); // the rest of FormCreate, once the pages exist
     void loadCoatOfArms();
     void writeNewSealFile();
     void centreOnScreen();
 
-    void previewToggled(); // SpeedButton35Click
-    void redrawExpired();  // the second stage of the delay: render if the preview is on
-    void pageChanged(int index);
-    void openHelp();
+    void previewToggled();       // SpeedButton35Click
+    void redrawExpired();        // the second stage of the delay: render if the preview is on
+    void pageChanged(int index); // TabbedNotebook1Change
+    void openHelp();             // N9Click
 
     MainWindowOptions options_;
     EditorState editorState_;
+    DesignEvents designEvents_;
     StoredRenderValues renderValues_;
     TempFolder tempFolder_;
     RedrawDelay redraw_;

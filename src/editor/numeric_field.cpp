@@ -29,7 +29,8 @@ QLineEdit* makeField(ControlId id, QWidget* parent) {
     return field;
 }
 
-UpDown* makeUpDown(ControlId id, QLineEdit& field, EditorContext& context, QWidget* parent) {
+UpDown* makeUpDown(ControlId id, QLineEdit& field, EditorContext& context, QWidget* parent,
+                   const FollowUps& page) {
     const ControlBinding& row = binding(id);
     auto* upDown = new UpDown(QLatin1String(row.objectName), parent);
     upDown->setRange(row.low, row.high);
@@ -40,9 +41,36 @@ UpDown* makeUpDown(ControlId id, QLineEdit& field, EditorContext& context, QWidg
     }
     QLineEdit* edit = &field;
     const Stepper stepper = row.stepper;
-    QObject::connect(upDown, &UpDown::stepped, edit, [edit, stepper, &context](int step) {
-        stepField(*edit, stepper, step, context.editor, context.dialogs);
+    // Also when the step wrote nothing (a text that is no number).
+    QObject::connect(upDown, &UpDown::stepped, edit,
+                     [edit, stepper, &context, followUp = page.of(row, context)](int step) {
+                         stepField(*edit, stepper, step, context.editor, context.dialogs);
+                         followUp();
+                     });
+    return upDown;
+}
+
+UpDown* bindResolution(QLineEdit& field, EditorContext& context, QWidget* parent) {
+    const ControlBinding& fieldRow = binding(ControlId::ResolutionEdit);
+    const ControlBinding& upDownRow = binding(ControlId::ResolutionUpDown);
+    field.setObjectName(QLatin1String(fieldRow.objectName));
+    auto* upDown = new UpDown(QLatin1String(upDownRow.objectName), parent);
+    upDown->setRange(upDownRow.low, upDownRow.high);
+    SealState& s = context.state;
+    upDown->setPosition(controlPosition(upDownRow, s));
+    field.setText(controlText(fieldRow, s));
+    QLineEdit* edit = &field;
+    QObject::connect(edit, &QLineEdit::textChanged, upDown, [edit, upDown, &upDownRow, &context] {
+        const auto value = readNumber(*edit, ValueType::Whole, context.dialogs);
+        if (!value) return;
+        setFromPosition(upDownRow, context.state, static_cast<int32_t>(*value));
+        upDown->setPosition(controlPosition(upDownRow, context.state));
     });
+    QObject::connect(upDown, &UpDown::stepped, edit,
+                     [edit, upDown, &fieldRow, &upDownRow, &context] {
+                         setFromPosition(upDownRow, context.state, upDown->position());
+                         edit->setText(controlText(fieldRow, context.state));
+                     });
     return upDown;
 }
 
@@ -58,14 +86,13 @@ std::optional<double> readNumber(const QLineEdit& field, ValueType type, Dialogs
     return std::nullopt;
 }
 
-void bindField(QLineEdit& field, ControlId id, EditorContext& context,
-               std::function<void()> afterStore) {
+void bindField(QLineEdit& field, ControlId id, EditorContext& context, const FollowUps& page) {
     const ControlBinding& row = binding(id);
-    if (!afterStore && row.after == AfterChange::Redraw)
-        afterStore = [&context] { context.showr(); };
+    if (row.handler != Handler::Pattern)
+        qFatal("control %s has no common field handler to bind", row.objectName);
     QLineEdit* edit = &field;
     QObject::connect(edit, &QLineEdit::textChanged, edit,
-                     [edit, &row, &context, afterStore = std::move(afterStore)] {
+                     [edit, &row, &context, followUp = page.of(row, context)] {
                          if (row.ignoresEmptyText && edit->text().isEmpty()) return;
                          const auto value = readNumber(*edit, row.type, context.dialogs);
                          if (!value) return;
@@ -80,7 +107,7 @@ void bindField(QLineEdit& field, ControlId id, EditorContext& context,
                          // rewrite at each key would drop the separator just typed.
                          if (row.rewritesText && !edit->isModified())
                              edit->setText(controlText(row, s));
-                         if (afterStore) afterStore();
+                         followUp();
                      });
     if (row.rewritesText)
         QObject::connect(edit, &QLineEdit::editingFinished, edit,

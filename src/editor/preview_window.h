@@ -41,9 +41,9 @@ class PreviewWindow : public QWidget {
     void rendered();
 
   protected:
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;     // FormShow
+    void resizeEvent(QResizeEvent* event) override; // FormResize
+    void closeEvent(QCloseEvent* event) override;   // FormClose
     void paintEvent(QPaintEvent* event) override;
 
   private:

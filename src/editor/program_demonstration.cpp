@@ -24,7 +24,7 @@ ProgramDemonstration::ProgramDemonstration(QWidget& mainWindow, Dialogs& dialogs
     demonstration_ =
         std::make_unique<Demonstration>(mainWindow, input_.get(), unavailable, dialogs);
     const auto* demoBox = mainWindow.findChild<QCheckBox*>(QStringLiteral("CheckBox15"));
-    demonstration_->FormShow(arguments.value(1), demoBox != nullptr && demoBox->isChecked());
+    demonstration_->chooseMode(arguments.value(1), demoBox != nullptr && demoBox->isChecked());
 }
 
 // The demonstration stops using the input before the input goes.

@@ -181,9 +181,8 @@ RingParamsPage::RingParamsPage(EditorContext& context, QWidget* parent)
     angleQuotes_ = makeCheckBox(AngleQuotesCheckBox, QStringLiteral("Угловые кавычки"), context_,
                                 this, [this] { emit angleQuotesClicked(); });
     // Hidden and without a handler: its state only travels with the design.
-    cornerStars_ =
-        makeCheckBox(CornerStarsCheckBox, QStringLiteral("\"Звёзды\" в углах (не работает)"),
-                     context_, this, [] {});
+    cornerStars_ = makeCheckBox(CornerStarsCheckBox,
+                                QStringLiteral("\"Звёзды\" в углах (не работает)"), context_, this);
     cornerStars_->hide();
 
     auto* options = new QGridLayout;

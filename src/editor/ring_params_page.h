@@ -45,7 +45,7 @@ class RingParamsPage : public QWidget {
   private:
     void ringSwitched();            // UpDown21Click
     void starChosen();              // UpDown20Click
-    void showStar();                // changel step 13
+    void showStar();                // the star field, as changel shows it
     void pictureUnderlineClicked(); // CheckBox6Click
     void showPictureControls();     // the pattern controls follow CheckBox6
     void autoDistributeClicked();   // CheckBox4Click

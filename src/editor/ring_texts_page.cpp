@@ -88,6 +88,12 @@ void RingTextsPage::followActiveEditor() {
     fontControls_->setEditor(context_.state.activeRingEditor == 2 ? lower_ : upper_);
 }
 
+void RingTextsPage::keepEditorTexts() {
+    SealState& s = context_.state;
+    s.controls.upperText = upper_->richText();
+    s.controls.lowerText = lower_->richText();
+}
+
 void RingTextsPage::upperChanged() {
     SealState& s = context_.state;
     if (s.controls.angleQuotes) upper_->convertAngleQuotes();

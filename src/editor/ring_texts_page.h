@@ -27,6 +27,9 @@ class RingTextsPage : public QWidget {
     // The font controls act on the ring editor that activeRingEditor names
     // (after a design was read).
     void followActiveEditor();
+    // The design holds both ring texts as the editors do (converted to angle
+    // quotes, sized by the size boxes), after a read design's rows replaced them.
+    void keepEditorTexts();
 
     // Editor1Change, Editor2Change: angle quotes when they are on, then the text
     // is stored and the redraw armed.
@@ -40,8 +43,8 @@ class RingTextsPage : public QWidget {
     EditorPopupMenu& editorMenu() { return *menu_; }
 
   private:
-    void entered(uint8_t editor); // Editor1Enter, Editor2Enter
-    void clear(RichTextEditor& editor);
+    void entered(uint8_t editor);       // Editor1Enter, Editor2Enter
+    void clear(RichTextEditor& editor); // SpeedButton9Click, SpeedButton10Click
 
     EditorContext& context_;
     EditorPopupMenu* menu_;

@@ -67,6 +67,7 @@ SealViewer::SealViewer(QWidget* parent) : QWidget(parent) {
     horizontal_->setGeometry(0, kImagePx, kImagePx, bar);
     vertical_ = makeScrollBar(Qt::Vertical, "ScrollBar2", this);
     vertical_->setGeometry(kImagePx, 0, bar, kImagePx);
+    // ScrollBar1Change serves both.
     connect(horizontal_, &QScrollBar::valueChanged, this, &SealViewer::showim);
     connect(vertical_, &QScrollBar::valueChanged, this, &SealViewer::showim);
 

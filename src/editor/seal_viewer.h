@@ -76,11 +76,11 @@ class SealViewer : public QWidget {
 
   private:
     friend class ViewerImage;
-    void mousePressed(QMouseEvent* event, bool doubleClick);
-    void mouseMoved(QMouseEvent* event);
-    void mouseReleased(QMouseEvent* event);
-    void zoomToggled();
-    void centreWindow();
+    void mousePressed(QMouseEvent* event, bool doubleClick); // Image5MouseDown
+    void mouseMoved(QMouseEvent* event);                     // Image5MouseMove
+    void mouseReleased(QMouseEvent* event);                  // Image5MouseUp
+    void zoomToggled();                                      // SpeedButton17Click
+    void centreWindow();                                     // SpeedButton15Click
     int32_t bitmapWidth() const;
     int32_t bitmapHeight() const;
 

@@ -6,6 +6,7 @@
 #include "editor/outline_editor.h"
 #include "editor/spin_edit.h"
 #include "editor/up_down.h"
+#include "model/outline_shapes.h"
 #include "platform/number_text.h"
 #include "platform/rounding.h"
 
@@ -60,13 +61,6 @@ QIcon toolIcon(int kind) {
         break;
     }
     return QIcon(pixmap);
-}
-
-// A vertex of a regular polygon of n corners and circumradius r, mm: vertex 0
-// straight above the centre, the following ones clockwise on the screen.
-QPointF polygonVertex(double r, int j, int n) {
-    const double b = j * 2 * std::numbers::pi / n - std::numbers::pi / 2;
-    return {r * std::cos(b), r * std::sin(b)};
 }
 
 } // namespace
@@ -283,6 +277,15 @@ void ShapeGroup::enableRadiusFields(bool enabled) {
         w->setEnabled(enabled);
 }
 
+void ShapeGroup::showOutline() {
+    redrawEditor();
+    checkinst();
+}
+
+void ShapeGroup::enableRadiusFieldsUnlessPolyline() {
+    if (context_.state.shapeKind != kShapePolyline) enableRadiusFields(true);
+}
+
 void ShapeGroup::openSideNumberRange() {
     // Wide enough for any polyline side number or corner count a file holds;
     // checkinst sets the outline kind's own range afterwards.
@@ -340,13 +343,7 @@ void ShapeGroup::mouseReleased(Qt::MouseButton button, int x, int y) {
             setFieldText(startX_, s.radius);
             setFieldText(startY_, s.radius);
             // Side 1 starts n div 2 vertices before the top one.
-            const int n = s.cornerCount;
-            for (int k = 1; k <= n && k <= kMaxSides; ++k) {
-                const int j = k - 1 - idiv(n, 2);
-                const QPointF from = polygonVertex(s.radius, j, n);
-                const QPointF to = polygonVertex(s.radius, j + 1, n);
-                s.outlineSides[k] = {from.x(), from.y(), to.x(), to.y()};
-            }
+            placeRegularPolygon(s.outlineSides, s.radius, s.cornerCount, -idiv(s.cornerCount, 2));
             break;
         }
         case kShapeEllipse:
@@ -357,7 +354,8 @@ void ShapeGroup::mouseReleased(Qt::MouseButton button, int x, int y) {
             setFieldText(startY_, s.radiusY);
             if (s.shapeKind == kShapeRectangle) {
                 s.sideCount = 4;
-                setRectangleSides(s.ptomm(s.editorRadiusXPx), s.ptomm(s.editorRadiusYPx));
+                placeRectangle(s.outlineSides, s.ptomm(s.editorRadiusXPx),
+                               s.ptomm(s.editorRadiusYPx));
             }
             break;
         case kShapeCircle:
@@ -431,15 +429,6 @@ void ShapeGroup::sideNumberChanged(int value) {
     }
 }
 
-void ShapeGroup::setRectangleSides(double a, double b) {
-    // Clockwise on the screen from the top-left corner.
-    SealState& s = context_.state;
-    s.outlineSides[1] = {-a, -b, a, -b};
-    s.outlineSides[2] = {a, -b, a, b};
-    s.outlineSides[3] = {a, b, -a, b};
-    s.outlineSides[4] = {-a, b, -a, -b};
-}
-
 void ShapeGroup::startFieldChanged(bool yField) {
     SealState& s = context_.state;
     if (s.shapeKind == kShapeNone) return;
@@ -461,16 +450,11 @@ void ShapeGroup::startFieldChanged(bool yField) {
     default:
         break;
     }
-    if (s.shapeKind == kShapeRectangle) setRectangleSides(s.radiusX, s.radiusY);
+    if (s.shapeKind == kShapeRectangle) placeRectangle(s.outlineSides, s.radiusX, s.radiusY);
     if (s.shapeKind == kShapeRegularPolygon) {
         // Numbered from the top vertex, unlike the sides the mouse makes.
-        const int n = s.cornerCount;
-        for (int k = 1; k <= n && k <= kMaxSides; ++k) {
-            const QPointF from = polygonVertex(s.radius, k - 1, n);
-            const QPointF to = polygonVertex(s.radius, k, n);
-            s.outlineSides[k] = {from.x(), from.y(), to.x(), to.y()};
-        }
-        s.sideCount = n;
+        placeRegularPolygon(s.outlineSides, s.radius, s.cornerCount, 0);
+        s.sideCount = s.cornerCount;
     }
     if (s.shapeKind == kShapePolyline) {
         const int side = sideNumber_->value();

@@ -40,9 +40,14 @@ class ShapeGroup : public QGroupBox {
 
     // checkinst: arranges the fields for the outline kind.
     void checkinst();
-    // Enables or disables the radius fields and their steppers (enabled after a
-    // design was read, unless the outline is a polyline).
+    // The outline editor and the fields show the design's outline (clearform,
+    // showform, checkinst), after a design was read.
+    void showOutline();
+    // Enables or disables the radius fields and their steppers.
     void enableRadiusFields(bool enabled);
+    // After a design was read the radius fields are enabled, unless the outline
+    // is a polyline (checkinst has set them for it).
+    void enableRadiusFieldsUnlessPolyline();
     // Lets spinedit2 take whatever side number or corner count a design file
     // holds, instead of clamping it to the range the previous outline left.
     void openSideNumberRange();
@@ -63,8 +68,7 @@ class ShapeGroup : public QGroupBox {
     void sideNumberChanged(int value);   // spinedit2Change
     void startFieldChanged(bool yField); // Edit6Change, Edit7Change
     void endFieldChanged(bool yField);   // Edit8Change, Edit9Change
-    void setRectangleSides(double a, double b);
-    void redrawEditor(); // clearform, showform
+    void redrawEditor();                 // clearform, showform
     void setSideNumberRange(int minimum, int maximum);
     void setFieldText(QLineEdit* field, double value);
 

@@ -62,14 +62,16 @@ SheetGroup::SheetGroup(EditorContext& context, FinishingCommands& finishing, QWi
                     QStringLiteral("Размещение по Y"), 3);
     resize(kFieldsLeft + captionWidth + 4, kHeight);
     // The sheet fields only redraw the thumbnail; nothing of the seal changes.
-    bindField(*widthField_, ControlId::SheetWidthEdit, context, [this] { sheetSized(); });
-    bindField(*heightField_, ControlId::SheetHeightEdit, context, [this] { sheetSized(); });
-    bindField(*xField_, ControlId::SealPosXEdit, context, [this] { showcr(); });
-    bindField(*yField_, ControlId::SealPosYEdit, context, [this] { showcr(); });
+    FollowUps followUps;
+    followUps.define(AfterChange::SheetSize, [this] { sheetSized(); });
+    followUps.define(AfterChange::SealPlace, [this] { showcr(); });
+    bindField(*widthField_, ControlId::SheetWidthEdit, context, followUps);
+    bindField(*heightField_, ControlId::SheetHeightEdit, context, followUps);
+    bindField(*xField_, ControlId::SealPosXEdit, context, followUps);
+    bindField(*yField_, ControlId::SealPosYEdit, context, followUps);
 
-    // Only chooses the printing path; nothing to redraw.
-    exMethod_ = makeCheckBox(ControlId::ExPrintingCheckBox, QStringLiteral("EX-метод"), context,
-                             this, [] {});
+    exMethod_ =
+        makeCheckBox(ControlId::ExPrintingCheckBox, QStringLiteral("EX-метод"), context, this);
     exMethod_->setGeometry(8, 124, 110, 20);
 
     auto* printButton = new QToolButton(this);

@@ -51,9 +51,12 @@ class SheetGroup : public QGroupBox {
     // Sizes the thumbnail to the sheet, centred in its area; true when its size
     // in pixels changed.
     bool fitThumbnail();
-    void sheetSized();               // steps 3-4 of LabeledEdit18Change / LabeledEdit19Change
+    // The rest of LabeledEdit18Change, LabeledEdit19Change: the thumbnail
+    // follows the sheet's size.
+    void sheetSized();
     void thumbnailResized();         // Panel7Resize
     void thumbnailClicked(QPoint p); // Panel7MouseUp
+    // showcr: puts the crosshair at the seal's place on the sheet.
     void showcr();
     const QImage* finalSeal() const;
 

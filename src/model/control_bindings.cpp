@@ -69,6 +69,7 @@ ControlBinding wholeField(ControlId id, const char* name, Scope scope,
     b.text = TextForm::Whole;
     b.handler = Handler::Pattern;
     b.correction = correction;
+    b.after = AfterChange::Redraw;
     return b;
 }
 ControlBinding stepper(ControlId id, const char* name, ControlId field, Stepper kind,
@@ -96,23 +97,30 @@ ControlBinding flagControl(ControlId id, const char* name, ControlKind kind, Sco
                            ValueRef (*value)(SealState&)) {
     return ControlBinding{id, name, kind, ValueType::Flag, scope, value};
 }
+// A check box, track bar or colour panel stores its value and arms the redraw.
+ControlBinding commonHandler(ControlBinding b) {
+    b.handler = Handler::Pattern;
+    b.after = AfterChange::Redraw;
+    return b;
+}
 ControlBinding checkBox(ControlId id, const char* name, Scope scope,
                         ValueRef (*value)(SealState&)) {
-    return flagControl(id, name, ControlKind::CheckBox, scope, value);
+    return commonHandler(flagControl(id, name, ControlKind::CheckBox, scope, value));
 }
 ControlBinding toggle(ControlId id, const char* name, Scope scope, ValueRef (*value)(SealState&)) {
     return flagControl(id, name, ControlKind::ToggleButton, scope, value);
 }
 ControlBinding colourPanel(ControlId id, const char* name, Scope scope,
                            ValueRef (*value)(SealState&)) {
-    return ControlBinding{id, name, ControlKind::ColourPanel, ValueType::Whole, scope, value};
+    return commonHandler(
+        ControlBinding{id, name, ControlKind::ColourPanel, ValueType::Whole, scope, value});
 }
 ControlBinding trackBar(ControlId id, const char* name, ValueRef (*value)(SealState&), int32_t low,
                         int32_t high) {
     ControlBinding b{id, name, ControlKind::TrackBar, ValueType::Whole, Scope::Design, value};
     b.low = low;
     b.high = high;
-    return b;
+    return commonHandler(b);
 }
 ControlBinding sizeDisplay(ControlId id, const char* name, Scope scope,
                            double (*display)(const SealState&)) {
@@ -127,8 +135,14 @@ ControlBinding restored(ControlBinding b) {
     b.restoredFromControl = true;
     return b;
 }
-ControlBinding own(ControlBinding b, AfterChange after = AfterChange::Redraw) {
+// A control whose page writes its handler: what follows is that handler's.
+ControlBinding own(ControlBinding b) {
     b.handler = Handler::Own;
+    b.after = AfterChange::Nothing;
+    return b;
+}
+// A common handler followed by something other than the redraw.
+ControlBinding followedBy(ControlBinding b, AfterChange after) {
     b.after = after;
     return b;
 }
@@ -142,6 +156,7 @@ ControlBinding textForm(ControlBinding b, TextForm form) {
 }
 ControlBinding noHandler(ControlBinding b) {
     b.handler = Handler::None;
+    b.after = AfterChange::Nothing;
     return b;
 }
 ControlBinding ignoringEmpty(ControlBinding b) {
@@ -158,7 +173,6 @@ ControlBinding spinEdit(ControlId id, const char* name, ValueRef (*value)(SealSt
     b.low = low;
     b.high = high;
     b.handler = Handler::Own;
-    b.after = AfterChange::OutlineEditor;
     return b;
 }
 
@@ -185,8 +199,9 @@ std::vector<ControlBinding> buildTable() {
                    C::BelowOneToOne),
         upDown(FramePictureCountUpDown, "UpDown5", FramePictureCountEdit, S::Design,
                MORVI_REF(s.frameStyle.pictureCount), 1, 1000),
-        restored(checkBox(PictureFrameCheckBox, "CheckBox1", S::Design,
-                          MORVI_REF(s.controls.pictureFrame))),
+        // CheckBox1Click switches the frame's panels.
+        restored(own(checkBox(PictureFrameCheckBox, "CheckBox1", S::Design,
+                              MORVI_REF(s.controls.pictureFrame)))),
         checkBox(FrameEvenCheckBox, "CheckBox2", S::Design, MORVI_REF(s.frameStyle.even)),
         checkBox(FramePerSideCheckBox, "CheckBox7", S::Design, MORVI_REF(s.frameStyle.perSide)),
         colourPanel(FrameColourPanel, "Panel3", S::Design, MORVI_REF(s.frameColour)),
@@ -195,24 +210,20 @@ std::vector<ControlBinding> buildTable() {
         spinEdit(SealSizeSpinEdit, "SpinEdit1", MORVI_REF(s.sealSizeMm), 1, 200),
         spinEdit(CornerCountSpinEdit, "spinedit2", MORVI_REF(s.cornerCount), 3, 100),
         own(realField(
-                RadiusEdit, "Edit6", S::Design, [](SealState& s) { return outlineField(s, 0); },
-                C::Absolute),
-            A::OutlineEditor),
+            RadiusEdit, "Edit6", S::Design, [](SealState& s) { return outlineField(s, 0); },
+            C::Absolute)),
         stepper(RadiusStepper, "UpDown6", RadiusEdit, Stepper::Incr),
         own(realField(
-                RadiusYEdit, "Edit7", S::Design, [](SealState& s) { return outlineField(s, 1); },
-                C::Absolute),
-            A::OutlineEditor),
+            RadiusYEdit, "Edit7", S::Design, [](SealState& s) { return outlineField(s, 1); },
+            C::Absolute)),
         stepper(RadiusYStepper, "UpDown7", RadiusYEdit, Stepper::Incr),
         own(realField(
-                SideX2Edit, "Edit8", S::Design, [](SealState& s) { return outlineField(s, 2); },
-                C::None),
-            A::OutlineEditor),
+            SideX2Edit, "Edit8", S::Design, [](SealState& s) { return outlineField(s, 2); },
+            C::None)),
         stepper(SideX2Stepper, "UpDown8", SideX2Edit, Stepper::Incr),
         own(realField(
-                SideY2Edit, "Edit9", S::Design, [](SealState& s) { return outlineField(s, 3); },
-                C::None),
-            A::OutlineEditor),
+            SideY2Edit, "Edit9", S::Design, [](SealState& s) { return outlineField(s, 3); },
+            C::None)),
         stepper(SideY2Stepper, "UpDown9", SideY2Edit, Stepper::Incr),
         realField(OutlineThicknessEdit, "LabeledEdit13", S::Design, MORVI_REF(s.outlineThickness),
                   C::NegativeToZero, true),
@@ -251,15 +262,15 @@ std::vector<ControlBinding> buildTable() {
         own(upDown(RingStarUpDown, "UpDown20", ControlId::Count, S::ShownRing,
                    MORVI_REF(shownRing(s).starKind), 1, kStarCount)),
         own(counted(upDown(RingSelectorUpDown, "UpDown21", ControlId::Count, S::Design,
-                           MORVI_REF(s.selectedRing), 1, kRingCount)),
-            A::Nothing),
+                           MORVI_REF(s.selectedRing), 1, kRingCount))),
         own(textForm(ControlBinding{RingPlacementComboBox, "ComboBox1", ControlKind::ComboBox,
                                     ValueType::Whole, S::ShownRing,
                                     MORVI_REF(shownRing(s).placement)},
                      TextForm::Placement)),
         checkBox(RingInverseCheckBox, "CheckBox5", S::ShownRing, MORVI_REF(shownRing(s).inverse)),
-        checkBox(RingUnderlineFromPicturesCheckBox, "CheckBox6", S::ShownRing,
-                 MORVI_REF(shownRing(s).underlineFromPictures)),
+        // CheckBox6Click shows the picture underline's controls.
+        own(checkBox(RingUnderlineFromPicturesCheckBox, "CheckBox6", S::ShownRing,
+                     MORVI_REF(shownRing(s).underlineFromPictures))),
         checkBox(RingUnderlinePerSideCheckBox, "CheckBox8", S::ShownRing,
                  MORVI_REF(shownRing(s).underline.perSide)),
         checkBox(RingUnderlineEvenCheckBox, "CheckBox9", S::ShownRing,
@@ -270,15 +281,19 @@ std::vector<ControlBinding> buildTable() {
         // its check box, so the box decides when a file is read.
         restored(
             checkBox(MinimalMarginCheckBox, "CheckBox3", S::Design, MORVI_REF(s.minimalMargin))),
-        checkBox(AutoDistributeCheckBox, "CheckBox4", S::Design, MORVI_REF(s.autoDistribute)),
+        // CheckBox4Click shows or hides the letter spacing.
+        own(checkBox(AutoDistributeCheckBox, "CheckBox4", S::Design, MORVI_REF(s.autoDistribute))),
         realField(RingLetterSpacingEdit, "Edit10", S::Design, MORVI_REF(s.ringLetterSpacing),
                   C::NegativeToZero),
         stepper(RingLetterSpacingStepper, "UpDown10", RingLetterSpacingEdit, Stepper::Incr2),
         checkBox(SplitBySidesCheckBox, "CheckBox10", S::Design, MORVI_REF(s.splitBySides)),
-        restored(checkBox(CornerStarsCheckBox, "CheckBox11", S::Design,
-                          MORVI_REF(s.controls.cornerStars))),
-        restored(checkBox(AngleQuotesCheckBox, "CheckBox14", S::Design,
-                          MORVI_REF(s.controls.angleQuotes))),
+        // Hidden; its tick only travels with the design.
+        restored(followedBy(checkBox(CornerStarsCheckBox, "CheckBox11", S::Design,
+                                     MORVI_REF(s.controls.cornerStars)),
+                            A::Nothing)),
+        // CheckBox14Click runs the three editors' change handlers.
+        restored(own(checkBox(AngleQuotesCheckBox, "CheckBox14", S::Design,
+                              MORVI_REF(s.controls.angleQuotes)))),
 
         // Fonts.
         own(textForm(ControlBinding{RingFontNameBox, "FontName", ControlKind::TextField,
@@ -286,8 +301,7 @@ std::vector<ControlBinding> buildTable() {
                                     MORVI_REF(ringFormat(s).faceName)},
                      TextForm::Plain)),
         own(wholeField(RingFontSizeBox, "FontSize", S::RingTextFormat,
-                       MORVI_REF(ringFormat(s).sizePt), C::None),
-            A::SizeDisplay),
+                       MORVI_REF(ringFormat(s).sizePt), C::None)),
         upDown(RingFontSizeUpDown, "UpDown14", RingFontSizeBox, S::RingTextFormat,
                MORVI_REF(ringFormat(s).sizePt), 1, 300),
         own(toggle(RingBoldButton, "BoldButton", S::RingTextFormat, MORVI_REF(ringFormat(s).bold))),
@@ -297,7 +311,7 @@ std::vector<ControlBinding> buildTable() {
                                 MORVI_REF(s.ringMmPerPoint), C::NotPositiveToTenth, true,
                                 A::SizeDisplay)),
         stepper(RingMmPerPointStepper, "UpDown16", RingMmPerPointEdit, Stepper::Incr2, 0,
-                A::SizeDisplay),
+                A::SizeDisplayOnly),
         sizeDisplay(RingSizeMmEdit, "Edit12", S::RingTextFormat,
                     [](const SealState& s) {
                         return ringFormat(const_cast<SealState&>(s)).sizePt * s.ringMmPerPoint;
@@ -307,8 +321,7 @@ std::vector<ControlBinding> buildTable() {
                                     MORVI_REF(centreFormat(s).faceName)},
                      TextForm::Plain)),
         own(wholeField(CentreFontSizeBox, "Fontsizec", S::CentreTextFormat,
-                       MORVI_REF(centreFormat(s).sizePt), C::None),
-            A::SizeDisplay),
+                       MORVI_REF(centreFormat(s).sizePt), C::None)),
         upDown(CentreFontSizeUpDown, "UpDown23", CentreFontSizeBox, S::CentreTextFormat,
                MORVI_REF(centreFormat(s).sizePt), 1, 300),
         own(toggle(CentreBoldButton, "SpeedButton11", S::CentreTextFormat,
@@ -318,7 +331,7 @@ std::vector<ControlBinding> buildTable() {
         realField(CentreMmPerPointEdit, "Edit15", S::Design, MORVI_REF(s.centreMmPerPoint),
                   C::NotPositiveToTenth, true, A::SizeDisplay),
         stepper(CentreMmPerPointStepper, "UpDown24", CentreMmPerPointEdit, Stepper::Incr2, 0,
-                A::SizeDisplay),
+                A::SizeDisplayOnly),
         sizeDisplay(CentreSizeMmEdit, "Edit16", S::CentreTextFormat,
                     [](const SealState& s) {
                         return s.controls.centreText.typingFormat.sizePt * s.centreMmPerPoint;
@@ -342,10 +355,10 @@ std::vector<ControlBinding> buildTable() {
 
         // Centre pictures: the shown slot.
         own(counted(upDown(PictureSelectorUpDown, "UpDown32", ControlId::Count, S::Design,
-                           MORVI_REF(s.selectedPicture), 1, kCentrePicCount)),
-            A::Nothing),
-        checkBox(PictureShownCheckBox, "CheckBox12", S::ShownPicture,
-                 MORVI_REF(s.centrePicShown[shownSlot(s)])),
+                           MORVI_REF(s.selectedPicture), 1, kCentrePicCount))),
+        // CheckBox12Click shows or hides the slot's controls.
+        own(checkBox(PictureShownCheckBox, "CheckBox12", S::ShownPicture,
+                     MORVI_REF(s.centrePicShown[shownSlot(s)]))),
         checkBox(PictureAutoSizeCheckBox, "CheckBox13", S::ShownPicture,
                  MORVI_REF(s.centrePicAutoSize[shownSlot(s)])),
         colourPanel(PictureColourPanel, "Panel5", S::ShownPicture,
@@ -381,57 +394,70 @@ std::vector<ControlBinding> buildTable() {
 
         // Sheet placement.
         realField(SheetWidthEdit, "LabeledEdit18", S::Design, MORVI_REF(s.sheetWidthCm),
-                  C::BelowOneToOne, true, A::SheetView),
+                  C::BelowOneToOne, true, A::SheetSize),
         stepper(SheetWidthStepper, "UpDown35", SheetWidthEdit, Stepper::Incr3, 1000),
         realField(SheetHeightEdit, "LabeledEdit19", S::Design, MORVI_REF(s.sheetHeightCm),
-                  C::BelowOneToOne, true, A::SheetView),
+                  C::BelowOneToOne, true, A::SheetSize),
         stepper(SheetHeightStepper, "UpDown36", SheetHeightEdit, Stepper::Incr3, 1000),
         realField(SealPosXEdit, "LabeledEdit20", S::Design, MORVI_REF(s.sealPosXCm),
-                  C::NegativeToZero, true, A::SheetView),
+                  C::NegativeToZero, true, A::SealPlace),
         stepper(SealPosXStepper, "UpDown37", SealPosXEdit, Stepper::Incr3, 1000),
         realField(SealPosYEdit, "LabeledEdit21", S::Design, MORVI_REF(s.sealPosYCm),
-                  C::NegativeToZero, true, A::SheetView),
+                  C::NegativeToZero, true, A::SealPlace),
         stepper(SealPosYStepper, "UpDown38", SealPosYEdit, Stepper::Incr3, 1000),
 
         // Final bitmap, viewer and effects.
+        // Edit13Change and UpDown22Click: the resolution of the final seal, which
+        // only "Создать" reads.
         own(wholeField(ResolutionEdit, "Edit13", S::Design, MORVI_REF(s.controls.resolutionPx),
-                       C::None),
-            A::Nothing),
+                       C::None)),
         restored(own(upDown(ResolutionUpDown, "UpDown22", ControlId::Count, S::Design,
-                            MORVI_REF(s.controls.resolutionPx), 250, 2800),
-                     A::Nothing)),
+                            MORVI_REF(s.controls.resolutionPx), kMinFinalSide, kMaxFinalSide))),
         restored(own(toggle(ViewerOneToOneButton, "SpeedButton17", S::Design,
-                            MORVI_REF(s.controls.viewerOneToOne)),
-                     A::Nothing)),
+                            MORVI_REF(s.controls.viewerOneToOne)))),
         restored(own(toggle(PreviewButton, "SpeedButton35", S::Design,
-                            MORVI_REF(s.controls.previewButtonDown)),
-                     A::Nothing)),
+                            MORVI_REF(s.controls.previewButtonDown)))),
+        // Made and handled by their pages: the brightness only stores its position (the
+        // pictures loaded next use it), the ink sliders mix the ink colour.
+        restored(own(
+            trackBar(BrightnessTrackBar, "TrackBar1", MORVI_REF(s.controls.brightness), 0, 254))),
+        restored(own(trackBar(InkRedTrackBar, "TrackBar2", MORVI_REF(s.controls.inkRed), 0, 255))),
         restored(
-            trackBar(BrightnessTrackBar, "TrackBar1", MORVI_REF(s.controls.brightness), 0, 254)),
-        restored(trackBar(InkRedTrackBar, "TrackBar2", MORVI_REF(s.controls.inkRed), 0, 255)),
-        restored(trackBar(InkGreenTrackBar, "TrackBar3", MORVI_REF(s.controls.inkGreen), 0, 255)),
-        restored(trackBar(InkBlueTrackBar, "TrackBar4", MORVI_REF(s.controls.inkBlue), 0, 255)),
-        wholeField(RotationEdit, "Edit14", S::Design, MORVI_REF(s.controls.rotationDeg), C::None),
+            own(trackBar(InkGreenTrackBar, "TrackBar3", MORVI_REF(s.controls.inkGreen), 0, 255))),
+        restored(
+            own(trackBar(InkBlueTrackBar, "TrackBar4", MORVI_REF(s.controls.inkBlue), 0, 255))),
+        // The effects' settings change nothing of the seal until their command runs.
+        followedBy(wholeField(RotationEdit, "Edit14", S::Design, MORVI_REF(s.controls.rotationDeg),
+                              C::None),
+                   A::Nothing),
         restored(upDown(RotationUpDown, "UpDown39", RotationEdit, S::Design,
                         MORVI_REF(s.controls.rotationDeg), -360, 360)),
-        checkBox(RotationSmearCheckBox, "CheckBox17", S::Design,
-                 MORVI_REF(s.controls.rotationSmear)),
-        wholeField(CorrectionLinesEdit, "Edit17", S::Design, MORVI_REF(s.controls.correctionLines),
-                   C::None),
+        followedBy(checkBox(RotationSmearCheckBox, "CheckBox17", S::Design,
+                            MORVI_REF(s.controls.rotationSmear)),
+                   A::Nothing),
+        followedBy(wholeField(CorrectionLinesEdit, "Edit17", S::Design,
+                              MORVI_REF(s.controls.correctionLines), C::None),
+                   A::Nothing),
         restored(upDown(CorrectionLinesUpDown, "UpDown40", CorrectionLinesEdit, S::Design,
                         MORVI_REF(s.controls.correctionLines), 1, 10000)),
-        wholeField(SmearToleranceEdit, "Edit18", S::Design, MORVI_REF(s.controls.smearTolerance),
-                   C::None),
+        followedBy(wholeField(SmearToleranceEdit, "Edit18", S::Design,
+                              MORVI_REF(s.controls.smearTolerance), C::None),
+                   A::Nothing),
         restored(upDown(SmearToleranceUpDown, "UpDown41", SmearToleranceEdit, S::Design,
                         MORVI_REF(s.controls.smearTolerance), 1, 20)),
-        toggle(CorrectionBlurButton, "SpeedButton28", S::Design, MORVI_REF(s.correctionBlur)),
-        inverted(toggle(CorrectionInaccuracyButton, "SpeedButton29", S::Design,
-                        MORVI_REF(s.correctionBlur))),
+        // SpeedButton28Click, SpeedButton29Click: the correction mode.
+        own(toggle(CorrectionBlurButton, "SpeedButton28", S::Design, MORVI_REF(s.correctionBlur))),
+        own(inverted(toggle(CorrectionInaccuracyButton, "SpeedButton29", S::Design,
+                            MORVI_REF(s.correctionBlur)))),
         own(ControlBinding{ClickActionComboBox, "ComboBox2", ControlKind::ComboBox,
-                           ValueType::Whole, S::Design, MORVI_REF(s.controls.clickAction)},
+                           ValueType::Whole, S::Design, MORVI_REF(s.controls.clickAction)}),
+        // Only chooses the printing path.
+        followedBy(
+            checkBox(ExPrintingCheckBox, "CheckBox16", S::Design, MORVI_REF(s.controls.exPrinting)),
             A::Nothing),
-        checkBox(ExPrintingCheckBox, "CheckBox16", S::Design, MORVI_REF(s.controls.exPrinting)),
-        checkBox(DemoCheckBox, "CheckBox15", S::Design, MORVI_REF(s.controls.demo)),
+        // Hidden and made by no page: its tick only travels with the design.
+        followedBy(checkBox(DemoCheckBox, "CheckBox15", S::Design, MORVI_REF(s.controls.demo)),
+                   A::Nothing),
     };
     return t;
 }

@@ -10,10 +10,12 @@
 // parse the text as the row's value type (a text that is not a number gives the
 // conversion error and changes nothing), store the number, correct the stored
 // value (`correction`), rewrite the text in canonical form when `rewritesText`,
-// then do `after` (usually arm the redraw).
+// then do `after` (usually arm the redraw). The window's bindings carry out
+// what a row declares; a control with rules of its own says so (`handler`).
 #include "model/seal_state.h"
 
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -214,22 +216,29 @@ enum class Correction : uint8_t {
     Absolute            // the absolute value is stored (the radii)
 };
 
-// How a field's change is handled.
+// How a control's change is handled.
 enum class Handler : uint8_t {
-    None,    // the control is not typed into (a display, a stepper, a panel)
-    Pattern, // the common field pattern described above
-    Own      // rules of its own (the outline fields, the font size boxes, Edit13, ...)
+    None,    // no handler: a display, an up-down (its field's handler runs)
+    Pattern, // the common one of its kind, run by its binding: a field's pattern
+             // described above, a check box, track bar or colour panel storing its
+             // value; then `after`
+    Own      // rules of its own, written by its page (the outline fields, the font
+             // size boxes, Edit13, the check boxes that show or hide controls, ...)
 };
 
-// What a field's handler does after storing (and correcting) the value.
+// What a control's common handler, or a stepper after its field's handler,
+// does after storing the value; the page carries it out. Rows with no common
+// handler declare Nothing: what they do is their own handler's.
 enum class AfterChange : uint8_t {
-    Redraw,        // arm the delayed redraw
-    FrameSample,   // redraw the frame sample, which arms the redraw
-    SizeDisplay,   // show the size in millimetres, then arm the redraw
-    OutlineEditor, // rebuild the outline and redraw the outline editor
-    SheetView,     // move the sheet view only; no redraw
-    Nothing
+    Redraw,          // arm the delayed redraw
+    FrameSample,     // redraw the frame sample, which arms the redraw
+    SizeDisplay,     // show the size in millimetres, then arm the redraw
+    SizeDisplayOnly, // show the size in millimetres (a stepper, after its field's)
+    SheetSize,       // fit the sheet thumbnail to the sheet; no redraw
+    SealPlace,       // move the crosshair to the seal's place on the sheet; no redraw
+    Nothing          // the last kind
 };
+constexpr size_t kAfterChangeKinds = static_cast<size_t>(AfterChange::Nothing) + 1;
 
 // The 0.1 stepper that an up-down without a field of its own runs on its field.
 enum class Stepper : uint8_t {
@@ -271,12 +280,13 @@ struct ControlBinding {
     // A toggle button that shows the negation of its flag.
     bool inverted = false;
 
-    // Fields: how a change is handled.
+    // How a change is handled; the correction, rewrite and empty text are a
+    // field's.
     Handler handler = Handler::None;
     Correction correction = Correction::None;
     bool rewritesText = false;
     bool ignoresEmptyText = false;
-    AfterChange after = AfterChange::Redraw;
+    AfterChange after = AfterChange::Nothing;
 
     // The value lives only in the control (ControlSettings) or the control
     // decides it (minimalMargin follows CheckBox3): reading a parameter file

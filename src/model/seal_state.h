@@ -68,6 +68,11 @@ constexpr int kCentrePicCount = 5; // centre-picture slots 1..5
 constexpr int kStarCount = 17;     // star glyphs 1..17
 constexpr int kCharsetCount = 20;  // charset list entries 0..19
 
+// The side of the final seal bitmap, pixels: its range and the start-up value.
+constexpr int32_t kMinFinalSide = 250;
+constexpr int32_t kMaxFinalSide = 2800;
+constexpr int32_t kDefaultFinalSide = 1000;
+
 // Settings that in the editor window live only in its controls. The renderer
 // and the finishing stage read them here; the editor keeps them in step with
 // its controls, and the parameter file stores those that it stores (the
@@ -79,10 +84,10 @@ struct ControlSettings {
     int32_t inkRed = 0, inkGreen = 0, inkBlue = 0; // TrackBar2..4
     RichText upperText;                            // Editor1 "Верхние строки"
     RichText lowerText;                            // Editor2 "Нижние строки"
-    RichText centreText;      // editorc "Строки в центре печати"
-    bool angleQuotes = false; // CheckBox14 "Угловые кавычки"
-    int32_t resolutionPx = 1000; // UpDown22/Edit13 "Разрешение в пикселях", 250..2800
-    bool viewerOneToOne = false;    // SpeedButton17 "+"
+    RichText centreText;                      // editorc "Строки в центре печати"
+    bool angleQuotes = false;                 // CheckBox14 "Угловые кавычки"
+    int32_t resolutionPx = kDefaultFinalSide; // UpDown22/Edit13 "Разрешение в пикселях"
+    bool viewerOneToOne = false;              // SpeedButton17 "+"
     bool previewButtonDown = false; // SpeedButton35 "Предварительный просмотр"
     int32_t rotationDeg = 0;        // UpDown39/Edit14 "Угол поворота", -360..360
     bool rotationSmear = false;     // CheckBox17 "С размытием" (not stored)

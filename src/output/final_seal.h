@@ -10,15 +10,12 @@
 
 namespace morvi {
 
-constexpr int32_t kMinFinalSide = 250;
-constexpr int32_t kMaxFinalSide = 2800;
-constexpr int32_t kDefaultFinalSide = 1000;
-
-// Replaces bitmap by an n x n Format_RGB16 bitmap (n brought into 250..2800)
-// with the seal drawn in it, the progress of the long stages going to host's
-// status bar. The caller has checked that the outline is set. The result says
-// whether a seal was drawn (not for an outline of sides that has no side: the
-// bitmap is then white) and carries what the caller stores.
+// Replaces bitmap by an n x n Format_RGB16 bitmap (n brought into
+// kMinFinalSide..kMaxFinalSide) with the seal drawn in it, the progress of the
+// long stages going to host's status bar. The caller has checked that the
+// outline is set. The result says whether a seal was drawn (not for an outline
+// of sides that has no side: the bitmap is then white) and carries what the
+// caller stores.
 RenderResult renderFinalSeal(const SealState& design, RenderHost* host, int32_t n, QImage& bitmap);
 
 } // namespace morvi
