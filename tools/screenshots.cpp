@@ -1,4 +1,4 @@
-// Writes a PNG picture of each page of the main window, and of the start-up
+// Writes a PNG picture of each page of the main window, and of the sample
 // seal as the preview renders it, into a folder (docs/screenshots by default);
 // then the preview window, and the last page again once the final seal has
 // been made and given inaccuracy lines from the top left (the pictures of the
@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QLocale>
@@ -43,8 +44,9 @@ morvi::RichText sampleText(std::initializer_list<const char*> lines, const char*
     return text;
 }
 
-// A sample design typed into the text pages: two rings and two centre lines,
-// ring 1 underlined.
+// A sample design typed into the start-up one: two rings and two centre lines,
+// ring 1 underlined, and the coat of arms of slot 1 switched off so that the
+// centre text stands alone, as on an ordinary company seal.
 void fillSampleDesign(morvi::MainWindow& window) {
     window.ringTextsPage().upperEditor().setRichText(
         sampleText({"ОБЩЕСТВО С ОГРАНИЧЕННОЙ ОТВЕТСТВЕННОСТЬЮ", "* ДЛЯ ДОКУМЕНТОВ *"},
@@ -55,6 +57,8 @@ void fillSampleDesign(morvi::MainWindow& window) {
         sampleText({"ООО", "«РОГА И КОПЫТА»"}, "Liberation Sans", 5, true));
     if (auto* thickness = window.findChild<QLineEdit*>(QStringLiteral("LabeledEdit5")))
         thickness->setText(QLocale().toString(0.3)); // typed as the user's locale writes it
+    auto* arms = window.findChild<QCheckBox*>(QStringLiteral("CheckBox12"));
+    if (arms && arms->isChecked()) arms->click(); // as the user unticks it
 }
 
 } // namespace
@@ -92,7 +96,7 @@ int main(int argc, char* argv[]) {
         std::printf("%s\n", qPrintable(file));
     }
 
-    // The start-up seal, rendered as the preview does, at a size that shows it.
+    // The sample seal, rendered as the preview does, at a size that shows it.
     QImage seal(400, 400, QImage::Format_RGB32);
     morvi::raster::fillWhite(seal);
     std::make_unique<morvi::Renderer>(state)->drawSeal(seal, false);

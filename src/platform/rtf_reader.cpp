@@ -52,7 +52,7 @@ struct GroupState {
     bool underline = false;
     bool strike = false;
     int colour = -1; // colour-table index; -1: auto, the ink colour
-    int uc = 1;     // how many characters after \uN stand in for it
+    int uc = 1;      // how many characters after \uN stand in for it
 
     bool sameFormat(const GroupState& o) const {
         return font == o.font && halfPoints == o.halfPoints && bold == o.bold &&
