@@ -38,8 +38,13 @@ QImage scatteredInk(int n, uint32_t seed) {
     QImage image = white(n, n, kFinal);
     RandomGenerator random(seed);
     const TColor inks[] = {0, makeTColor(200, 0, 0), makeTColor(0, 0, 160)};
-    for (int k = 0; k < n * n / 4; ++k)
-        raster::setPixel(image, random.next(n), random.next(n), inks[random.next(3)]);
+    for (int k = 0; k < n * n / 4; ++k) {
+        // Drawn in this order, which the recorded results rely on.
+        const TColor ink = inks[random.next(3)];
+        const int y = random.next(n);
+        const int x = random.next(n);
+        raster::setPixel(image, x, y, ink);
+    }
     return image;
 }
 
@@ -259,8 +264,13 @@ QImage ringsAndSpokes(int n, bool negative, int inkCount = 3) {
                 raster::setPixel(image, x, y, inks((x / 13) % 3));
         }
     RandomGenerator random(17);
-    for (int k = 0; k < n; ++k)
-        raster::setPixel(image, random.next(n), random.next(n), inks(random.next(3)));
+    for (int k = 0; k < n; ++k) {
+        // Drawn in this order, which the recorded results rely on.
+        const TColor ink = inks(random.next(3));
+        const int y = random.next(n);
+        const int x = random.next(n);
+        raster::setPixel(image, x, y, ink);
+    }
     Progress none;
     if (negative) negativeSeal(image, none);
     return image;
