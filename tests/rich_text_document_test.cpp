@@ -1,5 +1,6 @@
 #include "platform/rich_text_document.h"
 #include "support/gui_test_environment.h"
+#include "support/rich_texts.h"
 
 #include <QFont>
 #include <QImage>
@@ -13,6 +14,8 @@
 
 namespace morvi {
 namespace {
+
+using testing_support::paragraphTexts;
 
 CharFormat font(const char* face, int charset, int sizePt, TColor colour = 0, bool bold = false,
                 bool italic = false, bool underline = false, bool strike = false) {
@@ -46,12 +49,6 @@ RichText text(std::vector<std::pair<const char*, CharFormat>> paragraphs,
 std::vector<QString> blocks(const QTextDocument& doc) {
     std::vector<QString> v;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) v.push_back(b.text());
-    return v;
-}
-
-std::vector<QString> texts(const RichText& t) {
-    std::vector<QString> v;
-    for (const RichParagraph& p : t.paragraphs) v.push_back(p.text());
     return v;
 }
 
@@ -164,7 +161,7 @@ TEST(RichTextDocument, ParagraphsOfAnEditedDocument) {
         doc.setPlainText(QString::fromUtf8(c.plain));
         std::vector<QString> expected;
         for (const char* p : c.paragraphs) expected.push_back(QString::fromUtf8(p));
-        EXPECT_EQ(texts(fromTextDocument(doc)), expected) << c.plain;
+        EXPECT_EQ(paragraphTexts(fromTextDocument(doc)), expected) << c.plain;
     }
 }
 
@@ -186,7 +183,7 @@ TEST(RichTextDocument, ObjectsAndBreaksAreNoCharacters) {
     image.fill(Qt::red);
     cursor.insertImage(image);
     cursor.insertText(QStringLiteral("b"));
-    EXPECT_EQ(texts(fromTextDocument(doc)), std::vector<QString>{"ab"});
+    EXPECT_EQ(paragraphTexts(fromTextDocument(doc)), std::vector<QString>{"ab"});
 
     // Characters that would split a block are left out on the way in.
     RichText t = text({{"ab", kArialCyr}});

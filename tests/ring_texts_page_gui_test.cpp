@@ -11,6 +11,7 @@
 #include "editor/ring_texts_page.h"
 #include "support/editor_fixture.h"
 #include "support/qstring_printer.h"
+#include "support/rich_texts.h"
 #include "support/typing.h"
 #include "support/widget_app.h"
 
@@ -34,13 +35,8 @@ namespace {
 
 using testing_support::EditorFixture;
 using testing_support::eventually;
+using testing_support::paragraphTexts;
 using testing_support::typeText;
-
-std::vector<QString> paragraphs(const RichText& t) {
-    std::vector<QString> v;
-    for (const RichParagraph& p : t.paragraphs) v.push_back(p.text());
-    return v;
-}
 
 class RingTextsPageTest : public EditorFixture {
   protected:
@@ -108,10 +104,10 @@ TEST_F(RingTextsPageTest, RingFontControlsActOnTheEditorEnteredLast) {
 
 TEST_F(RingTextsPageTest, EveryChangeIsStoredAndArmsTheRedraw) {
     typeText(upper, QStringLiteral("Круг"));
-    EXPECT_EQ(paragraphs(state->controls.upperText), std::vector<QString>{"Круг"});
+    EXPECT_EQ(paragraphTexts(state->controls.upperText), std::vector<QString>{"Круг"});
     EXPECT_TRUE(window->redrawDelay().firstStageRunning());
     typeText(centre, QStringLiteral("Центр"));
-    EXPECT_EQ(paragraphs(state->controls.centreText), std::vector<QString>{"Центр"});
+    EXPECT_EQ(paragraphTexts(state->controls.centreText), std::vector<QString>{"Центр"});
 }
 
 TEST_F(RingTextsPageTest, ClearEmptiesOneSideAndArmsTheRedraw) {
@@ -123,7 +119,7 @@ TEST_F(RingTextsPageTest, ClearEmptiesOneSideAndArmsTheRedraw) {
     ASSERT_FALSE(window->redrawDelay().firstStageRunning());
     control<QToolButton>("SpeedButton10")->click();
     EXPECT_TRUE(state->controls.lowerText.paragraphs.empty());
-    EXPECT_EQ(paragraphs(state->controls.upperText), (std::vector<QString>{"a", "b"}));
+    EXPECT_EQ(paragraphTexts(state->controls.upperText), (std::vector<QString>{"a", "b"}));
     EXPECT_TRUE(window->redrawDelay().firstStageRunning());
     control<QToolButton>("SpeedButton9")->click();
     EXPECT_TRUE(state->controls.upperText.paragraphs.empty());
@@ -139,21 +135,21 @@ TEST_F(RingTextsPageTest, AngleQuotesConvertTheTextsAlreadyTypedAndWhatIsTypedAf
     quotes->click();
     EXPECT_TRUE(state->controls.angleQuotes);
     // The quotation opened in ring 1 is closed in ring 2.
-    EXPECT_EQ(paragraphs(state->controls.upperText),
+    EXPECT_EQ(paragraphTexts(state->controls.upperText),
               (std::vector<QString>{"ООО «Рога", "и копыта»"}));
-    EXPECT_EQ(paragraphs(state->controls.centreText), std::vector<QString>{"«a» «b"});
+    EXPECT_EQ(paragraphTexts(state->controls.centreText), std::vector<QString>{"«a» «b"});
     EXPECT_EQ(centre->textCursor().position(), 5);
 
     typeText(lower, QStringLiteral("\"abc\""));
-    EXPECT_EQ(paragraphs(state->controls.lowerText), std::vector<QString>{"«abc»"});
+    EXPECT_EQ(paragraphTexts(state->controls.lowerText), std::vector<QString>{"«abc»"});
     typeText(lower, QStringLiteral("«x\""));
-    EXPECT_EQ(paragraphs(state->controls.lowerText), std::vector<QString>{"«abc»«x»"});
-    EXPECT_EQ(paragraphs(lower->richText()), std::vector<QString>{"«abc»«x»"});
+    EXPECT_EQ(paragraphTexts(state->controls.lowerText), std::vector<QString>{"«abc»«x»"});
+    EXPECT_EQ(paragraphTexts(lower->richText()), std::vector<QString>{"«abc»«x»"});
 
     quotes->click(); // unticking converts nothing back
     typeText(lower, QStringLiteral("\""));
-    EXPECT_EQ(paragraphs(state->controls.lowerText), std::vector<QString>{"«abc»«x»\""});
-    EXPECT_EQ(paragraphs(state->controls.centreText), std::vector<QString>{"«a» «b"});
+    EXPECT_EQ(paragraphTexts(state->controls.lowerText), std::vector<QString>{"«abc»«x»\""});
+    EXPECT_EQ(paragraphTexts(state->controls.centreText), std::vector<QString>{"«a» «b"});
 }
 
 TEST_F(RingTextsPageTest, CentreEditorSharesThePopUpMenu) {
@@ -169,8 +165,8 @@ TEST_F(RingTextsPageTest, CentreEditorSharesThePopUpMenu) {
     EXPECT_EQ(menu->target(), centre);
     menu->pasteAction()->trigger();
     menu->close();
-    EXPECT_EQ(paragraphs(state->controls.centreText), std::vector<QString>{"Рога"});
-    EXPECT_EQ(paragraphs(state->controls.upperText), std::vector<QString>{"Рога"});
+    EXPECT_EQ(paragraphTexts(state->controls.centreText), std::vector<QString>{"Рога"});
+    EXPECT_EQ(paragraphTexts(state->controls.upperText), std::vector<QString>{"Рога"});
 }
 
 // Ink pixels of the preview between two radii around its centre, in px.

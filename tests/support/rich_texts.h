@@ -1,8 +1,9 @@
 #pragma once
-// Building rich texts for tests and benchmarks.
+// Building rich texts for tests and benchmarks, and reading their paragraphs back.
 #include "platform/rich_text.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace morvi::testing_support {
@@ -47,6 +48,14 @@ inline RichText paragraphs(const std::vector<QString>& lines, const CharFormat& 
     RichText rt;
     for (const QString& line : lines) addParagraph(rt, line, {format});
     return rt;
+}
+
+// The text of each paragraph, in order: what a test compares when formats do
+// not matter.
+inline std::vector<QString> paragraphTexts(const RichText& text) {
+    std::vector<QString> v;
+    for (const RichParagraph& p : text.paragraphs) v.push_back(p.text());
+    return v;
 }
 
 } // namespace morvi::testing_support
