@@ -34,11 +34,6 @@ using testing_support::EditorFixture;
 
 class DesignFileCommandsTest : public EditorFixture {
   protected:
-    // Clicks the window's commands as the tool bar does.
-    void clickTool(const char* name) {
-        QTest::mouseClick(control<QToolButton>(name), Qt::LeftButton);
-    }
-
     // An ellipse drawn in the outline editor by a click at (x, y).
     void drawEllipse(int x, int y) {
         clickTool("SpeedButton6");

@@ -1,18 +1,22 @@
 #pragma once
 // A main window on the offscreen platform with its own design, recording
-// dialogs, a seeded random generator and short redraw delays; shared by the
-// editor's widget tests.
+// dialogs, a seeded random generator and short redraw delays, and the user's
+// clicks on its controls by name; shared by the editor's widget tests.
 #include "editor/main_window.h"
+#include "editor/up_down.h"
 #include "support/qstring_printer.h"
 #include "support/recording_dialogs.h"
 #include "support/waiting.h"
 #include "support/widget_app.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 namespace morvi::testing_support {
@@ -51,6 +55,33 @@ class EditorFixture : public ::testing::Test {
         return found;
     }
     QLineEdit* field(const char* name) { return control<QLineEdit>(name); }
+    QCheckBox* box(const char* name) { return control<QCheckBox>(name); }
+    UpDown* upDown(const char* name) { return control<UpDown>(name); }
+
+    // A mouse click on the centre of the named control, which must be a `Control`.
+    template <typename Control = QAbstractButton>
+    void click(const char* name, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(control<Control>(name), button);
+    }
+    // A tool button: the tool bar's commands and the pages' tools.
+    void clickTool(const char* name, Qt::MouseButton button = Qt::LeftButton) {
+        click<QToolButton>(name, button);
+    }
+    // The button's own click(), with no mouse event: a check box wider than
+    // its text takes no mouse click at its centre.
+    void clickDirectly(const char* name) { control<QAbstractButton>(name)->click(); }
+    // Ticks or unticks the check box with a mouse click unless it is so already.
+    void tick(const char* name, bool ticked = true) {
+        QCheckBox* ticks = box(name);
+        if (ticks->isChecked() != ticked) QTest::mouseClick(ticks, Qt::LeftButton);
+        EXPECT_EQ(ticks->isChecked(), ticked) << name;
+    }
+    // An up-down control's upper or lower arrow, and a mouse click on it.
+    QToolButton* arrow(const char* name, bool up) {
+        UpDown* stepper = upDown(name);
+        return up ? stepper->upArrow() : stepper->downArrow();
+    }
+    void step(const char* name, bool up) { QTest::mouseClick(arrow(name, up), Qt::LeftButton); }
 
     // A mouse event sent straight to `target` at (x, y) in its own coordinates
     // (QTest takes the point (0, 0) for "the widget's centre").
