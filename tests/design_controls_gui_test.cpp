@@ -20,6 +20,7 @@
 #include "support/editor_fixture.h"
 #include "support/rich_texts.h"
 #include "support/sample_designs.h"
+#include "support/typing.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -41,6 +42,7 @@ using testing_support::addParagraph;
 using testing_support::arialFormat;
 using testing_support::courierItalicFormat;
 using testing_support::EditorFixture;
+using testing_support::focusAsClicked;
 using testing_support::richText;
 using testing_support::timesBoldFormat;
 
@@ -56,8 +58,7 @@ class DesignControlsTest : public EditorFixture {
     // Enters an editor and types `text` at its end, as pasted rich text.
     void typeInto(const char* name, const RichText& text) {
         auto* editor = control<RichTextEditor>(name);
-        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
-        QApplication::sendEvent(editor, &in);
+        focusAsClicked(editor);
         editor->moveCursor(QTextCursor::End);
         QTextCursor cursor = editor->textCursor();
         insertRichText(cursor, text);

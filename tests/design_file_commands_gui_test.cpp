@@ -31,6 +31,7 @@ namespace morvi {
 namespace {
 
 using testing_support::EditorFixture;
+using testing_support::focusAsClicked;
 
 class DesignFileCommandsTest : public EditorFixture {
   protected:
@@ -51,8 +52,7 @@ class DesignFileCommandsTest : public EditorFixture {
 
     void typeUpperText(const QString& text) {
         auto* upper = control<RichTextEditor>("Editor1");
-        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
-        QApplication::sendEvent(upper, &in);
+        focusAsClicked(upper);
         upper->textCursor().insertText(text);
     }
 

@@ -22,6 +22,7 @@ namespace {
 
 using testing_support::charFormat;
 using testing_support::paragraphTexts;
+using testing_support::selectText;
 using testing_support::typeText;
 
 RichText oneParagraph(const QString& s, const CharFormat& f) {
@@ -33,15 +34,8 @@ RichText oneParagraph(const QString& s, const CharFormat& f) {
     return t;
 }
 
-void select(RichTextEditor& editor, int from, int to) {
-    QTextCursor c = editor.textCursor();
-    c.setPosition(from);
-    c.setPosition(to, QTextCursor::KeepAnchor);
-    editor.setTextCursor(c);
-}
-
 void caretAt(RichTextEditor& editor, int position) {
-    select(editor, position, position);
+    selectText(editor, position, position);
 }
 
 // ---------------------------------------------------------------------------
@@ -77,7 +71,7 @@ TEST(RichTextEditor, ReportsEveryChangeOfTextOrFormat) {
     QSignalSpy edited(&editor, &RichTextEditor::edited);
     typeText(&editor, QStringLiteral("ab"));
     EXPECT_EQ(edited.count(), 2);
-    select(editor, 0, 1);
+    selectText(editor, 0, 1);
     QTextCharFormat bold;
     bold.setFontWeight(QFont::Bold);
     editor.applyFormat(bold);
@@ -92,11 +86,11 @@ TEST(RichTextEditor, SelectionFormatIsTheFirstSelectedCharacters) {
     t.paragraphs[0].chars[1].format = charFormat("Liberation Serif", 30, 0);
     t.paragraphs[0].chars[1].format.bold = true;
     editor.setRichText(t);
-    select(editor, 1, 3); // mixed: the bold serif "б" and the plain "в"
+    selectText(editor, 1, 3); // mixed: the bold serif "б" and the plain "в"
     CharFormat expected = charFormat("Liberation Serif", 30, 0);
     expected.bold = true;
     EXPECT_EQ(editor.selectionFormat(), expected);
-    select(editor, 3, 0); // a selection made backwards starts at its lower end
+    selectText(editor, 3, 0); // a selection made backwards starts at its lower end
     EXPECT_EQ(editor.selectionFormat(), charFormat("Liberation Sans", 15, 204));
 }
 
@@ -160,7 +154,7 @@ TEST(RichTextEditor, AngleQuoteConversionKeepsFormatsAndLeavesTheCaretAfterTheLa
 TEST(RichTextEditor, AngleQuoteConversionWithNothingToConvertLeavesTheSelection) {
     RichTextEditor editor;
     editor.setRichText(oneParagraph(QStringLiteral("«a»"), charFormat("Liberation Sans", 15)));
-    select(editor, 0, 2);
+    selectText(editor, 0, 2);
     QSignalSpy edited(&editor, &RichTextEditor::edited);
     EXPECT_EQ(editor.convertAngleQuotes(), 0);
     EXPECT_EQ(edited.count(), 0);
@@ -205,8 +199,8 @@ TEST_F(EditorClipboard, CommandsActOnTheEditorWhoseMenuWasOpened) {
     t.paragraphs[0].chars[0].format.colour = makeTColor(255, 0, 0);
     upper.setRichText(t);
     lower.setRichText(oneParagraph(QStringLiteral("ab"), charFormat("Liberation Sans", 15)));
-    select(upper, 0, 2);
-    select(lower, 1, 1);
+    selectText(upper, 0, 2);
+    selectText(lower, 1, 1);
 
     openMenu(upper);
     EXPECT_EQ(menu.target(), &upper);
@@ -228,7 +222,7 @@ TEST_F(EditorClipboard, CommandsActOnTheEditorWhoseMenuWasOpened) {
     EXPECT_EQ(paragraphTexts(upper.richText()), std::vector<QString>{"га"});
     menu.close();
 
-    select(lower, 0, 2);
+    selectText(lower, 0, 2);
     openMenu(lower);
     menu.copyAction()->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("aР"));
@@ -239,13 +233,13 @@ TEST_F(EditorClipboard, CopiedParagraphBreaksArePastedAsBreaks) {
     RichText t = oneParagraph(QStringLiteral("ab"), charFormat("Liberation Sans", 15));
     t.paragraphs.push_back(t.paragraphs[0]);
     upper.setRichText(t);
-    select(upper, 1, 4); // "b", the break, "a"
+    selectText(upper, 1, 4); // "b", the break, "a"
     upper.copy();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("b\na"));
     lower.paste();
     EXPECT_EQ(paragraphTexts(lower.richText()), (std::vector<QString>{"b", "a"}));
 
-    select(upper, 1, 3); // "b" and the break after it
+    selectText(upper, 1, 3); // "b" and the break after it
     upper.copy();
     lower.setRichText(RichText{});
     lower.paste();

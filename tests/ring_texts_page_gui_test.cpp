@@ -35,7 +35,9 @@ namespace {
 
 using testing_support::EditorFixture;
 using testing_support::eventually;
+using testing_support::focusAsClicked;
 using testing_support::paragraphTexts;
+using testing_support::selectText;
 using testing_support::typeText;
 
 class RingTextsPageTest : public EditorFixture {
@@ -46,18 +48,6 @@ class RingTextsPageTest : public EditorFixture {
         upper = control<RichTextEditor>("Editor1");
         lower = control<RichTextEditor>("Editor2");
         centre = control<RichTextEditor>("editorc");
-    }
-
-    // The editor gets the focus as a click into it gives it.
-    static void enter(RichTextEditor* editor) {
-        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
-        QApplication::sendEvent(editor, &in);
-    }
-    static void select(RichTextEditor* editor, int from, int to) {
-        QTextCursor c = editor->textCursor();
-        c.setPosition(from);
-        c.setPosition(to, QTextCursor::KeepAnchor);
-        editor->setTextCursor(c);
     }
 
     RichTextEditor* upper = nullptr;
@@ -84,18 +74,18 @@ TEST_F(RingTextsPageTest, StartUpGivesEveryEditorArialFifteenAndTheUpperEditorIs
 TEST_F(RingTextsPageTest, RingFontControlsActOnTheEditorEnteredLast) {
     typeText(upper, QStringLiteral("верх"));
     typeText(lower, QStringLiteral("низ"));
-    enter(lower);
+    focusAsClicked(lower);
     EXPECT_EQ(state->activeRingEditor, 2);
-    select(lower, 0, 3);
+    selectText(*lower, 0, 3);
     // The focus moves to the size box; the lower editor stays the one acted on.
     field("FontSize")->setText(QStringLiteral("30"));
     for (const RichChar& c : state->controls.lowerText.paragraphs.at(0).chars)
         EXPECT_EQ(c.format.sizePt, 30);
     for (const RichChar& c : state->controls.upperText.paragraphs.at(0).chars)
         EXPECT_EQ(c.format.sizePt, 15);
-    enter(upper);
+    focusAsClicked(upper);
     EXPECT_EQ(state->activeRingEditor, 1);
-    select(upper, 0, 1);
+    selectText(*upper, 0, 1);
     EXPECT_EQ(field("FontSize")->text(), QStringLiteral("15"));
     control<QToolButton>("BoldButton")->click();
     EXPECT_TRUE(state->controls.upperText.paragraphs.at(0).chars.at(0).format.bold);
@@ -157,7 +147,7 @@ TEST_F(RingTextsPageTest, CentreEditorSharesThePopUpMenu) {
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(window->findChildren<EditorPopupMenu*>().size(), 1);
     typeText(upper, QStringLiteral("Рога"));
-    select(upper, 0, 4);
+    selectText(*upper, 0, 4);
     upper->copy();
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3),
                             centre->mapToGlobal(QPoint(3, 3)));
