@@ -9,6 +9,7 @@
 #include "support/qstring_printer.h"
 #include "support/recording_dialogs.h"
 #include "support/waiting.h"
+#include "support/x_display.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -24,7 +25,10 @@
 using namespace morvi;
 using morvi::testing_support::eventually;
 using morvi::testing_support::eventuallyEqual;
+using morvi::testing_support::kNoTestDisplay;
 using morvi::testing_support::RecordingDialogs;
+using morvi::testing_support::startApplicationOn;
+using morvi::testing_support::testDisplay;
 
 namespace {
 
@@ -43,14 +47,9 @@ void keyCode(int code, bool down);
 class X11Environment : public ::testing::Environment {
   public:
     void SetUp() override {
-        display = qgetenv("MORVI_TEST_DISPLAY");
+        display = testDisplay();
         if (display.isEmpty()) return;
-        qputenv("DISPLAY", display);
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        static int argc = 1;
-        static char name[] = "morvi_x11_test";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv); // lives until the process ends
+        startApplicationOn<QApplication>(display);
         opened = xdriver::open(display);
     }
     void TearDown() override { xdriver::close(); }
@@ -108,8 +107,7 @@ QByteArray centreChar(int c) {
 class DemoX11Test : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (environment->display.isEmpty())
-            GTEST_SKIP() << "MORVI_TEST_DISPLAY names no test X server";
+        if (environment->display.isEmpty()) GTEST_SKIP() << kNoTestDisplay;
         ASSERT_TRUE(environment->opened) << "the test X server does not answer";
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
         ASSERT_TRUE(dir.isValid());

@@ -4,6 +4,7 @@
 // clicks on its controls by name; shared by the editor's widget tests.
 #include "editor/main_window.h"
 #include "editor/up_down.h"
+#include "support/files.h"
 #include "support/qstring_printer.h"
 #include "support/recording_dialogs.h"
 #include "support/waiting.h"
@@ -21,12 +22,18 @@
 
 namespace morvi::testing_support {
 
+// A test's main window: redraw delays short enough for tests, long enough to
+// tell the stages apart; working folder: where "rusgerb.bmp" is looked for.
+inline MainWindowOptions testWindowOptions(const QString& workingFolder) {
+    MainWindowOptions options;
+    options.firstDelayMs = 60;
+    options.secondDelayMs = 25;
+    options.workingFolder = workingFolder;
+    return options;
+}
+
 class EditorFixture : public ::testing::Test {
   protected:
-    // Redraw delays short enough for tests, long enough to tell the stages apart.
-    static constexpr int kFirstMs = 60;
-    static constexpr int kSecondMs = 25;
-
     void SetUp() override { makeWindow(); }
 
     // A new window; working folder: where "rusgerb.bmp" is looked for (an
@@ -34,11 +41,9 @@ class EditorFixture : public ::testing::Test {
     void makeWindow(const QString& workingFolder = QString()) {
         window.reset();
         state = std::make_unique<SealState>();
-        MainWindowOptions options;
-        options.firstDelayMs = kFirstMs;
-        options.secondDelayMs = kSecondMs;
-        options.workingFolder = workingFolder.isEmpty() ? emptyFolder.path() : workingFolder;
-        window = std::make_unique<MainWindow>(*state, dialogs, random, options);
+        window = std::make_unique<MainWindow>(
+            *state, dialogs, random,
+            testWindowOptions(workingFolder.isEmpty() ? emptyFolder.path() : workingFolder));
     }
 
     // Runs the event loop until the redraw delay is idle (both stages off).
@@ -94,6 +99,11 @@ class EditorFixture : public ::testing::Test {
 
     // Files the test writes, and the file dialogs' next answer.
     QString pathIn(const QString& name) const { return files.filePath(name); }
+    QString writeIn(const QString& name, const QByteArray& bytes) {
+        const QString path = pathIn(name);
+        EXPECT_TRUE(writeFile(path, bytes));
+        return path;
+    }
     void answerFile(const QString& path) { dialogs.fileAnswers.push_back(ChosenFile{path, 0}); }
 
     QTemporaryDir emptyFolder;
