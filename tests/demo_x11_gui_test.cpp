@@ -25,10 +25,7 @@
 using namespace morvi;
 using morvi::testing_support::eventually;
 using morvi::testing_support::eventuallyEqual;
-using morvi::testing_support::kNoTestDisplay;
 using morvi::testing_support::RecordingDialogs;
-using morvi::testing_support::startApplicationOn;
-using morvi::testing_support::testDisplay;
 
 namespace {
 
@@ -47,9 +44,9 @@ void keyCode(int code, bool down);
 class X11Environment : public ::testing::Environment {
   public:
     void SetUp() override {
-        display = testDisplay();
+        display = testing_support::testDisplay();
         if (display.isEmpty()) return;
-        startApplicationOn<QApplication>(display);
+        testing_support::startApplicationOn<QApplication>(display);
         opened = xdriver::open(display);
     }
     void TearDown() override { xdriver::close(); }
@@ -107,7 +104,7 @@ QByteArray centreChar(int c) {
 class DemoX11Test : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (environment->display.isEmpty()) GTEST_SKIP() << kNoTestDisplay;
+        if (environment->display.isEmpty()) GTEST_SKIP() << testing_support::kNoTestDisplay;
         ASSERT_TRUE(environment->opened) << "the test X server does not answer";
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
         ASSERT_TRUE(dir.isValid());

@@ -23,11 +23,8 @@
 
 using namespace morvi;
 using morvi::testing_support::framedSquare;
-using morvi::testing_support::kNoTestDisplay;
 using morvi::testing_support::readAll;
 using morvi::testing_support::RecordingDialogs;
-using morvi::testing_support::startApplicationOn;
-using morvi::testing_support::testDisplay;
 using morvi::testing_support::writeFile;
 using morvi::testing_support::writeScript;
 
@@ -38,7 +35,7 @@ namespace {
 class DesktopEnvironment : public ::testing::Environment {
   public:
     void SetUp() override {
-        display = testDisplay();
+        display = testing_support::testDisplay();
         if (display.isEmpty()) return;
         home = std::make_unique<QTemporaryDir>();
         const QString h = home->path();
@@ -57,7 +54,7 @@ class DesktopEnvironment : public ::testing::Environment {
         // A session bus that is not there, rather than none: without an
         // address dbus-send would start one for the display.
         qputenv("DBUS_SESSION_BUS_ADDRESS", QFile::encodeName("unix:path=" + h + "/no-bus"));
-        startApplicationOn<QGuiApplication>(display);
+        testing_support::startApplicationOn<QGuiApplication>(display);
     }
 
     QByteArray display;
@@ -104,7 +101,7 @@ bool hasChildProcess() {
 }
 
 TEST(DocumentOpenerX11Test, TheMessageSaysWhereTheDocumentIsWhenNoApplicationTakesIt) {
-    if (environment->display.isEmpty()) GTEST_SKIP() << kNoTestDisplay;
+    if (environment->display.isEmpty()) GTEST_SKIP() << testing_support::kNoTestDisplay;
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
         << "xdg-open (xdg-utils) is not installed";

@@ -17,18 +17,11 @@ namespace {
 
 using testing_support::paragraphTexts;
 
+// A format with the charset before the size, as a font table gives it.
 CharFormat font(const char* face, int charset, int sizePt, TColor colour = 0, bool bold = false,
                 bool italic = false, bool underline = false, bool strike = false) {
-    CharFormat f;
-    f.faceName = QString::fromUtf8(face);
-    f.charset = static_cast<uint8_t>(charset);
-    f.sizePt = sizePt;
-    f.colour = colour;
-    f.bold = bold;
-    f.italic = italic;
-    f.underline = underline;
-    f.strikeOut = strike;
-    return f;
+    return testing_support::styled(testing_support::charFormat(face, sizePt, charset), bold, italic,
+                                   underline, strike, colour);
 }
 
 const CharFormat kArialCyr = font("Arial", 204, 15);

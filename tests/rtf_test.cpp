@@ -38,21 +38,11 @@ void PrintTo(const RichText& t, std::ostream* os) {
 namespace {
 
 using testing_support::paragraphTexts;
+using testing_support::styled;
 
+// A format as the font table gives it: the charset before the size.
 CharFormat font(const char* face, int charset, int sizePt) {
-    CharFormat f;
-    f.faceName = QString::fromUtf8(face);
-    f.charset = static_cast<uint8_t>(charset);
-    f.sizePt = sizePt;
-    return f;
-}
-CharFormat styled(CharFormat f, bool b, bool i, bool u, bool s, TColor colour = 0) {
-    f.bold = b;
-    f.italic = i;
-    f.underline = u;
-    f.strikeOut = s;
-    f.colour = colour;
-    return f;
+    return testing_support::charFormat(face, sizePt, charset);
 }
 
 const CharFormat kArialCyr = font("Arial", 204, 15);

@@ -17,6 +17,17 @@ inline CharFormat charFormat(const char* face, int sizePt, int charset = 1) {
     return f;
 }
 
+// The format with the given decorations and colour.
+inline CharFormat styled(CharFormat f, bool bold, bool italic, bool underline, bool strikeOut,
+                         TColor colour = 0) {
+    f.bold = bold;
+    f.italic = italic;
+    f.underline = underline;
+    f.strikeOut = strikeOut;
+    f.colour = colour;
+    return f;
+}
+
 // Rich text of paragraphs separated by '\n', all in one format. The empty text
 // has no paragraphs at all, as an empty editor gives; use paragraphs({""}) for
 // one empty paragraph.
