@@ -3,6 +3,8 @@
 // (scripts/start-xvfb.sh) and names in MORVI_TEST_DISPLAY, and the
 // application object on it. Without that variable the tests skip, so that
 // they never touch a developer's own session.
+#include "support/gui_app.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -15,15 +17,11 @@ inline QByteArray testDisplay() {
     return qgetenv("MORVI_TEST_DISPLAY");
 }
 
-// Creates the application object, an App, on `display` through xcb; it lives
-// until the process ends.
+// Creates the application object, an App, on `display` through xcb.
 template <typename App> void startApplicationOn(const QByteArray& display) {
     qputenv("DISPLAY", display);
     qputenv("QT_QPA_PLATFORM", "xcb");
-    static int argc = 1;
-    static char name[] = "morvi_x11_test";
-    static char* argv[] = {name, nullptr};
-    new App(argc, argv);
+    createApplication<App>("morvi_x11_test");
 }
 
 } // namespace morvi::testing_support
