@@ -33,8 +33,6 @@ class CentrePageTest : public EditorFixture {
         page = &window->centrePage();
     }
 
-    UpDown* upDown(const char* name) { return control<UpDown>(name); }
-    QCheckBox* box(const char* name) { return control<QCheckBox>(name); }
     bool shown(const char* name) { return control<QWidget>(name)->isVisibleTo(page); }
     void nextSlot() { upDown("UpDown32")->downArrow()->click(); }
     void previousSlot() { upDown("UpDown32")->upArrow()->click(); }

@@ -13,10 +13,7 @@ namespace {
 
 using testing_support::EditorFixture;
 
-class ColourButtonsTest : public EditorFixture {
-  protected:
-    void click(const char* name) { QTest::mouseClick(control(name), Qt::LeftButton); }
-};
+class ColourButtonsTest : public EditorFixture {};
 
 TEST_F(ColourButtonsTest, EachButtonOpensTheDialogOnItsOwnColour) {
     const struct {
@@ -30,7 +27,7 @@ TEST_F(ColourButtonsTest, EachButtonOpensTheDialogOnItsOwnColour) {
     };
     for (const auto& b : buttons) {
         dialogs.colourAnswers.push_back(b.chosen);
-        click(b.button);
+        click<QWidget>(b.button);
     }
     ASSERT_TRUE(dialogs.colourAnswers.empty());
     // The ink moves on by its red slider after its dialog.
@@ -38,7 +35,7 @@ TEST_F(ColourButtonsTest, EachButtonOpensTheDialogOnItsOwnColour) {
     ASSERT_EQ(state->inkColour, makeTColor(90, 50, 60));
 
     dialogs.colourInitials.clear();
-    for (const auto& b : buttons) click(b.button); // each cancelled
+    for (const auto& b : buttons) click<QWidget>(b.button); // each cancelled
     EXPECT_EQ(dialogs.colourInitials,
               (std::vector<TColor>{makeTColor(200, 0, 0), makeTColor(0, 200, 0),
                                    makeTColor(0, 0, 200), makeTColor(90, 50, 60)}));
@@ -48,8 +45,8 @@ TEST_F(ColourButtonsTest, EachButtonOpensTheDialogOnItsOwnColour) {
     control<UpDown>("UpDown32")->downArrow()->click();
     ASSERT_EQ(state->selectedRing, 2);
     dialogs.colourInitials.clear();
-    click("Panel4");
-    click("Panel5");
+    click<QWidget>("Panel4");
+    click<QWidget>("Panel5");
     EXPECT_EQ(dialogs.colourInitials, (std::vector<TColor>{0, 0}));
 }
 

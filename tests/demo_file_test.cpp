@@ -1,5 +1,6 @@
 #include "platform/demo_file.h"
 
+#include "support/byte_list.h"
 #include "support/special_files.h"
 
 #include <QBuffer>
@@ -9,14 +10,9 @@
 #include <gtest/gtest.h>
 
 using namespace morvi;
+using testing_support::byteList;
 
 namespace {
-
-QByteArray bytes(std::initializer_list<int> values) {
-    QByteArray result;
-    for (int v : values) result.append(char(v));
-    return result;
-}
 
 // Reads every record of `file` and the reader's message at the point where it stopped.
 struct ReadAll {
@@ -47,13 +43,14 @@ ReadAll readAll(const QByteArray& file) {
 }
 
 TEST(DemoFileWriter, RecordsHaveTheFileLayout) {
-    EXPECT_EQ(demoCursorRecord({100, 200}), bytes({0, 0x64, 0, 0, 0, 0xC8, 0, 0, 0}));
-    EXPECT_EQ(demoCursorRecord({-1, INT_MIN}), bytes({0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x80}));
-    EXPECT_EQ(demoCharacterRecord(DemoCode::UpperRingChar, 0xC0), bytes({1, 0xC0}));
-    EXPECT_EQ(demoCharacterRecord(DemoCode::LowerRingChar, 0x0D), bytes({2, 0x0D}));
-    EXPECT_EQ(demoCharacterRecord(DemoCode::CentreChar, 0xFF), bytes({3, 0xFF}));
-    EXPECT_EQ(demoCodeRecord(DemoCode::Click), bytes({4}));
-    EXPECT_EQ(demoCodeRecord(DemoCode::Pause), bytes({5}));
+    EXPECT_EQ(demoCursorRecord({100, 200}), byteList({0, 0x64, 0, 0, 0, 0xC8, 0, 0, 0}));
+    EXPECT_EQ(demoCursorRecord({-1, INT_MIN}),
+              byteList({0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x80}));
+    EXPECT_EQ(demoCharacterRecord(DemoCode::UpperRingChar, 0xC0), byteList({1, 0xC0}));
+    EXPECT_EQ(demoCharacterRecord(DemoCode::LowerRingChar, 0x0D), byteList({2, 0x0D}));
+    EXPECT_EQ(demoCharacterRecord(DemoCode::CentreChar, 0xFF), byteList({3, 0xFF}));
+    EXPECT_EQ(demoCodeRecord(DemoCode::Click), byteList({4}));
+    EXPECT_EQ(demoCodeRecord(DemoCode::Pause), byteList({5}));
 }
 
 TEST(DemoFileReader, ReadsBackWhatWasWrittenAndStopsAtTheEnd) {
@@ -70,7 +67,7 @@ TEST(DemoFileReader, ReadsBackWhatWasWrittenAndStopsAtTheEnd) {
 }
 
 TEST(DemoFileReader, UnknownCodesAreRecordsOfOneByte) {
-    const ReadAll read = readAll(bytes({7, 0xFF, 4, 6}));
+    const ReadAll read = readAll(byteList({7, 0xFF, 4, 6}));
     ASSERT_EQ(read.records.size(), 4u);
     EXPECT_EQ(read.records[0].code, 7);
     EXPECT_EQ(read.records[1].code, 0xFF);
@@ -91,7 +88,7 @@ TEST(DemoFileReader, AFileCutShortEndsWithOneMessage) {
         EXPECT_EQ(read.error,
                   QStringLiteral("Файл демонстрации «demo» обрывается посреди записи."));
     }
-    const ReadAll character = readAll(bytes({3}));
+    const ReadAll character = readAll(byteList({3}));
     EXPECT_TRUE(character.records.empty());
     EXPECT_EQ(character.error,
               QStringLiteral("Файл демонстрации «demo» обрывается посреди записи."));

@@ -1,5 +1,6 @@
 #include "editor/demo_player.h"
 #include "support/fake_demo_input.h"
+#include "support/files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,6 +9,7 @@
 
 using namespace morvi;
 using morvi::testing_support::FakeDemoInput;
+using morvi::testing_support::writeFile;
 
 namespace {
 
@@ -16,10 +18,7 @@ class DemoPlayerTest : public ::testing::Test {
     void play(const QByteArray& content) {
         ASSERT_TRUE(dir.isValid());
         path = dir.filePath(QStringLiteral("demo"));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-        f.close();
+        ASSERT_TRUE(writeFile(path, content));
         ASSERT_TRUE(player.start(path, &error)) << error.toStdString();
     }
     DemoStep tick() { return player.tick(&error); }

@@ -1,4 +1,5 @@
 #include "editor/demo_recorder.h"
+#include "support/byte_list.h"
 #include "support/fake_demo_input.h"
 
 #include <QFile>
@@ -6,15 +7,10 @@
 #include <gtest/gtest.h>
 
 using namespace morvi;
+using morvi::testing_support::byteList;
 using morvi::testing_support::FakeDemoInput;
 
 namespace {
-
-QByteArray bytes(std::initializer_list<int> values) {
-    QByteArray result;
-    for (int v : values) result.append(char(v));
-    return result;
-}
 
 class DemoRecorderTest : public ::testing::Test {
   protected:
@@ -41,12 +37,12 @@ TEST_F(DemoRecorderTest, AMovedCursorIsWrittenAtOnceAndAStillOneNotAtAll) {
     input.cursor = {100, 200};
     EXPECT_EQ(tick(), DemoStep::Going);
     // Written without waiting for the file to close.
-    EXPECT_EQ(file(), bytes({0, 0x64, 0, 0, 0, 0xC8, 0, 0, 0}));
+    EXPECT_EQ(file(), byteList({0, 0x64, 0, 0, 0, 0xC8, 0, 0, 0}));
     EXPECT_EQ(tick(), DemoStep::Going);
     input.cursor = {100, 201};
     tick();
     EXPECT_EQ(file().size(), 18);
-    EXPECT_EQ(file().right(9), bytes({0, 0x64, 0, 0, 0, 0xC9, 0, 0, 0}));
+    EXPECT_EQ(file().right(9), byteList({0, 0x64, 0, 0, 0, 0xC9, 0, 0, 0}));
 }
 
 TEST_F(DemoRecorderTest, ACursorAtTheOriginIsNotRecordedAtTheFirstTick) {
@@ -59,7 +55,7 @@ TEST_F(DemoRecorderTest, EscHeldAcrossThreeTicksClicksAndRecordsThreeTimes) {
     input.heldKeys = {kScanEsc, kScanEsc, kScanEsc, 0};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(tick(), DemoStep::Going);
     EXPECT_EQ(input.log, QStringList({"click", "click", "click"}));
-    EXPECT_EQ(file(), bytes({0, 5, 0, 0, 0, 6, 0, 0, 0, 4, 4, 4}));
+    EXPECT_EQ(file(), byteList({0, 5, 0, 0, 0, 6, 0, 0, 0, 4, 4, 4}));
 }
 
 TEST_F(DemoRecorderTest, TypedLettersThenF1AndF2EndTheFile) {
@@ -75,7 +71,7 @@ TEST_F(DemoRecorderTest, TypedLettersThenF1AndF2EndTheFile) {
     input.cursor = {50, 50};
     EXPECT_EQ(tick(), DemoStep::Over);
     EXPECT_EQ(recorder.typed(DemoEditor::UpperRing, QStringLiteral("x"), &error), DemoStep::Over);
-    EXPECT_EQ(file(), bytes({3, 0xC0, 3, 0xC1, 5}));
+    EXPECT_EQ(file(), byteList({3, 0xC0, 3, 0xC1, 5}));
 }
 
 TEST_F(DemoRecorderTest, ControlCharactersBelowTenAreNotRecordedButEnterIs) {
@@ -88,7 +84,7 @@ TEST_F(DemoRecorderTest, ControlCharactersBelowTenAreNotRecordedButEnterIs) {
     // modifier key) records nothing.
     recorder.typed(DemoEditor::LowerRing, QStringLiteral("€ω"), &error);
     recorder.typed(DemoEditor::LowerRing, QString(), &error);
-    EXPECT_EQ(file(), bytes({3, 0x0D, 1, 0xB8, 2, 0x0A, 2, 0x88, 2, 0x3F}));
+    EXPECT_EQ(file(), byteList({3, 0x0D, 1, 0xB8, 2, 0x0A, 2, 0x88, 2, 0x3F}));
 }
 
 TEST(DemoRecorderFiles, AFileThatCannotBeCreatedIsReported) {

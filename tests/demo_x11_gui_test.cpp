@@ -9,6 +9,7 @@
 #include "support/qstring_printer.h"
 #include "support/recording_dialogs.h"
 #include "support/waiting.h"
+#include "support/x_display.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -43,14 +44,9 @@ void keyCode(int code, bool down);
 class X11Environment : public ::testing::Environment {
   public:
     void SetUp() override {
-        display = qgetenv("MORVI_TEST_DISPLAY");
+        display = testing_support::testDisplay();
         if (display.isEmpty()) return;
-        qputenv("DISPLAY", display);
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        static int argc = 1;
-        static char name[] = "morvi_x11_test";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv); // lives until the process ends
+        testing_support::startApplicationOn<QApplication>(display);
         opened = xdriver::open(display);
     }
     void TearDown() override { xdriver::close(); }
@@ -108,8 +104,7 @@ QByteArray centreChar(int c) {
 class DemoX11Test : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (environment->display.isEmpty())
-            GTEST_SKIP() << "MORVI_TEST_DISPLAY names no test X server";
+        if (environment->display.isEmpty()) GTEST_SKIP() << testing_support::kNoTestDisplay;
         ASSERT_TRUE(environment->opened) << "the test X server does not answer";
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
         ASSERT_TRUE(dir.isValid());

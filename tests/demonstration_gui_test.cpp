@@ -1,6 +1,8 @@
 #include "editor/demonstration.h"
 #include "platform/editor_keys.h"
+#include "support/byte_list.h"
 #include "support/fake_demo_input.h"
+#include "support/files.h"
 #include "support/recording_dialogs.h"
 #include "support/waiting.h"
 #include "support/widget_app.h"
@@ -14,9 +16,11 @@
 #include <gtest/gtest.h>
 
 using namespace morvi;
+using morvi::testing_support::byteList;
 using morvi::testing_support::eventually;
 using morvi::testing_support::FakeDemoInput;
 using morvi::testing_support::RecordingDialogs;
+using morvi::testing_support::writeFile;
 
 namespace {
 
@@ -27,12 +31,6 @@ void type(QWidget* widget, const QString& text) {
                             Qt::NoModifier);
 }
 
-QByteArray bytes(std::initializer_list<int> values) {
-    QByteArray result;
-    for (int v : values) result.append(char(v));
-    return result;
-}
-
 class DemonstrationTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -40,11 +38,7 @@ class DemonstrationTest : public ::testing::Test {
         path = dir.filePath(QStringLiteral("demo"));
         window.move(200, 150);
     }
-    void writeDemo(const QByteArray& content) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-    }
+    void writeDemo(const QByteArray& content) { ASSERT_TRUE(writeFile(path, content)); }
     QByteArray demoFile() const {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
@@ -218,7 +212,7 @@ TEST_F(DemonstrationTest, RecordsKeysTypedIntoTheFocusedEditorBeforeTheEditorTak
     EXPECT_FALSE(demo.recording());
     type(upper, QStringLiteral("x"));
     EXPECT_EQ(upper->toPlainText(), QStringLiteral("ёx"));
-    EXPECT_EQ(demoFile(), bytes({3, 0xC0, 3, 0xC1, 3, 0x0D, 1, 0xB8, 5}));
+    EXPECT_EQ(demoFile(), byteList({3, 0xC0, 3, 0xC1, 3, 0x0D, 1, 0xB8, 5}));
 }
 
 TEST_F(DemonstrationTest, RecordsTextAnInputMethodCommitsAndNothingOutsideTheEditors) {
@@ -243,7 +237,7 @@ TEST_F(DemonstrationTest, RecordsTextAnInputMethodCommitsAndNothingOutsideTheEdi
     other->setFocus();
     input.focus = editors.focused();
     type(other, QStringLiteral("q"));
-    EXPECT_EQ(demoFile(), bytes({3, 0xE6, 3, 0xE8}));
+    EXPECT_EQ(demoFile(), byteList({3, 0xE6, 3, 0xE8}));
 }
 
 TEST_F(DemonstrationTest, EscReleasedInTheWindowEndsThePlaybackAfterTheNextRecord) {

@@ -20,6 +20,7 @@
 #include "support/editor_fixture.h"
 #include "support/rich_texts.h"
 #include "support/sample_designs.h"
+#include "support/typing.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -41,24 +42,12 @@ using testing_support::addParagraph;
 using testing_support::arialFormat;
 using testing_support::courierItalicFormat;
 using testing_support::EditorFixture;
+using testing_support::focusAsClicked;
 using testing_support::richText;
 using testing_support::timesBoldFormat;
 
 class DesignControlsTest : public EditorFixture {
   protected:
-    void click(const char* name) {
-        QTest::mouseClick(control<QAbstractButton>(name), Qt::LeftButton);
-    }
-    void clickArrow(const char* upDown, bool up) {
-        auto* u = control<UpDown>(upDown);
-        QTest::mouseClick(up ? u->upArrow() : u->downArrow(), Qt::LeftButton);
-    }
-    void tick(const char* name, bool ticked = true) {
-        auto* box = control<QCheckBox>(name);
-        if (box->isChecked() != ticked) QTest::mouseClick(box, Qt::LeftButton);
-        EXPECT_EQ(box->isChecked(), ticked) << name;
-    }
-
     // The mouse moved to (x, y) in the outline editor and released there.
     void releaseInOutlineEditor(int x, int y) {
         QWidget* editor = control("sform");
@@ -69,8 +58,7 @@ class DesignControlsTest : public EditorFixture {
     // Enters an editor and types `text` at its end, as pasted rich text.
     void typeInto(const char* name, const RichText& text) {
         auto* editor = control<RichTextEditor>(name);
-        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
-        QApplication::sendEvent(editor, &in);
+        focusAsClicked(editor);
         editor->moveCursor(QTextCursor::End);
         QTextCursor cursor = editor->textCursor();
         insertRichText(cursor, text);
@@ -165,15 +153,15 @@ TEST_F(DesignControlsTest, EveryControlAndTheFinalSealSurviveSaveNewSealAndOpen)
     ASSERT_EQ(state->sideCount, 6);
 
     // Ring 2 inverse, ring 3 underlined from pictures, shifted, another star.
-    clickArrow("UpDown21", false);
+    step("UpDown21", false);
     ASSERT_EQ(state->selectedRing, 2);
     tick("CheckBox5");
-    clickArrow("UpDown21", false);
+    step("UpDown21", false);
     tick("CheckBox6");
     field("LabeledEdit5")->setText(QStringLiteral("1"));
-    clickArrow("UpDown13", true);
-    clickArrow("UpDown20", true);
-    clickArrow("UpDown20", true);
+    step("UpDown13", true);
+    step("UpDown20", true);
+    step("UpDown20", true);
     ASSERT_TRUE(state->textRings[2].inverse);
     ASSERT_TRUE(state->textRings[3].underlineFromPictures);
     ASSERT_EQ(state->textRings[3].offsetPct, 1);
@@ -186,7 +174,7 @@ TEST_F(DesignControlsTest, EveryControlAndTheFinalSealSurviveSaveNewSealAndOpen)
         for (int x = 6; x < 18; ++x) picture.setPixel(x, y, qRgb(0, 0, 0));
     const QString picturePath = pathIn(QStringLiteral("square.bmp"));
     ASSERT_TRUE(picture.save(picturePath, "BMP"));
-    clickArrow("UpDown32", false);
+    step("UpDown32", false);
     ASSERT_EQ(state->selectedPicture, 2);
     answerFile(picturePath);
     click("SpeedButton16");
@@ -194,7 +182,7 @@ TEST_F(DesignControlsTest, EveryControlAndTheFinalSealSurviveSaveNewSealAndOpen)
     field("LabeledEdit11")->setText(QStringLiteral("70"));
     ASSERT_TRUE(state->centrePicShown[1]);
     ASSERT_TRUE(state->centrePicShown[2]);
-    clickArrow("UpDown29", true); // the outline line 0.1 thicker
+    step("UpDown29", true); // the outline line 0.1 thicker
 
     // A picture frame, an ink colour, the inaccuracy mode, italic centre typing.
     tick("CheckBox1");

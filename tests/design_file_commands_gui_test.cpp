@@ -31,14 +31,10 @@ namespace morvi {
 namespace {
 
 using testing_support::EditorFixture;
+using testing_support::focusAsClicked;
 
 class DesignFileCommandsTest : public EditorFixture {
   protected:
-    // Clicks the window's commands as the tool bar does.
-    void clickTool(const char* name) {
-        QTest::mouseClick(control<QToolButton>(name), Qt::LeftButton);
-    }
-
     // An ellipse drawn in the outline editor by a click at (x, y).
     void drawEllipse(int x, int y) {
         clickTool("SpeedButton6");
@@ -56,8 +52,7 @@ class DesignFileCommandsTest : public EditorFixture {
 
     void typeUpperText(const QString& text) {
         auto* upper = control<RichTextEditor>("Editor1");
-        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
-        QApplication::sendEvent(upper, &in);
+        focusAsClicked(upper);
         upper->textCursor().insertText(text);
     }
 

@@ -2,6 +2,7 @@
 // time, with the document's path as its last argument; one still running
 // after the watch is no failure and is left to run.
 #include "output/document_opener.h"
+#include "support/files.h"
 #include "support/gui_test_environment.h"
 
 #include <QElapsedTimer>
@@ -16,20 +17,14 @@
 namespace morvi {
 namespace {
 
+using testing_support::readAll;
+using testing_support::writeScript;
+
 // An executable shell script in dir running body.
 QString script(const QTemporaryDir& dir, const QString& name, const QByteArray& body) {
     const QString path = dir.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\n" + body + "\n");
-    file.close();
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(writeScript(path, body));
     return path;
-}
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 TEST(DocumentOpenerTest, AFailureWithinTheWatchIsToldOnceAndSuccessIsNot) {

@@ -5,8 +5,10 @@
 // document goes to it and nothing is said. Without MORVI_TEST_DISPLAY the
 // tests are skipped.
 #include "output/delivery_commands.h"
+#include "support/files.h"
 #include "support/pdf_pages.h"
 #include "support/recording_dialogs.h"
+#include "support/x_display.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,7 +23,10 @@
 
 using namespace morvi;
 using morvi::testing_support::framedSquare;
+using morvi::testing_support::readAll;
 using morvi::testing_support::RecordingDialogs;
+using morvi::testing_support::writeFile;
+using morvi::testing_support::writeScript;
 
 namespace {
 
@@ -30,7 +35,7 @@ namespace {
 class DesktopEnvironment : public ::testing::Environment {
   public:
     void SetUp() override {
-        display = qgetenv("MORVI_TEST_DISPLAY");
+        display = testing_support::testDisplay();
         if (display.isEmpty()) return;
         home = std::make_unique<QTemporaryDir>();
         const QString h = home->path();
@@ -49,12 +54,7 @@ class DesktopEnvironment : public ::testing::Environment {
         // A session bus that is not there, rather than none: without an
         // address dbus-send would start one for the display.
         qputenv("DBUS_SESSION_BUS_ADDRESS", QFile::encodeName("unix:path=" + h + "/no-bus"));
-        qputenv("DISPLAY", display);
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        static int argc = 1;
-        static char name[] = "morvi_x11_test";
-        static char* argv[] = {name, nullptr};
-        new QGuiApplication(argc, argv); // lives until the process ends
+        testing_support::startApplicationOn<QGuiApplication>(display);
     }
 
     QByteArray display;
@@ -67,11 +67,6 @@ DesktopEnvironment* const environment =
 // Registers (or, with an empty body, removes) the application for
 // OpenDocument text: a script that writes the path it gets to marker, then
 // runs body.
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void registerHandler(const QString& home, const QString& marker, const QByteArray& body) {
     const QString desktopFile = home + "/data/applications/morvi-test-writer.desktop";
     const QString defaults = home + "/config/mimeapps.list";
@@ -79,22 +74,15 @@ void registerHandler(const QString& home, const QString& marker, const QByteArra
     QFile::remove(desktopFile);
     QFile::remove(defaults);
     if (body.isEmpty()) return;
-    QFile script(program);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nprintf '%s' \"$1\" > '" + QFile::encodeName(marker) + "'\n" + body +
-                 "\n");
-    script.close();
-    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QFile desktop(desktopFile);
-    ASSERT_TRUE(desktop.open(QIODevice::WriteOnly));
-    desktop.write(
+    ASSERT_TRUE(
+        writeScript(program, "printf '%s' \"$1\" > '" + QFile::encodeName(marker) + "'\n" + body));
+    ASSERT_TRUE(writeFile(
+        desktopFile,
         "[Desktop Entry]\nType=Application\nName=Test writer\nExec=" + QFile::encodeName(program) +
-        " %f\nMimeType=application/vnd.oasis.opendocument.text;\n");
-    desktop.close();
-    QFile list(defaults);
-    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
-    list.write("[Default Applications]\n"
-               "application/vnd.oasis.opendocument.text=morvi-test-writer.desktop\n");
+            " %f\nMimeType=application/vnd.oasis.opendocument.text;\n"));
+    ASSERT_TRUE(writeFile(defaults,
+                          "[Default Applications]\n"
+                          "application/vnd.oasis.opendocument.text=morvi-test-writer.desktop\n"));
 }
 
 // Whether this process has a child, running or ended but not yet waited for:
@@ -113,7 +101,7 @@ bool hasChildProcess() {
 }
 
 TEST(DocumentOpenerX11Test, TheMessageSaysWhereTheDocumentIsWhenNoApplicationTakesIt) {
-    if (environment->display.isEmpty()) GTEST_SKIP() << "MORVI_TEST_DISPLAY names no test X server";
+    if (environment->display.isEmpty()) GTEST_SKIP() << testing_support::kNoTestDisplay;
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
         << "xdg-open (xdg-utils) is not installed";

@@ -6,6 +6,7 @@
 #include "output/file_write.h"
 #include "output/odt_document.h"
 #include "output/picture_export.h"
+#include "support/files.h"
 #include "support/unprivileged_files.h"
 
 #include <QDateTime>
@@ -24,12 +25,8 @@ namespace morvi {
 namespace {
 
 using testing_support::kNobody;
+using testing_support::readAll;
 using testing_support::UnprivilegedFiles;
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 ino_t inodeOf(const QString& path) {
     struct stat st {};

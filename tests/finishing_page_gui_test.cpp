@@ -42,13 +42,12 @@ class FinishingPageTest : public EditorFixture {
     FinishingCommands& commands() { return page().commands(); }
     SealViewer& viewer() { return page().viewer(); }
     QWidget* image() { return control<QWidget>("Image5"); }
-    void click(const char* name) { QTest::mouseClick(control<QToolButton>(name), Qt::LeftButton); }
     QString status() { return window->statusBar()->currentMessage(); }
 
     // "Создать" at resolution n, typed into its field.
     void create(int n) {
         field("Edit13")->setText(QString::number(n));
-        click("SpeedButton3");
+        clickTool("SpeedButton3");
         ASSERT_TRUE(commands().sealCreated());
     }
 
@@ -68,7 +67,7 @@ TEST_F(FinishingPageTest, BeforeTheFirstSealEveryCommandAsksForOne) {
     EXPECT_FALSE(control<QWidget>("SpeedButton32")->isVisible());
 
     // Angle 0: the rotation does nothing at all, not even the message.
-    click("SpeedButton30");
+    clickTool("SpeedButton30");
     EXPECT_TRUE(dialogs.messages.isEmpty());
     field("Edit14")->setText("15");
 
@@ -129,7 +128,7 @@ TEST_F(FinishingPageTest, ResolutionFieldAndStepperFollowEachOther) {
     QTest::mouseClick(upDown->upArrow(), Qt::LeftButton);
     EXPECT_EQ(edit->text(), "301");
     EXPECT_EQ(state->controls.resolutionPx, 301);
-    click("SpeedButton3");
+    clickTool("SpeedButton3");
     EXPECT_EQ(commands().bitmap().width(), 301);
 }
 
@@ -137,7 +136,7 @@ TEST_F(FinishingPageTest, ResolutionFieldAndStepperFollowEachOther) {
 // show: "Создать" takes it from there, as a read design leaves it.
 TEST_F(FinishingPageTest, CreateTakesTheDesignsResolution) {
     state->controls.resolutionPx = 260;
-    click("SpeedButton3");
+    clickTool("SpeedButton3");
     EXPECT_EQ(commands().bitmap().width(), 260);
     EXPECT_EQ(field("Edit13")->text(), "260");
     EXPECT_EQ(control<UpDown>("UpDown22")->position(), 260);
@@ -145,12 +144,12 @@ TEST_F(FinishingPageTest, CreateTakesTheDesignsResolution) {
 
 TEST_F(FinishingPageTest, CreateWithoutAnOutlineKeepsTheOldSeal) {
     create(250);
-    click("SpeedButton34");
+    clickTool("SpeedButton34");
     ASSERT_TRUE(control<QWidget>("SpeedButton32")->isVisible());
     const QImage negative = commands().bitmap();
     state->shapeKind = kShapeRectangle;
     state->shapeReady = false;
-    click("SpeedButton3");
+    clickTool("SpeedButton3");
     EXPECT_EQ(dialogs.messages, QStringList{"Установите форму!"});
     EXPECT_FALSE(control<QWidget>("SpeedButton32")->isVisible());
     EXPECT_EQ(commands().undoCount(), 0);
@@ -172,7 +171,7 @@ TEST_F(FinishingPageTest, ReducedViewKeepsAOnePixelLineAndZoomedViewCopiesOneToO
     }
 
     // Zoomed: the window starts at (1300, 1300), so the line is view row 105.
-    click("SpeedButton17");
+    clickTool("SpeedButton17");
     EXPECT_TRUE(control<QWidget>("ScrollBar1")->isVisible());
     EXPECT_TRUE(control<QWidget>("ScrollBar2")->isVisible());
     EXPECT_TRUE(control<QWidget>("SpeedButton15")->isVisible());
@@ -183,17 +182,17 @@ TEST_F(FinishingPageTest, ReducedViewKeepsAOnePixelLineAndZoomedViewCopiesOneToO
     EXPECT_EQ(at(picture, 50, 5), 0) << "scrolling redraws the view";
     EXPECT_EQ(at(picture, 50, 105), kWhite);
 
-    click("SpeedButton17");
+    clickTool("SpeedButton17");
     EXPECT_FALSE(control<QWidget>("ScrollBar1")->isVisible());
     EXPECT_EQ(control<QScrollBar>("ScrollBar2")->value(), 1400) << "positions stay while off";
 }
 
 TEST_F(FinishingPageTest, CentreButtonCentresTheZoomedWindow) {
     create(1001);
-    click("SpeedButton17");
+    clickTool("SpeedButton17");
     control<QScrollBar>("ScrollBar1")->setValue(0);
     control<QScrollBar>("ScrollBar2")->setValue(801);
-    click("SpeedButton15");
+    clickTool("SpeedButton15");
     EXPECT_EQ(control<QScrollBar>("ScrollBar1")->value(), 400);
     EXPECT_EQ(control<QScrollBar>("ScrollBar2")->value(), 400);
 }
@@ -202,7 +201,7 @@ TEST_F(FinishingPageTest, MouseMappingReducedZoomedAndAtTheLastRowAndColumn) {
     create(1000);
     EXPECT_EQ(viewer().vtox(100), 497);
     EXPECT_EQ(viewer().vtoy(200), 995);
-    click("SpeedButton17");
+    clickTool("SpeedButton17");
     control<QScrollBar>("ScrollBar1")->setValue(400);
     EXPECT_EQ(viewer().vtox(100), 500);
     control<QScrollBar>("ScrollBar1")->setValue(800);
@@ -278,11 +277,11 @@ TEST_F(FinishingPageTest, ThreeEffectsThenThreeUndosRestoreTheSealAndHideTheButt
     create(300);
     std::vector<QImage> steps{commands().bitmap()};
     field("Edit14")->setText("90");
-    click("SpeedButton30");
+    clickTool("SpeedButton30");
     steps.push_back(commands().bitmap());
-    click("SpeedButton34");
+    clickTool("SpeedButton34");
     steps.push_back(commands().bitmap());
-    click("SpeedButton40");
+    clickTool("SpeedButton40");
     ASSERT_EQ(commands().undoCount(), 3);
     auto* undo = control<QToolButton>("SpeedButton32");
     for (int k = 2; k >= 0; --k) {
@@ -293,9 +292,9 @@ TEST_F(FinishingPageTest, ThreeEffectsThenThreeUndosRestoreTheSealAndHideTheButt
     EXPECT_FALSE(undo->isVisible());
 
     // "Создать" again empties a stack at once, files included.
-    click("SpeedButton34");
-    click("SpeedButton40");
-    click("SpeedButton3");
+    clickTool("SpeedButton34");
+    clickTool("SpeedButton40");
+    clickTool("SpeedButton3");
     EXPECT_EQ(commands().undoCount(), 0);
     EXPECT_FALSE(QFile::exists(window->tempFolder().file(undoFileName(1))));
     EXPECT_FALSE(undo->isVisible());
@@ -304,16 +303,16 @@ TEST_F(FinishingPageTest, ThreeEffectsThenThreeUndosRestoreTheSealAndHideTheButt
 TEST_F(FinishingPageTest, RotationWritesTheAngleBackAndDirectionsAimAtTheirTargets) {
     create(250);
     field("Edit14")->setText("400");
-    click("SpeedButton30");
+    clickTool("SpeedButton30");
     EXPECT_EQ(field("Edit14")->text(), "360");
     field("Edit17")->setText("1");
-    click("SpeedButton29"); // "Неточность"
+    clickTool("SpeedButton29"); // "Неточность"
     EXPECT_FALSE(state->correctionBlur);
-    click("SpeedButton23");
+    clickTool("SpeedButton23");
     EXPECT_EQ(commands().undoCount(), 2);
-    click("SpeedButton28");
+    clickTool("SpeedButton28");
     EXPECT_TRUE(state->correctionBlur);
-    click("SpeedButton31");
+    clickTool("SpeedButton31");
     EXPECT_EQ(commands().undoCount(), 3) << "both passes under one snapshot";
     EXPECT_TRUE(status().isEmpty());
 }
@@ -374,7 +373,7 @@ TEST_F(FinishingPageTest, LongCommandsPaintTheirProgressWhileTheyRun) {
 
 TEST_F(FinishingPageTest, ColourDialogSetsTheSlidersOneByOne) {
     dialogs.colourAnswers.push_back(makeTColor(18, 52, 86));
-    click("SpeedButton33");
+    clickTool("SpeedButton33");
     EXPECT_EQ(control<QSlider>("TrackBar2")->value(), 18);
     EXPECT_EQ(control<QSlider>("TrackBar3")->value(), 52);
     EXPECT_EQ(control<QSlider>("TrackBar4")->value(), 86);
@@ -383,7 +382,7 @@ TEST_F(FinishingPageTest, ColourDialogSetsTheSlidersOneByOne) {
     EXPECT_TRUE(window->redrawDelay().firstStageRunning()) << "the preview follows after the delay";
 
     // A cancelled dialog changes nothing.
-    click("SpeedButton33");
+    clickTool("SpeedButton33");
     EXPECT_EQ(state->inkColour, 18 + 52 * 256 + 86 * 65536);
 }
 

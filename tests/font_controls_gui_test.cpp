@@ -6,10 +6,10 @@
 #include "render/renderer.h"
 #include "support/editor_fixture.h"
 #include "support/renderer_access.h"
+#include "support/rich_texts.h"
 #include "support/typing.h"
 #include "support/widget_app.h"
 
-#include "support/rich_texts.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
@@ -26,6 +26,7 @@ using testing_support::charFormat;
 
 using testing_support::EditorFixture;
 using testing_support::internals;
+using testing_support::selectText;
 using testing_support::typeText;
 
 class FontControlsTest : public EditorFixture {
@@ -41,12 +42,7 @@ class FontControlsTest : public EditorFixture {
                          &FontControls::showSelection);
     }
 
-    void select(int from, int to) {
-        QTextCursor c = editor.textCursor();
-        c.setPosition(from);
-        c.setPosition(to, QTextCursor::KeepAnchor);
-        editor.setTextCursor(c);
-    }
+    void select(int from, int to) { selectText(editor, from, to); }
 
     // The user types a size into the size box.
     void typeSize(const QString& text) {

@@ -63,16 +63,7 @@ class FramePageTest : public EditorFixture {
             for (int x = 0; x < 10; ++x) image.setPixel(x, y, qRgb(0, 0, 128));
         return image;
     }
-    QString writeFile(const QString& name, const QByteArray& bytes) {
-        const QString path = files.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
     bool redrawArmed() { return window->redrawDelay().firstStageRunning(); }
-
-    QTemporaryDir files;
 };
 
 TEST_F(FramePageTest, StartUpSampleShowsTheTwoLinesInProportion) {
@@ -176,10 +167,10 @@ TEST_F(FramePageTest, BandOptionsFollowTheOutlineKindAndStoreTheirTicks) {
 
 TEST_F(FramePageTest, PatternOpensFromBmpPngAndJpeg) {
     QString error;
-    const QString bmp = writeFile("pattern.bmp", writeBmp24(twoHalves()));
+    const QString bmp = writeIn("pattern.bmp", writeBmp24(twoHalves()));
     const QString png = files.filePath("pattern.png");
     ASSERT_TRUE(twoHalves().save(png));
-    const QString jpeg = writeFile("pattern.jpg", encodeJpeg(twoHalves(), &error));
+    const QString jpeg = writeIn("pattern.jpg", encodeJpeg(twoHalves(), &error));
     for (const QString& path : {bmp, png, jpeg}) {
         state->controls.framePattern = QImage();
         dialogs.fileAnswers.push_back(ChosenFile{path, 0});
@@ -199,7 +190,7 @@ TEST_F(FramePageTest, PatternOpensFromBmpPngAndJpeg) {
 
 TEST_F(FramePageTest, BrokenPatternFileIsRefusedAndChangesNothing) {
     const QImage before = state->controls.framePattern;
-    dialogs.fileAnswers.push_back(ChosenFile{writeFile("broken.bmp", "BM not a picture"), 0});
+    dialogs.fileAnswers.push_back(ChosenFile{writeIn("broken.bmp", "BM not a picture"), 0});
     QTest::mouseClick(control("SpeedButton2"), Qt::LeftButton);
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_TRUE(
@@ -233,7 +224,7 @@ TEST_F(FramePageTest, SubPictureOpensInColourAndABrokenFileKeepsThePicture) {
     ASSERT_EQ(state->controls.subPicture.size(), QSize(20, 10));
     EXPECT_EQ(fromQRgb(state->controls.subPicture.pixel(2, 5)), makeTColor(0, 0, 128));
     EXPECT_EQ(control<ImageView>("Image6")->image().size(), QSize(20, 10));
-    dialogs.fileAnswers.push_back(ChosenFile{writeFile("sub.bmp", "garbage"), 0});
+    dialogs.fileAnswers.push_back(ChosenFile{writeIn("sub.bmp", "garbage"), 0});
     QTest::mouseClick(control("Button1"), Qt::LeftButton);
     EXPECT_EQ(dialogs.errors.size(), 1);
     EXPECT_EQ(state->controls.subPicture.size(), QSize(20, 10));

@@ -40,7 +40,6 @@ class OutlineEditorTest : public EditorFixture {
     }
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
-    void tool(const char* name) { QTest::mouseClick(control<QToolButton>(name), Qt::LeftButton); }
     // Mouse events go straight to the editor.
     void send(QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons held) {
         sendMouse(editor, type, x, y, button, held);
@@ -126,7 +125,7 @@ TEST_F(OutlineEditorTest, StatusBarShowsTheMouseInMillimetres) {
 }
 
 TEST_F(OutlineEditorTest, CircleFollowsTheMouseAndIsFixedByTheRelease) {
-    tool("SpeedButton7");
+    clickTool("SpeedButton7");
     EXPECT_FALSE(state->shapeReady);
     EXPECT_EQ(editor->cursor().shape(), Qt::CrossCursor);
     EXPECT_FALSE(field("Edit6")->isEnabled());
@@ -149,7 +148,7 @@ TEST_F(OutlineEditorTest, CircleFollowsTheMouseAndIsFixedByTheRelease) {
 }
 
 TEST_F(OutlineEditorTest, CircleReleasedOnTheCentreGetsTwoPixels) {
-    tool("SpeedButton7");
+    clickTool("SpeedButton7");
     click(75, 75);
     // The field's handler stores the value of its 15-digit text.
     EXPECT_NEAR(state->radius, mm(2), 1e-14);
@@ -157,7 +156,7 @@ TEST_F(OutlineEditorTest, CircleReleasedOnTheCentreGetsTwoPixels) {
 }
 
 TEST_F(OutlineEditorTest, EllipseTakesBothHalfAxes) {
-    tool("SpeedButton6");
+    clickTool("SpeedButton6");
     EXPECT_EQ(control<QLabel>("Label10")->text(), QStringLiteral("Радиус X"));
     EXPECT_TRUE(control("Edit7")->isVisibleTo(window.get()));
     EXPECT_FALSE(control("CheckBox2")->isVisibleTo(window.get()));
@@ -172,14 +171,14 @@ TEST_F(OutlineEditorTest, EllipseTakesBothHalfAxes) {
 }
 
 TEST_F(OutlineEditorTest, EllipseReleasedOnTheCentreColumnIsAccepted) {
-    tool("SpeedButton6");
+    clickTool("SpeedButton6");
     click(75, 40);
     EXPECT_TRUE(state->shapeReady);
     EXPECT_EQ(state->radiusX, 0);
 }
 
 TEST_F(OutlineEditorTest, RectangleSidesRunClockwiseFromTheTopLeft) {
-    tool("SpeedButton8");
+    clickTool("SpeedButton8");
     click(105, 90); // 30 and 15 pixels: 8 and 4 mm
     EXPECT_EQ(state->sideCount, 4);
     EXPECT_EQ(state->outlineSides[1], (TSide{-8, -4, 8, -4}));
@@ -198,7 +197,7 @@ TEST_F(OutlineEditorTest, RectangleSidesRunClockwiseFromTheTopLeft) {
 }
 
 TEST_F(OutlineEditorTest, TriangleFromTheMouseIsRenumberedByTheRadiusField) {
-    tool("SpeedButton5");
+    clickTool("SpeedButton5");
     auto* corners = control<QSpinBox>("spinedit2");
     EXPECT_TRUE(corners->isVisibleTo(window.get()));
     EXPECT_EQ(corners->value(), 3);
@@ -227,7 +226,7 @@ TEST_F(OutlineEditorTest, TriangleFromTheMouseIsRenumberedByTheRadiusField) {
 }
 
 TEST_F(OutlineEditorTest, SquareFromTheMouseStandsOnACorner) {
-    tool("SpeedButton5");
+    clickTool("SpeedButton5");
     control<QSpinBox>("spinedit2")->setValue(4);
     EXPECT_EQ(state->cornerCount, 4);
     click(75, 15); // 60 pixels: 16 mm
@@ -240,7 +239,7 @@ TEST_F(OutlineEditorTest, SquareFromTheMouseStandsOnACorner) {
 }
 
 TEST_F(OutlineEditorTest, CornerCountTakesEffectAtTheNextRadiusChange) {
-    tool("SpeedButton5");
+    clickTool("SpeedButton5");
     click(75, 15);
     control<QSpinBox>("spinedit2")->setValue(6);
     EXPECT_EQ(state->sideCount, 3);
@@ -249,7 +248,7 @@ TEST_F(OutlineEditorTest, CornerCountTakesEffectAtTheNextRadiusChange) {
 }
 
 TEST_F(OutlineEditorTest, PolylineIsClickedSideBySideAndEndedWithARightClick) {
-    tool("SpeedButton4");
+    clickTool("SpeedButton4");
     EXPECT_EQ(control<QLabel>("Label10")->text(), QStringLiteral("X1"));
     EXPECT_EQ(control<QLabel>("label3")->text(), QStringLiteral("Номер линии"));
     for (const char* name : {"Edit6", "Edit7", "Edit8", "Edit9"}) {
@@ -291,7 +290,7 @@ TEST_F(OutlineEditorTest, PolylineIsClickedSideBySideAndEndedWithARightClick) {
 }
 
 TEST_F(OutlineEditorTest, RightClickOnAPolylineWithoutSidesOnlyStartsDrawing) {
-    tool("SpeedButton4");
+    clickTool("SpeedButton4");
     click(80, 80, Qt::RightButton);
     EXPECT_EQ(state->sideCount, 0);
     EXPECT_TRUE(state->polyDrawing);
@@ -300,7 +299,7 @@ TEST_F(OutlineEditorTest, RightClickOnAPolylineWithoutSidesOnlyStartsDrawing) {
 }
 
 TEST_F(OutlineEditorTest, JoinedPolylineSidesMoveTogether) {
-    tool("SpeedButton4");
+    clickTool("SpeedButton4");
     click(75, 75);
     click(95, 75);
     click(95, 95);
@@ -328,7 +327,7 @@ TEST_F(OutlineEditorTest, JoinedPolylineSidesMoveTogether) {
 }
 
 TEST_F(OutlineEditorTest, PolylineStopsAtTheSideLimit) {
-    tool("SpeedButton4");
+    clickTool("SpeedButton4");
     click(80, 80);
     // A polyline that already has the most sides the file holds, the last
     // one following the mouse.
@@ -407,7 +406,7 @@ TEST_F(OutlineEditorTest, RadiusTypedFarBeyondThePixelRangeLeavesTheCircleOutsid
 }
 
 TEST_F(OutlineEditorTest, PolylineEndTypedFarAwayDrawsTheSideAcross) {
-    tool("SpeedButton4");
+    clickTool("SpeedButton4");
     click(30, 75);
     click(120, 75);
     click(120, 75, Qt::RightButton);

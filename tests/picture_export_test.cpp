@@ -5,6 +5,7 @@
 #include "output/picture_export.h"
 #include "platform/bmp_io.h"
 #include "platform/jpeg_io.h"
+#include "support/files.h"
 #include "support/gui_test_environment.h"
 #include "support/recording_dialogs.h"
 #include "support/unprivileged_files.h"
@@ -19,6 +20,7 @@
 namespace morvi {
 namespace {
 
+using testing_support::readAll;
 using testing_support::RecordingDialogs;
 using testing_support::UnprivilegedFiles;
 
@@ -85,11 +87,6 @@ QImage decodedByImageMagick(const QString& path) {
     const QString error = imageMagick({path, QStringLiteral("ppm:-")}, &ppm);
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     return QImage::fromData(ppm, "PPM");
-}
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 TEST(PictureExportTest, BitmapIsSixteenBitFiveSixFiveAndReadsBackExactly) {

@@ -3,6 +3,7 @@
 #include "platform/bmp_io.h"
 #include "platform/jpeg_io.h"
 #include "platform/raster.h"
+#include "support/files.h"
 #include "support/large_bmp.h"
 #include "support/resident_memory.h"
 #include "support/rle_bmp.h"
@@ -66,17 +67,7 @@ constexpr char kGifBytes[] = "GIF89a\x02\x00\x01\x00\x80\x00\x00"    // screen, 
                              "\x02\x02\x44\x0A\x00;";                // LZW: clear 0 1 end
 const QByteArray kGif(kGifBytes, sizeof kGifBytes - 1);
 
-class PictureFiles : public ::testing::Test {
-  protected:
-    QString write(const QString& name, const QByteArray& bytes) {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-    QTemporaryDir dir;
-};
+class PictureFiles : public testing_support::TemporaryFiles {};
 
 struct Readable {
     const char* name; // file name, UTF-8
@@ -419,14 +410,6 @@ TEST_F(PictureFiles, MaskAndReducedPictureFailAsThePictureDoes) {
     }
     EXPECT_TRUE(loadPictureMask(dir.filePath("missing.png"), 128, nullptr).isNull());
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define MORVI_SKIP_MEMORY_BOUND "the address sanitizer keeps freed memory resident"
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MORVI_SKIP_MEMORY_BOUND "the address sanitizer keeps freed memory resident"
-#endif
-#endif
 
 // A large colour picture held no larger than it is drawn is never held whole:
 // a 4000 x 4000 24-bit BMP (48 MB, 64 MB in 32 bits) reduced to 1000 x 1000

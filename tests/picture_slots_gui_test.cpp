@@ -20,6 +20,7 @@ namespace morvi {
 namespace {
 
 using testing_support::EditorFixture;
+using testing_support::writeFile;
 
 struct Slot {
     const char* name;
@@ -51,11 +52,6 @@ class PictureSlots : public EditorFixture, public ::testing::WithParamInterface<
     }
     const QImage& picture() const { return GetParam().picture(*state); }
     const QImage& shown() { return control<ImageView>(GetParam().view)->image(); }
-    static void writeFile(const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
 };
 
 // A named pipe nobody writes to used to hold the program for ever; a device
@@ -99,16 +95,16 @@ QImage indexedPicture() {
 // не поддерживаются"); each slot now takes them as it takes the same picture
 // uncompressed.
 TEST_P(PictureSlots, RunLengthPictureIsTakenAsTheSamePictureUncompressed) {
-    writeFile(pathIn(QStringLiteral("plain.bmp")), writeBmp24(indexedPicture()));
+    writeIn(QStringLiteral("plain.bmp"), writeBmp24(indexedPicture()));
     open(pathIn(QStringLiteral("plain.bmp")));
     ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
     const QImage expected = picture().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(expected.size(), QSize(9, 4));
     for (const int bitCount : {8, 4}) {
         const QString path = pathIn(QStringLiteral("rle%1.bmp").arg(bitCount));
-        writeFile(path, testing_support::rleBmp(bitCount, 9, 4,
-                                                testing_support::literalRows(bitCount, kIndices),
-                                                kPalette));
+        ASSERT_TRUE(writeFile(
+            path, testing_support::rleBmp(
+                      bitCount, 9, 4, testing_support::literalRows(bitCount, kIndices), kPalette)));
         open(path);
         ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
         EXPECT_EQ(picture().convertToFormat(QImage::Format_RGB32), expected) << bitCount;
@@ -121,7 +117,7 @@ TEST_P(PictureSlots, DamagedRunLengthPictureIsRefusedAndTheSlotKeepsItsPicture) 
     QByteArray stream = testing_support::literalRows(8, kIndices);
     stream[1] = 10; // a literal run one pixel longer than the row
     const QString path = pathIn(QStringLiteral("damaged.bmp"));
-    writeFile(path, testing_support::rleBmp(8, 9, 4, stream, kPalette));
+    ASSERT_TRUE(writeFile(path, testing_support::rleBmp(8, 9, 4, stream, kPalette)));
     const QImage before = picture();
     open(path);
     ASSERT_EQ(dialogs.errors.size(), 1);
@@ -135,14 +131,6 @@ TEST_P(PictureSlots, DamagedRunLengthPictureIsRefusedAndTheSlotKeepsItsPicture) 
 
 INSTANTIATE_TEST_SUITE_P(Slots, PictureSlots, ::testing::ValuesIn(kSlots),
                          [](const auto& info) { return std::string(info.param.name); });
-
-#if defined(__SANITIZE_ADDRESS__)
-#define MORVI_SKIP_MEMORY_BOUND "the address sanitizer keeps freed memory resident"
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MORVI_SKIP_MEMORY_BOUND "the address sanitizer keeps freed memory resident"
-#endif
-#endif
 
 class MaskSlots : public PictureSlots {};
 

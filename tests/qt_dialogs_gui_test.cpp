@@ -8,6 +8,7 @@
 #include "editor/qt_translation.h"
 #include "model/design_file_name.h"
 #include "model/seal_state.h"
+#include "support/editor_fixture.h"
 #include "support/qstring_printer.h"
 #include "support/recording_dialogs.h"
 #include "support/widget_app.h"
@@ -167,11 +168,8 @@ class TypedNameDialogs : public testing_support::RecordingDialogs {
 class DesignOpenDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        MainWindowOptions options;
-        options.firstDelayMs = 60;
-        options.secondDelayMs = 25;
-        options.workingFolder = emptyFolder.path();
-        window = std::make_unique<MainWindow>(state, dialogs, random, options);
+        window = std::make_unique<MainWindow>(
+            state, dialogs, random, testing_support::testWindowOptions(emptyFolder.path()));
         dialogs.folder = files.path();
     }
 

@@ -1,5 +1,6 @@
 #include "platform/regular_file.h"
 
+#include "support/files.h"
 #include "support/special_files.h"
 
 #include <QDir>
@@ -13,17 +14,7 @@ using testing_support::FifoWatchdog;
 
 namespace {
 
-class RegularFile : public ::testing::Test {
-  protected:
-    QString write(const QString& name, const QByteArray& bytes) {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-    QTemporaryDir dir;
-};
+class RegularFile : public testing_support::TemporaryFiles {};
 
 TEST_F(RegularFile, OpensAndReadsARegularFileAndALinkToIt) {
     const QString path = write(QStringLiteral("печать.m80"), "content");

@@ -1,5 +1,6 @@
 #include "platform/rich_text_document.h"
 #include "support/gui_test_environment.h"
+#include "support/rich_texts.h"
 
 #include <QFont>
 #include <QImage>
@@ -14,18 +15,13 @@
 namespace morvi {
 namespace {
 
+using testing_support::paragraphTexts;
+
+// A format with the charset before the size, as a font table gives it.
 CharFormat font(const char* face, int charset, int sizePt, TColor colour = 0, bool bold = false,
                 bool italic = false, bool underline = false, bool strike = false) {
-    CharFormat f;
-    f.faceName = QString::fromUtf8(face);
-    f.charset = static_cast<uint8_t>(charset);
-    f.sizePt = sizePt;
-    f.colour = colour;
-    f.bold = bold;
-    f.italic = italic;
-    f.underline = underline;
-    f.strikeOut = strike;
-    return f;
+    return testing_support::styled(testing_support::charFormat(face, sizePt, charset), bold, italic,
+                                   underline, strike, colour);
 }
 
 const CharFormat kArialCyr = font("Arial", 204, 15);
@@ -46,12 +42,6 @@ RichText text(std::vector<std::pair<const char*, CharFormat>> paragraphs,
 std::vector<QString> blocks(const QTextDocument& doc) {
     std::vector<QString> v;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) v.push_back(b.text());
-    return v;
-}
-
-std::vector<QString> texts(const RichText& t) {
-    std::vector<QString> v;
-    for (const RichParagraph& p : t.paragraphs) v.push_back(p.text());
     return v;
 }
 
@@ -164,7 +154,7 @@ TEST(RichTextDocument, ParagraphsOfAnEditedDocument) {
         doc.setPlainText(QString::fromUtf8(c.plain));
         std::vector<QString> expected;
         for (const char* p : c.paragraphs) expected.push_back(QString::fromUtf8(p));
-        EXPECT_EQ(texts(fromTextDocument(doc)), expected) << c.plain;
+        EXPECT_EQ(paragraphTexts(fromTextDocument(doc)), expected) << c.plain;
     }
 }
 
@@ -186,7 +176,7 @@ TEST(RichTextDocument, ObjectsAndBreaksAreNoCharacters) {
     image.fill(Qt::red);
     cursor.insertImage(image);
     cursor.insertText(QStringLiteral("b"));
-    EXPECT_EQ(texts(fromTextDocument(doc)), std::vector<QString>{"ab"});
+    EXPECT_EQ(paragraphTexts(fromTextDocument(doc)), std::vector<QString>{"ab"});
 
     // Characters that would split a block are left out on the way in.
     RichText t = text({{"ab", kArialCyr}});

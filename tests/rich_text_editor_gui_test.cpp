@@ -1,10 +1,10 @@
 #include "editor/editor_popup_menu.h"
 #include "editor/rich_text_editor.h"
 #include "platform/rich_text_document.h"
+#include "support/rich_texts.h"
 #include "support/typing.h"
 #include "support/widget_app.h"
 
-#include "support/rich_texts.h"
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -21,7 +21,8 @@ namespace morvi {
 namespace {
 
 using testing_support::charFormat;
-
+using testing_support::paragraphTexts;
+using testing_support::selectText;
 using testing_support::typeText;
 
 RichText oneParagraph(const QString& s, const CharFormat& f) {
@@ -33,21 +34,8 @@ RichText oneParagraph(const QString& s, const CharFormat& f) {
     return t;
 }
 
-std::vector<QString> paragraphs(const RichText& t) {
-    std::vector<QString> v;
-    for (const RichParagraph& p : t.paragraphs) v.push_back(p.text());
-    return v;
-}
-
-void select(RichTextEditor& editor, int from, int to) {
-    QTextCursor c = editor.textCursor();
-    c.setPosition(from);
-    c.setPosition(to, QTextCursor::KeepAnchor);
-    editor.setTextCursor(c);
-}
-
 void caretAt(RichTextEditor& editor, int position) {
-    select(editor, position, position);
+    selectText(editor, position, position);
 }
 
 // ---------------------------------------------------------------------------
@@ -72,7 +60,7 @@ TEST(RichTextEditor, TypedCyrillicLinesBecomeParagraphsInTheTypingFormat) {
     QTest::keyClick(&editor, Qt::Key_Return, Qt::ShiftModifier);
     typeText(&editor, QStringLiteral("Рога"));
     const RichText text = editor.richText();
-    EXPECT_EQ(paragraphs(text), (std::vector<QString>{"Печать", "ООО", "Рога"}));
+    EXPECT_EQ(paragraphTexts(text), (std::vector<QString>{"Печать", "ООО", "Рога"}));
     for (const RichParagraph& p : text.paragraphs)
         for (const RichChar& c : p.chars)
             EXPECT_EQ(c.format, charFormat("Liberation Serif", 20, 204));
@@ -83,7 +71,7 @@ TEST(RichTextEditor, ReportsEveryChangeOfTextOrFormat) {
     QSignalSpy edited(&editor, &RichTextEditor::edited);
     typeText(&editor, QStringLiteral("ab"));
     EXPECT_EQ(edited.count(), 2);
-    select(editor, 0, 1);
+    selectText(editor, 0, 1);
     QTextCharFormat bold;
     bold.setFontWeight(QFont::Bold);
     editor.applyFormat(bold);
@@ -98,11 +86,11 @@ TEST(RichTextEditor, SelectionFormatIsTheFirstSelectedCharacters) {
     t.paragraphs[0].chars[1].format = charFormat("Liberation Serif", 30, 0);
     t.paragraphs[0].chars[1].format.bold = true;
     editor.setRichText(t);
-    select(editor, 1, 3); // mixed: the bold serif "б" and the plain "в"
+    selectText(editor, 1, 3); // mixed: the bold serif "б" and the plain "в"
     CharFormat expected = charFormat("Liberation Serif", 30, 0);
     expected.bold = true;
     EXPECT_EQ(editor.selectionFormat(), expected);
-    select(editor, 3, 0); // a selection made backwards starts at its lower end
+    selectText(editor, 3, 0); // a selection made backwards starts at its lower end
     EXPECT_EQ(editor.selectionFormat(), charFormat("Liberation Sans", 15, 204));
 }
 
@@ -127,7 +115,7 @@ TEST(RichTextEditor, FormatWrittenWithNothingSelectedAtTheEndIsTheTypingFormat) 
     EXPECT_EQ(editor.richText().typingFormat.sizePt, 40);
     typeText(&editor, QStringLiteral("в"));
     const RichText text = editor.richText();
-    ASSERT_EQ(paragraphs(text), std::vector<QString>{"абв"});
+    ASSERT_EQ(paragraphTexts(text), std::vector<QString>{"абв"});
     EXPECT_EQ(text.paragraphs[0].chars[1].format.sizePt, 15); // the text before keeps its size
     EXPECT_EQ(text.paragraphs[0].chars[2].format.sizePt, 40);
 }
@@ -156,7 +144,7 @@ TEST(RichTextEditor, AngleQuoteConversionKeepsFormatsAndLeavesTheCaretAfterTheLa
     EXPECT_EQ(editor.convertAngleQuotes(), 3);
     EXPECT_EQ(edited.count(), 0); // the change handler that asked for it goes on
     const RichText after = editor.richText();
-    EXPECT_EQ(paragraphs(after), std::vector<QString>{"«a» «b"});
+    EXPECT_EQ(paragraphTexts(after), std::vector<QString>{"«a» «b"});
     for (size_t i = 0; i < t.paragraphs[0].chars.size(); ++i)
         EXPECT_EQ(after.paragraphs[0].chars[i].format, t.paragraphs[0].chars[i].format) << i;
     EXPECT_EQ(editor.textCursor().position(), 5);
@@ -166,7 +154,7 @@ TEST(RichTextEditor, AngleQuoteConversionKeepsFormatsAndLeavesTheCaretAfterTheLa
 TEST(RichTextEditor, AngleQuoteConversionWithNothingToConvertLeavesTheSelection) {
     RichTextEditor editor;
     editor.setRichText(oneParagraph(QStringLiteral("«a»"), charFormat("Liberation Sans", 15)));
-    select(editor, 0, 2);
+    selectText(editor, 0, 2);
     QSignalSpy edited(&editor, &RichTextEditor::edited);
     EXPECT_EQ(editor.convertAngleQuotes(), 0);
     EXPECT_EQ(edited.count(), 0);
@@ -211,14 +199,14 @@ TEST_F(EditorClipboard, CommandsActOnTheEditorWhoseMenuWasOpened) {
     t.paragraphs[0].chars[0].format.colour = makeTColor(255, 0, 0);
     upper.setRichText(t);
     lower.setRichText(oneParagraph(QStringLiteral("ab"), charFormat("Liberation Sans", 15)));
-    select(upper, 0, 2);
-    select(lower, 1, 1);
+    selectText(upper, 0, 2);
+    selectText(lower, 1, 1);
 
     openMenu(upper);
     EXPECT_EQ(menu.target(), &upper);
     menu.cutAction()->trigger();
-    EXPECT_EQ(paragraphs(upper.richText()), std::vector<QString>{"га"});
-    EXPECT_EQ(paragraphs(lower.richText()), std::vector<QString>{"ab"});
+    EXPECT_EQ(paragraphTexts(upper.richText()), std::vector<QString>{"га"});
+    EXPECT_EQ(paragraphTexts(lower.richText()), std::vector<QString>{"ab"});
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Ро"));
     menu.close();
 
@@ -226,37 +214,37 @@ TEST_F(EditorClipboard, CommandsActOnTheEditorWhoseMenuWasOpened) {
     EXPECT_EQ(menu.target(), &lower);
     menu.pasteAction()->trigger();
     const RichText pasted = lower.richText();
-    ASSERT_EQ(paragraphs(pasted), std::vector<QString>{"aРоb"});
+    ASSERT_EQ(paragraphTexts(pasted), std::vector<QString>{"aРоb"});
     // Faces, sizes, styles, colours and charsets come through the clipboard.
     EXPECT_EQ(pasted.paragraphs[0].chars[1].format, t.paragraphs[0].chars[0].format);
     EXPECT_EQ(pasted.paragraphs[0].chars[2].format, t.paragraphs[0].chars[1].format);
     EXPECT_EQ(pasted.paragraphs[0].chars[3].format, charFormat("Liberation Sans", 15));
-    EXPECT_EQ(paragraphs(upper.richText()), std::vector<QString>{"га"});
+    EXPECT_EQ(paragraphTexts(upper.richText()), std::vector<QString>{"га"});
     menu.close();
 
-    select(lower, 0, 2);
+    selectText(lower, 0, 2);
     openMenu(lower);
     menu.copyAction()->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("aР"));
-    EXPECT_EQ(paragraphs(lower.richText()), std::vector<QString>{"aРоb"});
+    EXPECT_EQ(paragraphTexts(lower.richText()), std::vector<QString>{"aРоb"});
 }
 
 TEST_F(EditorClipboard, CopiedParagraphBreaksArePastedAsBreaks) {
     RichText t = oneParagraph(QStringLiteral("ab"), charFormat("Liberation Sans", 15));
     t.paragraphs.push_back(t.paragraphs[0]);
     upper.setRichText(t);
-    select(upper, 1, 4); // "b", the break, "a"
+    selectText(upper, 1, 4); // "b", the break, "a"
     upper.copy();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("b\na"));
     lower.paste();
-    EXPECT_EQ(paragraphs(lower.richText()), (std::vector<QString>{"b", "a"}));
+    EXPECT_EQ(paragraphTexts(lower.richText()), (std::vector<QString>{"b", "a"}));
 
-    select(upper, 1, 3); // "b" and the break after it
+    selectText(upper, 1, 3); // "b" and the break after it
     upper.copy();
     lower.setRichText(RichText{});
     lower.paste();
     typeText(&lower, QStringLiteral("c")); // the caret stands after the pasted break
-    EXPECT_EQ(paragraphs(lower.richText()), (std::vector<QString>{"b", "c"}));
+    EXPECT_EQ(paragraphTexts(lower.richText()), (std::vector<QString>{"b", "c"}));
 }
 
 TEST_F(EditorClipboard, PlainTextFromOtherProgramsTakesTheTypingFormatLineByLine) {
@@ -266,7 +254,7 @@ TEST_F(EditorClipboard, PlainTextFromOtherProgramsTakesTheTypingFormatLineByLine
     QApplication::clipboard()->setMimeData(data);
     lower.paste();
     const RichText text = lower.richText();
-    EXPECT_EQ(paragraphs(text), (std::vector<QString>{"один", "два", "три"}));
+    EXPECT_EQ(paragraphTexts(text), (std::vector<QString>{"один", "два", "три"}));
     for (const RichParagraph& p : text.paragraphs)
         for (const RichChar& c : p.chars)
             EXPECT_EQ(c.format, charFormat("Liberation Mono", 18, 204));
@@ -278,14 +266,14 @@ TEST_F(EditorClipboard, DamagedRtfOnTheClipboardFallsBackToItsPlainText) {
     data->setText(QStringLiteral("x"));
     QApplication::clipboard()->setMimeData(data);
     lower.paste();
-    EXPECT_EQ(paragraphs(lower.richText()), std::vector<QString>{"x"});
+    EXPECT_EQ(paragraphTexts(lower.richText()), std::vector<QString>{"x"});
 }
 
 TEST_F(EditorClipboard, EmptyClipboardPastesNothing) {
     lower.setRichText(oneParagraph(QStringLiteral("ab"), charFormat("Liberation Sans", 15)));
     QSignalSpy edited(&lower, &RichTextEditor::edited);
     lower.paste();
-    EXPECT_EQ(paragraphs(lower.richText()), std::vector<QString>{"ab"});
+    EXPECT_EQ(paragraphTexts(lower.richText()), std::vector<QString>{"ab"});
     EXPECT_EQ(edited.count(), 0);
 }
 

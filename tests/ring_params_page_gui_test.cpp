@@ -38,8 +38,6 @@ class RingParamsPageTest : public EditorFixture {
     }
 
     TTextRing& ring(int n) { return state->textRings[static_cast<size_t>(n)]; }
-    UpDown* upDown(const char* name) { return control<UpDown>(name); }
-    QCheckBox* box(const char* name) { return control<QCheckBox>(name); }
     void switchRings(int steps) { // positive: inwards (the lower arrow)
         for (int i = 0; i < std::abs(steps); ++i)
             (steps > 0 ? upDown("UpDown21")->downArrow() : upDown("UpDown21")->upArrow())->click();
@@ -357,7 +355,8 @@ TEST_F(RingParamsPageTest, BrokenOrEmptyPatternFileIsRefusedAndNothingChanges) {
         dialogs.fileAnswers.push_back(ChosenFile{path, 0});
         control<QPushButton>("SpeedButton14")->click();
         ASSERT_EQ(dialogs.errors.size(), 1);
-        EXPECT_TRUE(dialogs.errors[0].contains(QFileInfo(path).fileName())) << dialogs.errors[0].toStdString();
+        EXPECT_TRUE(dialogs.errors[0].contains(QFileInfo(path).fileName()))
+            << dialogs.errors[0].toStdString();
         EXPECT_EQ(state->underlinePictures[1], before);
         EXPECT_EQ(control<ImageView>("Image1")->image(), before);
     }

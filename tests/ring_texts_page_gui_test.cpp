@@ -11,6 +11,7 @@
 #include "editor/ring_texts_page.h"
 #include "support/editor_fixture.h"
 #include "support/qstring_printer.h"
+#include "support/rich_texts.h"
 #include "support/typing.h"
 #include "support/widget_app.h"
 
@@ -34,13 +35,10 @@ namespace {
 
 using testing_support::EditorFixture;
 using testing_support::eventually;
+using testing_support::focusAsClicked;
+using testing_support::paragraphTexts;
+using testing_support::selectText;
 using testing_support::typeText;
-
-std::vector<QString> paragraphs(const RichText& t) {
-    std::vector<QString> v;
-    for (const RichParagraph& p : t.paragraphs) v.push_back(p.text());
-    return v;
-}
 
 class RingTextsPageTest : public EditorFixture {
   protected:
@@ -50,18 +48,6 @@ class RingTextsPageTest : public EditorFixture {
         upper = control<RichTextEditor>("Editor1");
         lower = control<RichTextEditor>("Editor2");
         centre = control<RichTextEditor>("editorc");
-    }
-
-    // The editor gets the focus as a click into it gives it.
-    static void enter(RichTextEditor* editor) {
-        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
-        QApplication::sendEvent(editor, &in);
-    }
-    static void select(RichTextEditor* editor, int from, int to) {
-        QTextCursor c = editor->textCursor();
-        c.setPosition(from);
-        c.setPosition(to, QTextCursor::KeepAnchor);
-        editor->setTextCursor(c);
     }
 
     RichTextEditor* upper = nullptr;
@@ -88,18 +74,18 @@ TEST_F(RingTextsPageTest, StartUpGivesEveryEditorArialFifteenAndTheUpperEditorIs
 TEST_F(RingTextsPageTest, RingFontControlsActOnTheEditorEnteredLast) {
     typeText(upper, QStringLiteral("верх"));
     typeText(lower, QStringLiteral("низ"));
-    enter(lower);
+    focusAsClicked(lower);
     EXPECT_EQ(state->activeRingEditor, 2);
-    select(lower, 0, 3);
+    selectText(*lower, 0, 3);
     // The focus moves to the size box; the lower editor stays the one acted on.
     field("FontSize")->setText(QStringLiteral("30"));
     for (const RichChar& c : state->controls.lowerText.paragraphs.at(0).chars)
         EXPECT_EQ(c.format.sizePt, 30);
     for (const RichChar& c : state->controls.upperText.paragraphs.at(0).chars)
         EXPECT_EQ(c.format.sizePt, 15);
-    enter(upper);
+    focusAsClicked(upper);
     EXPECT_EQ(state->activeRingEditor, 1);
-    select(upper, 0, 1);
+    selectText(*upper, 0, 1);
     EXPECT_EQ(field("FontSize")->text(), QStringLiteral("15"));
     control<QToolButton>("BoldButton")->click();
     EXPECT_TRUE(state->controls.upperText.paragraphs.at(0).chars.at(0).format.bold);
@@ -108,10 +94,10 @@ TEST_F(RingTextsPageTest, RingFontControlsActOnTheEditorEnteredLast) {
 
 TEST_F(RingTextsPageTest, EveryChangeIsStoredAndArmsTheRedraw) {
     typeText(upper, QStringLiteral("Круг"));
-    EXPECT_EQ(paragraphs(state->controls.upperText), std::vector<QString>{"Круг"});
+    EXPECT_EQ(paragraphTexts(state->controls.upperText), std::vector<QString>{"Круг"});
     EXPECT_TRUE(window->redrawDelay().firstStageRunning());
     typeText(centre, QStringLiteral("Центр"));
-    EXPECT_EQ(paragraphs(state->controls.centreText), std::vector<QString>{"Центр"});
+    EXPECT_EQ(paragraphTexts(state->controls.centreText), std::vector<QString>{"Центр"});
 }
 
 TEST_F(RingTextsPageTest, ClearEmptiesOneSideAndArmsTheRedraw) {
@@ -123,7 +109,7 @@ TEST_F(RingTextsPageTest, ClearEmptiesOneSideAndArmsTheRedraw) {
     ASSERT_FALSE(window->redrawDelay().firstStageRunning());
     control<QToolButton>("SpeedButton10")->click();
     EXPECT_TRUE(state->controls.lowerText.paragraphs.empty());
-    EXPECT_EQ(paragraphs(state->controls.upperText), (std::vector<QString>{"a", "b"}));
+    EXPECT_EQ(paragraphTexts(state->controls.upperText), (std::vector<QString>{"a", "b"}));
     EXPECT_TRUE(window->redrawDelay().firstStageRunning());
     control<QToolButton>("SpeedButton9")->click();
     EXPECT_TRUE(state->controls.upperText.paragraphs.empty());
@@ -139,21 +125,21 @@ TEST_F(RingTextsPageTest, AngleQuotesConvertTheTextsAlreadyTypedAndWhatIsTypedAf
     quotes->click();
     EXPECT_TRUE(state->controls.angleQuotes);
     // The quotation opened in ring 1 is closed in ring 2.
-    EXPECT_EQ(paragraphs(state->controls.upperText),
+    EXPECT_EQ(paragraphTexts(state->controls.upperText),
               (std::vector<QString>{"ООО «Рога", "и копыта»"}));
-    EXPECT_EQ(paragraphs(state->controls.centreText), std::vector<QString>{"«a» «b"});
+    EXPECT_EQ(paragraphTexts(state->controls.centreText), std::vector<QString>{"«a» «b"});
     EXPECT_EQ(centre->textCursor().position(), 5);
 
     typeText(lower, QStringLiteral("\"abc\""));
-    EXPECT_EQ(paragraphs(state->controls.lowerText), std::vector<QString>{"«abc»"});
+    EXPECT_EQ(paragraphTexts(state->controls.lowerText), std::vector<QString>{"«abc»"});
     typeText(lower, QStringLiteral("«x\""));
-    EXPECT_EQ(paragraphs(state->controls.lowerText), std::vector<QString>{"«abc»«x»"});
-    EXPECT_EQ(paragraphs(lower->richText()), std::vector<QString>{"«abc»«x»"});
+    EXPECT_EQ(paragraphTexts(state->controls.lowerText), std::vector<QString>{"«abc»«x»"});
+    EXPECT_EQ(paragraphTexts(lower->richText()), std::vector<QString>{"«abc»«x»"});
 
     quotes->click(); // unticking converts nothing back
     typeText(lower, QStringLiteral("\""));
-    EXPECT_EQ(paragraphs(state->controls.lowerText), std::vector<QString>{"«abc»«x»\""});
-    EXPECT_EQ(paragraphs(state->controls.centreText), std::vector<QString>{"«a» «b"});
+    EXPECT_EQ(paragraphTexts(state->controls.lowerText), std::vector<QString>{"«abc»«x»\""});
+    EXPECT_EQ(paragraphTexts(state->controls.centreText), std::vector<QString>{"«a» «b"});
 }
 
 TEST_F(RingTextsPageTest, CentreEditorSharesThePopUpMenu) {
@@ -161,7 +147,7 @@ TEST_F(RingTextsPageTest, CentreEditorSharesThePopUpMenu) {
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(window->findChildren<EditorPopupMenu*>().size(), 1);
     typeText(upper, QStringLiteral("Рога"));
-    select(upper, 0, 4);
+    selectText(*upper, 0, 4);
     upper->copy();
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3),
                             centre->mapToGlobal(QPoint(3, 3)));
@@ -169,8 +155,8 @@ TEST_F(RingTextsPageTest, CentreEditorSharesThePopUpMenu) {
     EXPECT_EQ(menu->target(), centre);
     menu->pasteAction()->trigger();
     menu->close();
-    EXPECT_EQ(paragraphs(state->controls.centreText), std::vector<QString>{"Рога"});
-    EXPECT_EQ(paragraphs(state->controls.upperText), std::vector<QString>{"Рога"});
+    EXPECT_EQ(paragraphTexts(state->controls.centreText), std::vector<QString>{"Рога"});
+    EXPECT_EQ(paragraphTexts(state->controls.upperText), std::vector<QString>{"Рога"});
 }
 
 // Ink pixels of the preview between two radii around its centre, in px.

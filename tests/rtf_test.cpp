@@ -1,4 +1,5 @@
 #include "platform/rtf.h"
+#include "support/rich_texts.h"
 
 #include <QStringDecoder>
 #include <gtest/gtest.h>
@@ -36,20 +37,12 @@ void PrintTo(const RichText& t, std::ostream* os) {
 
 namespace {
 
+using testing_support::paragraphTexts;
+using testing_support::styled;
+
+// A format as the font table gives it: the charset before the size.
 CharFormat font(const char* face, int charset, int sizePt) {
-    CharFormat f;
-    f.faceName = QString::fromUtf8(face);
-    f.charset = static_cast<uint8_t>(charset);
-    f.sizePt = sizePt;
-    return f;
-}
-CharFormat styled(CharFormat f, bool b, bool i, bool u, bool s, TColor colour = 0) {
-    f.bold = b;
-    f.italic = i;
-    f.underline = u;
-    f.strikeOut = s;
-    f.colour = colour;
-    return f;
+    return testing_support::charFormat(face, sizePt, charset);
 }
 
 const CharFormat kArialCyr = font("Arial", 204, 15);
@@ -86,12 +79,6 @@ RichText readOk(const QByteArray& rtf) {
     const std::optional<RichText> t = readRtf(rtf, &error);
     EXPECT_TRUE(t.has_value()) << error.toStdString() << "\n" << rtf.left(300).toStdString();
     return t.value_or(RichText{});
-}
-
-std::vector<QString> texts(const RichText& t) {
-    std::vector<QString> v;
-    for (const RichParagraph& p : t.paragraphs) v.push_back(p.text());
-    return v;
 }
 
 // ---------------------------------------------------------------------------
@@ -231,7 +218,7 @@ TEST(RtfWriter, SkipsCharactersNoParagraphHolds) {
     t.paragraphs[0].chars.insert(
         t.paragraphs[0].chars.begin() + 1,
         {RichChar{u'\r', kArialCyr}, RichChar{0x2029, kArialCyr}, RichChar{0, kArialCyr}});
-    EXPECT_EQ(texts(readOk(writeRtf(t))), std::vector<QString>{"ab"});
+    EXPECT_EQ(paragraphTexts(readOk(writeRtf(t))), std::vector<QString>{"ab"});
 }
 
 TEST(RtfWriter, ColourHighByteAndSizesOutOfRange) {
@@ -261,7 +248,7 @@ TEST_P(ParagraphCount, BreaksMakeParagraphs) {
         QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard ") + GetParam().body + "}";
     std::vector<QString> expected;
     for (const char* p : GetParam().paragraphs) expected.push_back(QString::fromUtf8(p));
-    EXPECT_EQ(texts(readOk(rtf)), expected) << rtf.toStdString();
+    EXPECT_EQ(paragraphTexts(readOk(rtf)), expected) << rtf.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -294,7 +281,7 @@ const char* const kRichEdit20 =
 
 TEST(RtfReader, RichEdit20Document) {
     const RichText t = readOk(kRichEdit20);
-    ASSERT_EQ(texts(t),
+    ASSERT_EQ(paragraphTexts(t),
               (std::vector<QString>{QString::fromUtf8("Привет"), QString::fromUtf8("мир \u00b7"),
                                     QString::fromUtf8("café xy"), "", "end"}));
     const CharFormat arialCyr = font("Arial CYR", 204, 15);
@@ -354,7 +341,8 @@ TEST(RtfReader, CodePageOfTheDocumentAndOfFonts) {
         {"{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset2 Symbol;}}\\f0 \\'61\\'f0}", "a\u00f0"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(texts(readOk(c.rtf)), std::vector<QString>{QString::fromUtf8(c.text)}) << c.rtf;
+        EXPECT_EQ(paragraphTexts(readOk(c.rtf)), std::vector<QString>{QString::fromUtf8(c.text)})
+            << c.rtf;
     EXPECT_EQ(readOk(cases[6].rtf).paragraphs[0].chars[0].format.faceName, QString::fromUtf8("Ш"));
 }
 
@@ -362,7 +350,7 @@ TEST(RtfReader, DoubleByteCharset) {
     if (!QStringDecoder("windows-932").isValid()) GTEST_SKIP() << "no ICU in this Qt";
     const RichText t = readOk("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}"
                               "\\f0 \\'82\\'a0\\'93\\'fa~a\\par}");
-    EXPECT_EQ(texts(t), std::vector<QString>{QString::fromUtf8("あ日~a")});
+    EXPECT_EQ(paragraphTexts(t), std::vector<QString>{QString::fromUtf8("あ日~a")});
     // Written back as \uN, read back the same.
     EXPECT_EQ(readOk(writeRtf(t)), t);
 }
@@ -406,7 +394,7 @@ TEST(RtfReader, FormatDefaults) {
 TEST(RtfReader, TypingFormatIsTheFormatWhereTheDocumentEnds) {
     const RichText t = readOk(
         "{\\rtf1{\\fonttbl{\\f0\\fcharset204 A;}{\\f1\\fcharset0 B;}}\\f0\\fs30 x\\par\\f1\\b }");
-    EXPECT_EQ(texts(t), std::vector<QString>{"x"});
+    EXPECT_EQ(paragraphTexts(t), std::vector<QString>{"x"});
     EXPECT_EQ(t.typingFormat, styled(font("B", 0, 15), true, false, false, false));
     const RichText empty = readOk("{\\rtf1{\\fonttbl{\\f0\\fcharset204 A;}}\\pard\\f0\\fs30 }");
     EXPECT_TRUE(empty.paragraphs.empty());

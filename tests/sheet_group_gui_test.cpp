@@ -48,10 +48,6 @@ class SheetGroupTest : public EditorFixture {
     QWidget* horizontal() { return control<QWidget>("Shape2"); }
     QString text(double v) { return canonicalNumberText(v); }
     void type(const char* name, double v) { field(name)->setText(text(v)); }
-    void step(const char* upDown, bool up) {
-        UpDown* u = control<UpDown>(upDown);
-        QTest::mouseClick(up ? u->upArrow() : u->downArrow(), Qt::LeftButton);
-    }
     // The crossing pixel, from where the two lines stand.
     QPoint crossing() { return {vertical()->x(), horizontal()->y()}; }
 };

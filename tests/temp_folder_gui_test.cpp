@@ -29,20 +29,11 @@ namespace {
 
 using testing_support::EditorFixture;
 using NewSealTest = EditorFixture;
+using testing_support::readAll;
+using testing_support::writeFile;
 
 // Set in a child process: the folder in which it makes its private folder.
 const char* const kChildRootVariable = "MORVI_TEST_TEMP_FOLDER_ROOT";
-
-QByteArray fileContents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 // In a child process: makes its private folder, puts a snapshot-sized file in
 // it, says where the folder is and waits to be killed.
@@ -133,13 +124,13 @@ TEST(TempFolderTest, AKilledProgramsFolderGoesAtTheNextStartUpALiveOneStays) {
     ASSERT_FALSE(running.folder().isEmpty());
     ASSERT_NE(killed.folder(), running.folder());
     killed.killHard();
-    ASSERT_EQ(fileContents(killed.folder() + undoFileName(1)).size(), 1 << 20); // left behind
+    ASSERT_EQ(readAll(killed.folder() + undoFileName(1)).size(), 1 << 20); // left behind
 
     TempFolder starting(root.path());
     EXPECT_TRUE(starting.available());
     EXPECT_FALSE(QDir(killed.folder()).exists());
     EXPECT_TRUE(QDir(running.folder()).exists());
-    EXPECT_EQ(fileContents(running.folder() + undoFileName(1)).size(), 1 << 20);
+    EXPECT_EQ(readAll(running.folder() + undoFileName(1)).size(), 1 << 20);
     EXPECT_TRUE(QDir(starting.path()).exists());
 }
 
@@ -154,21 +145,22 @@ TEST(TempFolderTest, OnlyLockedFoldersOfGoneProgramsAreRemoved) {
     ASSERT_TRUE(base.mkdir(QStringLiteral("morvi-nolock")));
     ASSERT_TRUE(base.mkdir(QStringLiteral("morvi-other-name")));
     ASSERT_TRUE(base.mkdir(QStringLiteral("morvi-AbC123")));
-    writeFile(base.filePath(QStringLiteral("morvi-other-name/") + TempFolder::kLockFile), "");
-    writeFile(QDir(elsewhere.path()).filePath(TempFolder::kLockFile), "");
-    writeFile(QDir(elsewhere.path()).filePath(QStringLiteral("keep")), "kept");
+    ASSERT_TRUE(
+        writeFile(base.filePath(QStringLiteral("morvi-other-name/") + TempFolder::kLockFile), ""));
+    ASSERT_TRUE(writeFile(QDir(elsewhere.path()).filePath(TempFolder::kLockFile), ""));
+    ASSERT_TRUE(writeFile(QDir(elsewhere.path()).filePath(QStringLiteral("keep")), "kept"));
     ASSERT_TRUE(QFile::link(elsewhere.path(), base.filePath(QStringLiteral("morvi-LiNk99"))));
     // A lock file of a program that is gone: no process has this number.
-    writeFile(base.filePath(QStringLiteral("morvi-AbC123/") + TempFolder::kLockFile),
-              QByteArray::number(std::numeric_limits<int32_t>::max()) + "\nmorvi\n" +
-                  QSysInfo::machineHostName().toUtf8() + '\n');
+    ASSERT_TRUE(writeFile(base.filePath(QStringLiteral("morvi-AbC123/") + TempFolder::kLockFile),
+                          QByteArray::number(std::numeric_limits<int32_t>::max()) + "\nmorvi\n" +
+                              QSysInfo::machineHostName().toUtf8() + '\n'));
 
     EXPECT_EQ(TempFolder::removeFoldersLeftBehind(root.path()), 1);
     EXPECT_FALSE(base.exists(QStringLiteral("morvi-AbC123")));
     EXPECT_TRUE(base.exists(QStringLiteral("morvi-nolock")));
     EXPECT_TRUE(base.exists(QStringLiteral("morvi-other-name")));
     EXPECT_TRUE(QFileInfo(base.filePath(QStringLiteral("morvi-LiNk99"))).isSymLink());
-    EXPECT_EQ(fileContents(QDir(elsewhere.path()).filePath(QStringLiteral("keep"))), "kept");
+    EXPECT_EQ(readAll(QDir(elsewhere.path()).filePath(QStringLiteral("keep"))), "kept");
 }
 
 // A temporary folder in which no folder can be made: none, never a shared one.
@@ -176,14 +168,14 @@ TEST(TempFolderTest, NoFolderWhereNoneCanBeMade) {
     if (runAsChildProgram()) return;
     QTemporaryDir root;
     const QString notAFolder = QDir(root.path()).filePath(QStringLiteral("file"));
-    writeFile(notAFolder, "x");
+    ASSERT_TRUE(writeFile(notAFolder, "x"));
     TempFolder folder(notAFolder);
     EXPECT_FALSE(folder.available());
     EXPECT_TRUE(folder.path().isEmpty());
     EXPECT_TRUE(folder.file(kNewSealFile).isEmpty());
     folder.eraseFiles(3); // nothing to erase, nothing erased elsewhere
     folder.remove();
-    EXPECT_EQ(fileContents(notAFolder), "x");
+    EXPECT_EQ(readAll(notAFolder), "x");
 }
 
 // The whole program with a system temporary folder that takes nothing.

@@ -12,6 +12,7 @@
 #include "model/seal_state.h"
 #include "platform/raster.h"
 #include "render/renderer.h"
+#include "support/editor_fixture.h"
 #include "support/qstring_printer.h"
 #include "support/recording_dialogs.h"
 #include "support/rich_texts.h"
@@ -35,6 +36,7 @@ namespace morvi {
 namespace {
 
 using testing_support::charFormat;
+using testing_support::testWindowOptions;
 
 // Dialogs whose font dialog is the program's own, shown without a modal loop:
 // `act` plays the user's part, then the dialog is accepted as its OK button does.
@@ -125,11 +127,8 @@ QStringList tableFaces() {
 class TextFontDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        MainWindowOptions options;
-        options.firstDelayMs = 60;
-        options.secondDelayMs = 25;
-        options.workingFolder = emptyFolder.path();
-        window = std::make_unique<MainWindow>(state, dialogs, random, options);
+        window = std::make_unique<MainWindow>(state, dialogs, random,
+                                              testWindowOptions(emptyFolder.path()));
     }
 
     // Two runs of Cyrillic text in one paragraph: the case's format, then

@@ -31,9 +31,6 @@ class ThickFrameTest : public EditorFixture {
         window->notebook().setCurrentIndex(3); // "Форма"
     }
 
-    void click(const char* name, Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mouseClick(control<QToolButton>(name), button);
-    }
     void clickOutline(int x, int y, Qt::MouseButton button) {
         QWidget* editor = control("sform");
         sendMouse(editor, QEvent::MouseMove, x, y, Qt::NoButton, Qt::NoButton);
@@ -42,7 +39,7 @@ class ThickFrameTest : public EditorFixture {
     }
     // The polyline tool, two left clicks and a right click: one side.
     void drawOneSide() {
-        click("SpeedButton4");
+        clickTool("SpeedButton4");
         clickOutline(40, 50, Qt::LeftButton);
         clickOutline(110, 95, Qt::LeftButton);
         clickOutline(110, 95, Qt::RightButton);
@@ -52,7 +49,7 @@ class ThickFrameTest : public EditorFixture {
     // The preview that the redraw delay makes, then "Создать", each watched.
     void renderBoth(const std::string& what) {
         withinSeconds(20, what + ": preview", [&] { waitUntilDelayIdle(); });
-        withinSeconds(20, what + ": Создать", [&] { click("SpeedButton3"); });
+        withinSeconds(20, what + ": Создать", [&] { clickTool("SpeedButton3"); });
         EXPECT_TRUE(window->finishingPage().commands().sealCreated()) << what;
         EXPECT_TRUE(dialogs.messages.isEmpty()) << what;
         EXPECT_TRUE(dialogs.errors.isEmpty()) << what;
@@ -60,7 +57,7 @@ class ThickFrameTest : public EditorFixture {
 };
 
 TEST_F(ThickFrameTest, TypedThicknessRendersInBoundedTime) {
-    click("SpeedButton35"); // the preview window, so that the delay renders
+    clickTool("SpeedButton35"); // the preview window, so that the delay renders
     control<QCheckBox>("CheckBox1")->click();
     for (const bool oneSide : {false, true}) {
         if (oneSide) drawOneSide();
@@ -74,7 +71,7 @@ TEST_F(ThickFrameTest, TypedThicknessRendersInBoundedTime) {
 }
 
 TEST_F(ThickFrameTest, ThicknessReadFromAFileRendersInBoundedTime) {
-    click("SpeedButton35");
+    clickTool("SpeedButton35");
     for (const bool oneSide : {false, true}) {
         for (const char* text : kThicknesses) {
             const std::string what = std::string(oneSide ? "one side, " : "circle, ") + text;

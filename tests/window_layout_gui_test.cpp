@@ -109,11 +109,8 @@ class WindowLayoutTest : public EditorFixture {
     void expectBesideItsField(const ControlBinding& row, std::set<std::string>& seen);
 
   public:
-    void click(const char* name) { control<QAbstractButton>(name)->click(); }
-    void arrow(const char* upDown, bool up) {
-        auto* u = control<UpDown>(upDown);
-        (up ? u->upArrow() : u->downArrow())->click();
-    }
+    using EditorFixture::arrow;
+    using EditorFixture::clickDirectly;
 };
 
 // Each step is a user's action that shows or hides controls by the pages' rules.
@@ -127,15 +124,16 @@ TEST_F(WindowLayoutTest, SizeAndControlsStayWhateverThePagesShowOrHide) {
     const Places built = places();
     // A click on a tool button or a check box.
     const auto press = [](const char* name) {
-        return [name](WindowLayoutTest& t) { t.click(name); };
+        return [name](WindowLayoutTest& t) { t.clickDirectly(name); };
     };
     const LayoutStep steps[] = {
         {"centre slot 1 unticked", press("CheckBox12")},
         {"centre slot 1 ticked", press("CheckBox12")},
-        {"centre slot 2, not ticked", [](WindowLayoutTest& t) { t.arrow("UpDown32", false); }},
+        {"centre slot 2, not ticked",
+         [](WindowLayoutTest& t) { t.arrow("UpDown32", false)->click(); }},
         {"centre slot 2 ticked", press("CheckBox12")},
         {"centre slot 2 unticked", press("CheckBox12")},
-        {"centre slot 1 again", [](WindowLayoutTest& t) { t.arrow("UpDown32", true); }},
+        {"centre slot 1 again", [](WindowLayoutTest& t) { t.arrow("UpDown32", true)->click(); }},
         {"polyline tool", press("SpeedButton4")},
         {"regular polygon tool", press("SpeedButton5")},
         {"picture underline off on a polygon", press("CheckBox6")},
@@ -181,10 +179,10 @@ TEST_F(WindowLayoutTest, EveryUpDownStandsBesideItsField) {
     check();
     // The up-downs that start hidden: the polyline's coordinates, the picture
     // frame's fields, the underline's picture count and the ring letter spacing.
-    click("SpeedButton4");
-    click("CheckBox1");
-    click("CheckBox6");
-    click("CheckBox4");
+    clickDirectly("SpeedButton4");
+    clickDirectly("CheckBox1");
+    clickDirectly("CheckBox6");
+    clickDirectly("CheckBox4");
     check();
     for (const ControlBinding& row : controlBindings())
         if (row.kind == ControlKind::UpDown && row.buddy != ControlId::Count)

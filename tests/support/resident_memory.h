@@ -6,6 +6,16 @@
 #include <string>
 #include <unistd.h>
 
+// Set, to the reason, where a bound on resident memory cannot hold: a test of
+// one skips with it.
+#if defined(__SANITIZE_ADDRESS__)
+#define MORVI_SKIP_MEMORY_BOUND "the address sanitizer keeps freed memory resident"
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MORVI_SKIP_MEMORY_BOUND "the address sanitizer keeps freed memory resident"
+#endif
+#endif
+
 namespace morvi::testing_support {
 
 inline double residentMb() {

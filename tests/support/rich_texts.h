@@ -1,8 +1,9 @@
 #pragma once
-// Building rich texts for tests and benchmarks.
+// Building rich texts for tests and benchmarks, and reading their paragraphs back.
 #include "platform/rich_text.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace morvi::testing_support {
@@ -13,6 +14,17 @@ inline CharFormat charFormat(const char* face, int sizePt, int charset = 1) {
     f.faceName = QString::fromUtf8(face);
     f.sizePt = sizePt;
     f.charset = static_cast<uint8_t>(charset);
+    return f;
+}
+
+// The format with the given decorations and colour.
+inline CharFormat styled(CharFormat f, bool bold, bool italic, bool underline, bool strikeOut,
+                         TColor colour = 0) {
+    f.bold = bold;
+    f.italic = italic;
+    f.underline = underline;
+    f.strikeOut = strikeOut;
+    f.colour = colour;
     return f;
 }
 
@@ -47,6 +59,14 @@ inline RichText paragraphs(const std::vector<QString>& lines, const CharFormat& 
     RichText rt;
     for (const QString& line : lines) addParagraph(rt, line, {format});
     return rt;
+}
+
+// The text of each paragraph, in order: what a test compares when formats do
+// not matter.
+inline std::vector<QString> paragraphTexts(const RichText& text) {
+    std::vector<QString> v;
+    for (const RichParagraph& p : text.paragraphs) v.push_back(p.text());
+    return v;
 }
 
 } // namespace morvi::testing_support

@@ -1,19 +1,14 @@
 #pragma once
 // Run-length-compressed bitmaps (RLE8, RLE4) written byte by byte for the
 // readers' tests: the stream is given as it stands in the file.
+#include "support/byte_list.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QRgb>
 #include <cstdint>
-#include <initializer_list>
 
 namespace morvi::testing_support {
-
-inline QByteArray byteList(std::initializer_list<int> values) {
-    QByteArray b;
-    for (const int v : values) b.append(char(v));
-    return b;
-}
 
 // A BITMAPINFOHEADER file of `bitCount` bits (8: RLE8, 4: RLE4), bottom-up,
 // with a palette of 2^bitCount entries (`palette` first, black after it) and

@@ -2,6 +2,8 @@
 // Widget tests need the QApplication (not only a QGuiApplication); include this
 // in a *_gui_test.cpp so the application object exists before the first test.
 // The tests run on the offscreen platform unless another one is chosen.
+#include "support/gui_app.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -13,10 +15,7 @@ inline void ensureWidgetApplication() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM",
                 "offscreen:configfile=" MORVI_TEST_DATA "/offscreen_screen.json");
-    static int argc = 1;
-    static char name[] = "morvi_gui_test";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv); // lives until the process ends
+    createApplication<QApplication>("morvi_gui_test");
 }
 
 class WidgetEnvironment : public ::testing::Environment {

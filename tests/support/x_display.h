@@ -1,0 +1,27 @@
+#pragma once
+// Tests on a real X server: the virtual one that the suite starts
+// (scripts/start-xvfb.sh) and names in MORVI_TEST_DISPLAY, and the
+// application object on it. Without that variable the tests skip, so that
+// they never touch a developer's own session.
+#include "support/gui_app.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+namespace morvi::testing_support {
+
+inline constexpr const char* kNoTestDisplay = "MORVI_TEST_DISPLAY names no test X server";
+
+// The test X server's display; empty when there is none.
+inline QByteArray testDisplay() {
+    return qgetenv("MORVI_TEST_DISPLAY");
+}
+
+// Creates the application object, an App, on `display` through xcb.
+template <typename App> void startApplicationOn(const QByteArray& display) {
+    qputenv("DISPLAY", display);
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    createApplication<App>("morvi_x11_test");
+}
+
+} // namespace morvi::testing_support
