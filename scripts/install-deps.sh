@@ -12,6 +12,7 @@ packages+=(xdg-utils file) # xdg-open hands the document to the desktop's applic
 packages+=(qt6-translations-l10n) # Qt's standard dialogs in Russian
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev imagemagick)
+  packages+=(lld) # links the many test programs several times faster than ld
   # printing tests: a real CUPS queue writing PDF files (scripts/start-cups.sh)
   packages+=(cups)
   packages+=(printer-driver-cups-pdf)
