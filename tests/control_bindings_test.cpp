@@ -365,8 +365,9 @@ TEST(ControlBindings, RowsDeclareTheFollowUpTheirBindingCarriesOut) {
     }
     for (const ControlBinding& b : controlBindings()) {
         SCOPED_TRACE(b.objectName);
-        if (b.handler != Handler::Pattern && b.stepper == Stepper::None)
+        if (b.handler != Handler::Pattern && b.stepper == Stepper::None) {
             EXPECT_EQ(b.after, AfterChange::Nothing);
+        }
     }
     // The final seal's resolution keeps its range once, in the model.
     EXPECT_EQ(binding(ControlId::ResolutionUpDown).low, kMinFinalSide);

@@ -145,7 +145,9 @@ TEST(DocumentOpenerX11Test, TheMessageSaysWhereTheDocumentIsWhenNoApplicationTak
             EXPECT_EQ(QFile::decodeName(readAll(marker)), document)
                 << "the application did not get the document";
         }
-        if (c.handler.isEmpty()) EXPECT_FALSE(QFileInfo::exists(marker));
+        if (c.handler.isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists(marker));
+        }
     }
 }
 

@@ -115,8 +115,11 @@ TEST_F(RingParamsPageTest, SwitchingShowsEachRingsRecordAndStopsAtTheEnds) {
     switchRings(-1);
     EXPECT_EQ(ring(3), third);
     EXPECT_EQ(field("LabeledEdit4")->text(), QStringLiteral("1500"));
-    for (int n = 2; n <= kRingCount; ++n)
-        if (n != 3) EXPECT_EQ(ring(n), TTextRing{}) << n;
+    for (int n = 2; n <= kRingCount; ++n) {
+        if (n != 3) {
+            EXPECT_EQ(ring(n), TTextRing{}) << n;
+        }
+    }
 
     switchRings(60);
     EXPECT_EQ(state->selectedRing, kRingCount);

@@ -184,9 +184,11 @@ TEST_F(WindowLayoutTest, EveryUpDownStandsBesideItsField) {
     clickDirectly("CheckBox6");
     clickDirectly("CheckBox4");
     check();
-    for (const ControlBinding& row : controlBindings())
-        if (row.kind == ControlKind::UpDown && row.buddy != ControlId::Count)
+    for (const ControlBinding& row : controlBindings()) {
+        if (row.kind == ControlKind::UpDown && row.buddy != ControlId::Count) {
             EXPECT_TRUE(seen.contains(row.objectName)) << row.objectName << " never shown";
+        }
+    }
 }
 
 void WindowLayoutTest::expectBesideItsField(const ControlBinding& row,

@@ -40,8 +40,12 @@ class WindowPlacementGuiTest : public EditorFixture {
         const QRect main = window->frameGeometry();
         EXPECT_GE(main.left(), screen.left());
         EXPECT_GE(main.top(), screen.top());
-        if (main.width() <= screen.width()) EXPECT_LE(main.right(), screen.right());
-        if (main.height() <= screen.height()) EXPECT_LE(main.bottom(), screen.bottom());
+        if (main.width() <= screen.width()) {
+            EXPECT_LE(main.right(), screen.right());
+        }
+        if (main.height() <= screen.height()) {
+            EXPECT_LE(main.bottom(), screen.bottom());
+        }
     }
     void showPreview() {
         QTest::mouseClick(control<QToolButton>("SpeedButton35"), Qt::LeftButton);

@@ -134,7 +134,7 @@ std::optional<long double> parseRealExtended(const QString& text, const QLocale&
 QString withLocaleSeparator(const QString& text, const QLocale& locale) {
     const QString sep = decimalSeparator(locale);
     if (parseAs<double>(text, sep)) return text;
-    for (const QString other : {QStringLiteral("."), QStringLiteral(",")}) {
+    for (const QString& other : {QStringLiteral("."), QStringLiteral(",")}) {
         if (other == sep || !parseAs<double>(text, other)) continue;
         QString rewritten = text;
         // A real holds at most one separator, before any exponent.
