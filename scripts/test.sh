@@ -25,8 +25,10 @@ echo "== unit tests with sanitizers"
 if [[ -f build-asan/CMakeCache.txt ]] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++' build-asan/CMakeCache.txt; then
   rm -rf build-asan
 fi
-CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVI_SANITIZE=ON \
-  -DMORVI_FUZZ=ON -DMORVI_BUILD_APP=OFF -DMORVI_BUILD_BENCH=OFF -DMORVI_BUILD_TOOLS=OFF >/dev/null
+# Line tables are all the sanitizers' reports need, at two thirds of the compile.
+CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DMORVI_SANITIZE=ON -DMORVI_FUZZ=ON \
+  -DMORVI_BUILD_APP=OFF -DMORVI_BUILD_BENCH=OFF -DMORVI_BUILD_TOOLS=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
 # Leaks count, except the few that system libraries keep for the life of the process.
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/scripts/lsan-suppressions.txt" \
