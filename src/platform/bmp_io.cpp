@@ -38,6 +38,12 @@ QString msg(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
+} // namespace
+
+// The file's layout as its headers give it. Named rather than file-local, since
+// BmpBands::Layout keeps them between reading the headers and the rows.
+namespace bmp_format {
+
 // One colour channel described by a bit mask: where it sits and how its value
 // widens to 8 bits (short fields repeat their bits, so the top value is 255).
 struct Channel {
@@ -89,6 +95,13 @@ struct Headers {
     int dotsPerMeterX = 0;
     int dotsPerMeterY = 0;
 };
+
+} // namespace bmp_format
+
+namespace {
+
+using bmp_format::Channel;
+using bmp_format::Headers;
 
 bool isRunLength(const Headers& l) {
     return l.compression == kBiRle8 || l.compression == kBiRle4;
