@@ -27,6 +27,7 @@ TEST(SheetPlacementTest, ThumbnailCrosshairAndClickArithmetic) {
     EXPECT_EQ(thumbnailSize(29.7, 21), QSize(97, 69));
     EXPECT_EQ(thumbnailSize(10, 10), QSize(97, 97));
     EXPECT_EQ(thumbnailSize(1, 1000), QSize(0, 97));
+    EXPECT_EQ(thumbnailSize(0, 0), QSize(97, 0)); // a sheet of no size, from a damaged file
     // 69 x 10.5 / 21 = 34.5 goes to the even 34.
     EXPECT_EQ(crosshairPixel(QSize(69, 97), 21, 29.7, 10.5, 10), QPoint(34, 33));
     EXPECT_EQ(crosshairPixel(QSize(97, 97), 1, 1, 1e300, -1e300), QPoint(1000000, -1000000));

@@ -24,16 +24,6 @@ double share(int px, int sizePx, double sheetCm) {
     return px * sheetCm / (sizePx - 1);
 }
 
-} // namespace
-
-QSize thumbnailSize(double widthCm, double heightCm) {
-    if (widthCm >= heightCm)
-        return {kThumbnailSidePx, pixel(heightCm * kThumbnailSidePx / widthCm)};
-    return {pixel(widthCm * kThumbnailSidePx / heightCm), kThumbnailSidePx};
-}
-
-namespace {
-
 // px * cm / sheetCm. A sheet of no size (from a damaged file) has no place on
 // it: the quotient is the unbounded one of floating division, which pixel()
 // puts far off the thumbnail on the side of the place, or at 0 for a place at 0.
@@ -45,6 +35,12 @@ double along(int px, double cm, double sheetCm) {
 }
 
 } // namespace
+
+QSize thumbnailSize(double widthCm, double heightCm) {
+    if (widthCm >= heightCm)
+        return {kThumbnailSidePx, pixel(along(kThumbnailSidePx, heightCm, widthCm))};
+    return {pixel(along(kThumbnailSidePx, widthCm, heightCm)), kThumbnailSidePx};
+}
 
 QPoint crosshairPixel(QSize thumbnail, double widthCm, double heightCm, double xCm, double yCm) {
     return {pixel(along(thumbnail.width(), xCm, widthCm)),
