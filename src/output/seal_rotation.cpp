@@ -63,6 +63,7 @@ using TileDraws = std::array<std::array<uint64_t, kTileRows>, 360>;
 // draws of column b of the tile stand, and moves on past its pixel.
 void drawTileRow(const TurnPlan& plan, uint64_t ink, uint32_t* columnSeed, TileDraws& drawn,
                  size_t r) {
+    if (ink == 0) return; // drawn[.][r] is clear: placing leaves every word it visits at zero
     std::array<uint32_t, 64> seed{};
     for (uint64_t bits = ink; bits != 0; bits &= bits - 1) {
         const auto b = static_cast<size_t>(std::countr_zero(bits));
