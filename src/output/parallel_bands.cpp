@@ -57,6 +57,8 @@ void runBands(int32_t count, const std::function<void(int32_t, const BandDone&)>
     std::condition_variable finished;
     int32_t running = 0;
     std::vector<std::thread> workers;
+    // Room for every worker first: below, only starting a thread may fail.
+    workers.reserve(static_cast<size_t>(std::max(count - 1, 0)));
     int32_t started = 1;
     for (; started < count; ++started) {
         const std::lock_guard lock(mutex);
