@@ -15,12 +15,12 @@ class QPrinter;
 
 namespace morvi {
 
-// A file chosen in an open or save dialog, with the filter that was selected
-// (0-based, in the order of the filter text).
 // The program's own messages, shown through Dialogs::message.
 inline const QString kCreateSealFirst = QStringLiteral("Создайте печать!");
 inline const QString kSetOutlineFirst = QStringLiteral("Установите форму!");
 
+// A file chosen in an open or save dialog, with the filter that was selected
+// (0-based, in the order of the filter text).
 struct ChosenFile {
     QString path;
     int filterIndex = 0;
