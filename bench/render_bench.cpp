@@ -34,8 +34,8 @@ BENCHMARK(BM_PreviewRender)->Arg(140)->Arg(400)->Unit(benchmark::kMillisecond);
 
 // Picture frames far thicker than the seal: the band is drawn only where it can
 // reach the bitmap, so each ends in bounded time. Final render at range(0) px;
-// range(1) picks the outline (0 circle, 1 one-side polyline, 2 two-side
-// polyline, 3 hexagon, 4 a V of two sides), range(2) the thickness (0: 100 mm, 1: 1e18 mm).
+// range(1) picks the outline (0 circle, 1 one-side polyline, 2 a V of two
+// sides, 3 hexagon), range(2) the thickness (0: 100 mm, 1: 1e18 mm).
 namespace {
 
 SealState thickFrameSeal(int64_t outline, bool huge) {
@@ -70,7 +70,7 @@ void BM_ThickPictureFrame(benchmark::State& state) {
     renderLoop(state, *s, true, raster::kFinalBitmapFormat);
 }
 BENCHMARK(BM_ThickPictureFrame)
-    ->ArgsProduct({{2800}, {0, 1, 2, 3, 4}, {0, 1}})
+    ->ArgsProduct({{2800}, {0, 1, 2, 3}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
