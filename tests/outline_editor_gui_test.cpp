@@ -8,7 +8,6 @@
 #include "support/watchdog.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
@@ -384,11 +383,9 @@ bool OutlineEditorTest::onlyTheCross() const {
 
 void OutlineEditorTest::openDesign(const SealState& design,
                                    const StoredEditorValues& editorValues) {
-    const QString path = pathIn(QStringLiteral("extreme.m80"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(writeParameterFile(recordFromState(design, StoredRenderValues{}, editorValues)));
-    file.close();
+    const QString path =
+        writeIn(QStringLiteral("extreme.m80"),
+                writeParameterFile(recordFromState(design, StoredRenderValues{}, editorValues)));
     testing_support::withinSeconds(20, "opening the design",
                                    [&] { ASSERT_TRUE(window->designFiles().openFrom(path)); });
 }

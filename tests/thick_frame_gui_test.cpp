@@ -8,7 +8,6 @@
 #include "support/watchdog.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QLocale>
 #include <QToolButton>
 #include <string>
@@ -84,11 +83,9 @@ TEST_F(ThickFrameTest, ThicknessReadFromAFileRendersInBoundedTime) {
                 design->sideCount = 1;
                 design->outlineSides[1] = {-10, -5, 10, 5};
             }
-            const QString path = pathIn(QStringLiteral("thick.m80"));
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(writeParameterFile(recordFromState(*design, StoredRenderValues{})));
-            file.close();
+            const QString path =
+                writeIn(QStringLiteral("thick.m80"),
+                        writeParameterFile(recordFromState(*design, StoredRenderValues{})));
             ASSERT_TRUE(window->designFiles().openFrom(path)) << what;
             ASSERT_EQ(state->frameStyle.thickness, QString::fromLatin1(text).toDouble()) << what;
             ASSERT_TRUE(state->controls.pictureFrame) << what;
