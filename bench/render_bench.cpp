@@ -41,19 +41,12 @@ namespace {
 SealState thickFrameSeal(int64_t outline, bool huge) {
     SealState s = testing_support::pictureFrameSeal();
     s.frameStyle.thickness = huge ? 1e18 : 100.0;
-    auto polyline = [&s](std::initializer_list<TSide> sides) {
-        s.shapeKind = kShapePolyline;
-        s.shapeReady = true;
-        s.sideCount = static_cast<int32_t>(sides.size());
-        int32_t i = 1;
-        for (const TSide& side : sides) s.outlineSides[static_cast<size_t>(i++)] = side;
-    };
     switch (outline) {
     case 1:
-        polyline({{-15, -5, 15, 10}});
+        testing_support::setPolyline(s, {{-15, -5, 15, 10}});
         break;
     case 2:
-        polyline({{-15, -5, 15, 10}, {15, 10, -10, 15}});
+        testing_support::setPolyline(s, {{-15, -5, 15, 10}, {15, 10, -10, 15}});
         break;
     case 3:
         testing_support::setRegularPolygon(s, 6, 19);

@@ -5,6 +5,7 @@
 #include "editor/finishing_page.h"
 #include "model/param_file.h"
 #include "support/editor_fixture.h"
+#include "support/sample_designs.h"
 #include "support/watchdog.h"
 
 #include <QCheckBox>
@@ -78,10 +79,8 @@ TEST_F(ThickFrameTest, ThicknessReadFromAFileRendersInBoundedTime) {
             design->controls.pictureFrame = true;
             design->frameStyle.thickness = QString::fromLatin1(text).toDouble();
             if (oneSide) {
-                design->shapeKind = kShapePolyline;
+                testing_support::setPolyline(*design, {{-10, -5, 10, 5}});
                 design->shapeReady = false;
-                design->sideCount = 1;
-                design->outlineSides[1] = {-10, -5, 10, 5};
             }
             const QString path =
                 writeIn(QStringLiteral("thick.m80"),
