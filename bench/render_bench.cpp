@@ -34,26 +34,19 @@ BENCHMARK(BM_PreviewRender)->Arg(140)->Arg(400)->Unit(benchmark::kMillisecond);
 
 // Picture frames far thicker than the seal: the band is drawn only where it can
 // reach the bitmap, so each ends in bounded time. Final render at range(0) px;
-// range(1) picks the outline (0 circle, 1 one-side polyline, 2 two-side
-// polyline, 3 hexagon, 4 a V of two sides), range(2) the thickness (0: 100 mm, 1: 1e18 mm).
+// range(1) picks the outline (0 circle, 1 one-side polyline, 2 a V of two
+// sides, 3 hexagon), range(2) the thickness (0: 100 mm, 1: 1e18 mm).
 namespace {
 
 SealState thickFrameSeal(int64_t outline, bool huge) {
     SealState s = testing_support::pictureFrameSeal();
     s.frameStyle.thickness = huge ? 1e18 : 100.0;
-    auto polyline = [&s](std::initializer_list<TSide> sides) {
-        s.shapeKind = kShapePolyline;
-        s.shapeReady = true;
-        s.sideCount = static_cast<int32_t>(sides.size());
-        int32_t i = 1;
-        for (const TSide& side : sides) s.outlineSides[static_cast<size_t>(i++)] = side;
-    };
     switch (outline) {
     case 1:
-        polyline({{-15, -5, 15, 10}});
+        testing_support::setPolyline(s, {{-15, -5, 15, 10}});
         break;
     case 2:
-        polyline({{-15, -5, 15, 10}, {15, 10, -10, 15}});
+        testing_support::setPolyline(s, {{-15, -5, 15, 10}, {15, 10, -10, 15}});
         break;
     case 3:
         testing_support::setRegularPolygon(s, 6, 19);
@@ -70,7 +63,7 @@ void BM_ThickPictureFrame(benchmark::State& state) {
     renderLoop(state, *s, true, raster::kFinalBitmapFormat);
 }
 BENCHMARK(BM_ThickPictureFrame)
-    ->ArgsProduct({{2800}, {0, 1, 2, 3, 4}, {0, 1}})
+    ->ArgsProduct({{2800}, {0, 1, 2, 3}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -3,6 +3,7 @@
 // time (the fuzz script's time-out catches a render that runs away) and without
 // a fault, on a square target and on one of odd, unequal sides.
 #include "model/param_file.h"
+#include "platform/raster.h"
 #include "render/renderer.h"
 
 #include <QByteArray>
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     morvi::Renderer renderer(design->state);
     QImage preview(64, 64, QImage::Format_RGB32);
     renderer.drawSeal(preview, false);
-    QImage final(71, 40, QImage::Format_RGB16); // the final bitmap's format
+    QImage final(71, 40, morvi::raster::kFinalBitmapFormat);
     renderer.drawSeal(final, true);
     return 0;
 }

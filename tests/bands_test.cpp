@@ -22,6 +22,7 @@ using namespace morvi;
 using testing_support::at;
 using testing_support::internals;
 using testing_support::RecordingHost;
+using testing_support::setPolyline;
 using testing_support::setRectangle;
 using testing_support::white;
 using testing_support::withinSeconds;
@@ -598,12 +599,6 @@ int64_t cellByCell(const SealState& s, const QImage& pattern, int32_t count, dou
     return units;
 }
 
-void setSides(SealState& s, const std::vector<TSide>& sides) {
-    s.shapeKind = kShapePolyline;
-    s.sideCount = static_cast<int32_t>(sides.size());
-    for (size_t i = 0; i < sides.size(); ++i) s.outlineSides[i + 1] = sides[i];
-}
-
 // A pattern with ink scattered over its rows and columns.
 QImage scatteredPattern() {
     QImage image = makeMonoImage(13, 40);
@@ -629,7 +624,7 @@ TEST_P(ThickPolygonBand, DrawsTheSamePixelsAsEveryCellOneByOne) {
     for (const QImage& pattern : {builtinBandPattern(), scatteredPattern()})
         for (const int variant : {0, 1, 2, 3}) {
             Bench b;
-            setSides(b.s, c.sides);
+            setPolyline(b.s, c.sides);
             TBandStyle style = b.s.frameStyle;
             style.even = (variant & 1) != 0;
             style.perSide = (variant & 2) != 0;
@@ -693,11 +688,11 @@ INSTANTIATE_TEST_SUITE_P(
                                       }},
                     HugeThicknessCase{"PolylineOfOneSide",
                                       [](SealState& s) {
-                                          setSides(s, {{-10, -5, 10, 5}});
+                                          setPolyline(s, {{-10, -5, 10, 5}});
                                       }},
                     HugeThicknessCase{"PolylineOfTwoSides",
                                       [](SealState& s) {
-                                          setSides(s, {{-10, -5, 10, 5}, {10, 5, -3, 12}});
+                                          setPolyline(s, {{-10, -5, 10, 5}, {10, 5, -3, 12}});
                                       }},
                     HugeThicknessCase{
                         "Triangle",

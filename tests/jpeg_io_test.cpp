@@ -1,4 +1,5 @@
 #include "platform/jpeg_io.h"
+#include "platform/raster.h"
 
 #include <QRandomGenerator>
 #include <array>
@@ -145,7 +146,7 @@ TEST(JpegEncode, RoundTripWithinTolerance) {
 }
 
 TEST(JpegEncode, WhiteAndBlackStayExact) {
-    QImage image(40, 24, QImage::Format_RGB16); // the final seal bitmap's format
+    QImage image(40, 24, raster::kFinalBitmapFormat);
     image.fill(Qt::white);
     for (int y = 0; y < 24; ++y)
         for (int x = 16; x < 32; ++x) image.setPixel(x, y, qRgb(0, 0, 0));

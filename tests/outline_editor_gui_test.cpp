@@ -5,10 +5,10 @@
 #include "editor/outline_editor.h"
 #include "model/param_file.h"
 #include "support/editor_fixture.h"
+#include "support/sample_designs.h"
 #include "support/watchdog.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
@@ -384,11 +384,9 @@ bool OutlineEditorTest::onlyTheCross() const {
 
 void OutlineEditorTest::openDesign(const SealState& design,
                                    const StoredEditorValues& editorValues) {
-    const QString path = pathIn(QStringLiteral("extreme.m80"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(writeParameterFile(recordFromState(design, StoredRenderValues{}, editorValues)));
-    file.close();
+    const QString path =
+        writeIn(QStringLiteral("extreme.m80"),
+                writeParameterFile(recordFromState(design, StoredRenderValues{}, editorValues)));
     testing_support::withinSeconds(20, "opening the design",
                                    [&] { ASSERT_TRUE(window->designFiles().openFrom(path)); });
 }
@@ -430,11 +428,8 @@ TEST_F(OutlineEditorTest, ExtremeOutlinesReadFromAFileAreDrawnClipped) {
     // A fixed polyline of sides far beyond the field: one along row 75, one
     // along column 75, one wholly outside.
     opened([](SealState& s, StoredEditorValues&) {
-        s.shapeKind = kShapePolyline;
-        s.sideCount = 3;
-        s.outlineSides[1] = {-1e300, 0, 1e300, 0};
-        s.outlineSides[2] = {0, 1e18, 0, -1e18};
-        s.outlineSides[3] = {1e18, 1e18, 2e18, 1e18};
+        testing_support::setPolyline(
+            s, {{-1e300, 0, 1e300, 0}, {0, 1e18, 0, -1e18}, {1e18, 1e18, 2e18, 1e18}});
     });
     EXPECT_EQ(row(74).count(u'#'), 0);
     EXPECT_EQ(row(75).count(u'#') + row(75).count(u'r'), OutlineEditor::kSize);
@@ -465,11 +460,9 @@ TEST_F(OutlineEditorTest, ExtremeOutlinesReadFromAFileAreDrawnClipped) {
         }
     }
     opened([](SealState& s, StoredEditorValues& values) {
-        s.shapeKind = kShapePolyline;
+        testing_support::setPolyline(s, {{0, 0, 0, 0}});
         s.shapeReady = false;
         s.polyDrawing = true;
-        s.sideCount = 1;
-        s.outlineSides[1] = {0, 0, 0, 0};
         values.editorMouseX = INT32_MIN;
         values.editorMouseY = INT32_MAX;
     });

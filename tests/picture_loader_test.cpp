@@ -3,6 +3,7 @@
 #include "platform/bmp_io.h"
 #include "platform/jpeg_io.h"
 #include "platform/raster.h"
+#include "support/byte_list.h"
 #include "support/files.h"
 #include "support/large_bmp.h"
 #include "support/resident_memory.h"
@@ -300,8 +301,7 @@ QByteArray qtFile(const QImage& image, const char* format) {
 // negative height.
 QByteArray topDownBmp(const QImage& image) {
     QByteArray b = writeBmp24(image.mirrored(false, true));
-    const qint32 height = -image.height();
-    for (int i = 0; i < 4; ++i) b[22 + i] = char((quint32(height) >> (8 * i)) & 0xFF);
+    testing_support::putLittleEndian(b, 22, quint32(-image.height()), 4);
     return b;
 }
 

@@ -13,7 +13,6 @@
 #include "support/special_files.h"
 
 #include <QAbstractButton>
-#include <QFile>
 #include <QFileInfo>
 
 namespace morvi {
@@ -165,12 +164,7 @@ TEST_F(EditorFixture, SubPictureWiderThanItIsDrawnIsKeptAtTheWidthItIsDrawn) {
     for (int y = 0; y < wide.height(); ++y)
         for (int x = 0; x < wide.width(); ++x)
             wide.setPixel(x, y, qRgb((x * 3 + y) % 256, (x / 7) % 256, (x + y * 40) % 256));
-    const QString path = pathIn(QStringLiteral("wide.bmp"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(writeBmp24(wide));
-    file.close();
-    answerFile(path);
+    answerFile(writeIn(QStringLiteral("wide.bmp"), writeBmp24(wide)));
     control<QAbstractButton>("Button1")->click();
     ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(' ').toStdString();
     QImage reduced(drawn, 12, QImage::Format_RGB32);

@@ -18,6 +18,7 @@
 using namespace morvi;
 using testing_support::at;
 using testing_support::RecordingHost;
+using testing_support::setPolyline;
 using testing_support::setRectangle;
 using testing_support::working;
 
@@ -33,11 +34,7 @@ QImage filled(int w, int h, QImage::Format f, TColor c) {
 
 // A triangle drawn as a polyline, clockwise on the screen.
 void setTriangle(SealState& s) {
-    s.shapeKind = kShapePolyline;
-    s.sideCount = 3;
-    s.outlineSides[1] = {-15, -10, 15, -10};
-    s.outlineSides[2] = {15, -10, 0, 15};
-    s.outlineSides[3] = {0, 15, -15, -10};
+    setPolyline(s, {{-15, -10, 15, -10}, {15, -10, 0, 15}, {0, 15, -15, -10}});
 }
 
 // Pixel of a point in mm on a square target of n pixels.

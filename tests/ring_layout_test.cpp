@@ -8,6 +8,7 @@
 
 #include "support/recording_host.h"
 
+#include "support/sample_designs.h"
 #include "support/seal_images.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ using testing_support::inkBox;
 using testing_support::internals;
 using testing_support::RecordingHost;
 using testing_support::richText;
+using testing_support::setPolyline;
 using testing_support::setRectangle;
 using testing_support::working;
 
@@ -787,9 +789,7 @@ TEST(RingPath, SidePathStopsWhenTheRoomRunsOut) {
 }
 
 TEST_F(RingTest, PolygonPathStopsAtTheTableEnd) {
-    s.shapeKind = kShapePolyline;
-    s.sideCount = 1;
-    s.outlineSides[1] = {-1500, -5, 1500, -5};
+    setPolyline(s, {{-1500, -5, 1500, -5}});
     working(r).depth = 0;
     texts("", "");
     internals(r).circleit(kPlaceTop, false, 100, 100, img);
@@ -820,13 +820,11 @@ TEST_F(RingTest, EllipseShrunkToAPointDrawsNothing) {
 
 TEST_F(RingTest, SplitSkipsASideOfNoLength) {
     // A polyline square whose second corner is doubled: side 2 has no length.
-    s.shapeKind = kShapePolyline;
-    s.sideCount = 5;
-    s.outlineSides[1] = {-15, -15, 15, -15};
-    s.outlineSides[2] = {15, -15, 15, -15};
-    s.outlineSides[3] = {15, -15, 15, 15};
-    s.outlineSides[4] = {15, 15, -15, 15};
-    s.outlineSides[5] = {-15, 15, -15, -15};
+    setPolyline(s, {{-15, -15, 15, -15},
+                    {15, -15, 15, -15},
+                    {15, -15, 15, 15},
+                    {15, 15, -15, 15},
+                    {-15, 15, -15, -15}});
     s.splitBySides = true;
     working(r).depth = 0;
     working(r).depthLimit = 15;
@@ -1052,9 +1050,7 @@ TEST_F(RingTest, SplitUpperTextAloneOverAllSides) {
 }
 
 TEST_F(RingTest, SplitSingleSideGoesToTheLowerText) {
-    s.shapeKind = kShapePolyline;
-    s.sideCount = 1;
-    s.outlineSides[1] = {-15, -10, 15, -10};
+    setPolyline(s, {{-15, -10, 15, -10}});
     s.splitBySides = true;
     texts("ВЕРХ", "НИЗ");
     working(r).depth = 0;
@@ -1069,10 +1065,7 @@ TEST_F(RingTest, SplitSingleSideGoesToTheLowerText) {
 TEST_F(RingTest, LeadingBlankLeadsTheFirstSidesRun) {
     // Two equal sides, " АА ББ": the empty first word shares side 1 with "АА", so
     // that side's run starts with the blank; the blank at the corner is dropped.
-    s.shapeKind = kShapePolyline;
-    s.sideCount = 2;
-    s.outlineSides[1] = {-10, -10, 10, -10};
-    s.outlineSides[2] = {10, -10, 10, 10};
+    setPolyline(s, {{-10, -10, 10, -10}, {10, -10, 10, 10}});
     s.splitBySides = true;
     working(r).depth = 0;
     working(r).depthLimit = 10;

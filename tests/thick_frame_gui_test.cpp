@@ -5,10 +5,10 @@
 #include "editor/finishing_page.h"
 #include "model/param_file.h"
 #include "support/editor_fixture.h"
+#include "support/sample_designs.h"
 #include "support/watchdog.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QLocale>
 #include <QToolButton>
 #include <string>
@@ -79,16 +79,12 @@ TEST_F(ThickFrameTest, ThicknessReadFromAFileRendersInBoundedTime) {
             design->controls.pictureFrame = true;
             design->frameStyle.thickness = QString::fromLatin1(text).toDouble();
             if (oneSide) {
-                design->shapeKind = kShapePolyline;
+                testing_support::setPolyline(*design, {{-10, -5, 10, 5}});
                 design->shapeReady = false;
-                design->sideCount = 1;
-                design->outlineSides[1] = {-10, -5, 10, 5};
             }
-            const QString path = pathIn(QStringLiteral("thick.m80"));
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(writeParameterFile(recordFromState(*design, StoredRenderValues{})));
-            file.close();
+            const QString path =
+                writeIn(QStringLiteral("thick.m80"),
+                        writeParameterFile(recordFromState(*design, StoredRenderValues{})));
             ASSERT_TRUE(window->designFiles().openFrom(path)) << what;
             ASSERT_EQ(state->frameStyle.thickness, QString::fromLatin1(text).toDouble()) << what;
             ASSERT_TRUE(state->controls.pictureFrame) << what;

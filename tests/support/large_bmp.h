@@ -3,6 +3,8 @@
 // costs no memory: a grid of dark blue and light squares (400 pixels a side)
 // whose light colours vary along x and y, so that masks of every threshold
 // differ.
+#include "support/byte_list.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -15,19 +17,16 @@ inline bool writeLargeBmp(const QString& path, int width, int height) {
     const qint64 stride = (qint64{width} * 3 + 3) / 4 * 4;
     const qint64 dataBytes = stride * height;
     QByteArray header(54, '\0');
-    const auto put = [&header](int at, quint32 v, int bytes) {
-        for (int i = 0; i < bytes; ++i) header[at + i] = char((v >> (8 * i)) & 0xFF);
-    };
     header[0] = 'B';
     header[1] = 'M';
-    put(2, quint32(54 + dataBytes), 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, quint32(width), 4);
-    put(22, quint32(height), 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    put(34, quint32(dataBytes), 4);
+    putLittleEndian(header, 2, quint32(54 + dataBytes), 4);
+    putLittleEndian(header, 10, 54, 4);
+    putLittleEndian(header, 14, 40, 4);
+    putLittleEndian(header, 18, quint32(width), 4);
+    putLittleEndian(header, 22, quint32(height), 4);
+    putLittleEndian(header, 26, 1, 2);
+    putLittleEndian(header, 28, 24, 2);
+    putLittleEndian(header, 34, quint32(dataBytes), 4);
     if (file.write(header) != header.size()) return false;
     QByteArray row(stride, '\0');
     for (int y = height - 1; y >= 0; --y) {

@@ -15,29 +15,26 @@ namespace morvi::testing_support {
 // `stream` as its pixel data.
 inline QByteArray rleBmp(int bitCount, int width, int height, const QByteArray& stream,
                          const QList<QRgb>& palette) {
-    const auto put = [](QByteArray& b, int at, uint32_t v, int size) {
-        for (int i = 0; i < size; ++i) b[at + i] = char((v >> (8 * i)) & 0xFF);
-    };
     const int entries = 1 << bitCount;
     const int dataOffset = 14 + 40 + 4 * entries;
     QByteArray b(dataOffset, '\0');
     b[0] = 'B';
     b[1] = 'M';
-    put(b, 10, uint32_t(dataOffset), 4);
-    put(b, 14, 40, 4);
-    put(b, 18, uint32_t(width), 4);
-    put(b, 22, uint32_t(height), 4);
-    put(b, 26, 1, 2);
-    put(b, 28, uint32_t(bitCount), 2);
-    put(b, 30, bitCount == 8 ? 1 : 2, 4);
-    put(b, 34, uint32_t(stream.size()), 4);
+    putLittleEndian(b, 10, uint32_t(dataOffset), 4);
+    putLittleEndian(b, 14, 40, 4);
+    putLittleEndian(b, 18, uint32_t(width), 4);
+    putLittleEndian(b, 22, uint32_t(height), 4);
+    putLittleEndian(b, 26, 1, 2);
+    putLittleEndian(b, 28, uint32_t(bitCount), 2);
+    putLittleEndian(b, 30, bitCount == 8 ? 1 : 2, 4);
+    putLittleEndian(b, 34, uint32_t(stream.size()), 4);
     for (int i = 0; i < entries && i < palette.size(); ++i) {
         b[54 + 4 * i] = char(qBlue(palette[i]));
         b[54 + 4 * i + 1] = char(qGreen(palette[i]));
         b[54 + 4 * i + 2] = char(qRed(palette[i]));
     }
     b.append(stream);
-    put(b, 2, uint32_t(b.size()), 4);
+    putLittleEndian(b, 2, uint32_t(b.size()), 4);
     return b;
 }
 

@@ -29,6 +29,13 @@ inline void setRegularPolygon(SealState& s, int32_t corners, double radius) {
     }
 }
 
+// A polyline of `sides` (its sides 1..n in order), leaving shapeReady as it is.
+inline void setPolyline(SealState& s, const std::vector<TSide>& sides) {
+    s.shapeKind = kShapePolyline;
+    s.sideCount = static_cast<int32_t>(sides.size());
+    for (size_t i = 0; i < sides.size(); ++i) s.outlineSides[i + 1] = sides[i];
+}
+
 // The character formats of the mixed-face texts.
 inline CharFormat arialFormat(int32_t sizePt = 12) {
     CharFormat f;

@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers for tests that look at rendered pixels.
+#include "model/outline_shapes.h"
 #include "model/seal_state.h"
 #include "platform/raster.h"
 
@@ -37,10 +38,7 @@ inline void setRectangle(SealState& s, double halfW, double halfH) {
     s.radiusX = halfW;
     s.radiusY = halfH;
     s.sideCount = 4;
-    s.outlineSides[1] = {-halfW, -halfH, halfW, -halfH};
-    s.outlineSides[2] = {halfW, -halfH, halfW, halfH};
-    s.outlineSides[3] = {halfW, halfH, -halfW, halfH};
-    s.outlineSides[4] = {-halfW, halfH, -halfW, -halfH};
+    placeRectangle(s.outlineSides, halfW, halfH);
 }
 
 } // namespace morvi::testing_support
