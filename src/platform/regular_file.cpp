@@ -31,6 +31,7 @@ QString openFailure(int error) {
 bool openRegularFile(QFile& file, const QString& path, QString* reason) {
     QString localReason;
     if (!reason) reason = &localReason;
+    file.close(); // closed on every failure, whatever it held before
     if (path.isEmpty()) {
         *reason = msg("файл не найден");
         return false;
@@ -63,7 +64,6 @@ bool openRegularFile(QFile& file, const QString& path, QString* reason) {
         ::close(fd);
         return false;
     }
-    file.close();
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         *reason = msg("файл не читается (%1)").arg(file.errorString());
         ::close(fd);
