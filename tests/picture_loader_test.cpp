@@ -365,7 +365,7 @@ TEST_P(BandFiles, PictureIsTheWholeFileReadersPicture) {
 
 // Masks used to be made from the whole picture in 32 bits; the mask read band by
 // band is the same, pixel for pixel, at every threshold.
-TEST_P(BandFiles, MaskIsTheUncolouredPicture) {
+TEST_P(BandFiles, MaskIsTheWholePicturesMask) {
     const QString path = file();
     QString error;
     const QImage picture = loadPicture(path, &error);
@@ -374,7 +374,9 @@ TEST_P(BandFiles, MaskIsTheUncolouredPicture) {
         const QImage mask = loadPictureMask(path, uint8_t(threshold), &error);
         ASSERT_FALSE(mask.isNull()) << error.toStdString();
         EXPECT_EQ(mask.format(), QImage::Format_Mono);
-        EXPECT_EQ(mask, raster::uncolor(picture, uint8_t(threshold), 0)) << threshold;
+        QImage whole = raster::makeMonoImage(picture.width(), picture.height());
+        raster::markInk(whole, 0, picture, uint8_t(threshold));
+        EXPECT_EQ(mask, whole) << threshold;
     }
 }
 
