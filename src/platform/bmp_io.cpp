@@ -1,5 +1,7 @@
 #include "platform/bmp_io.h"
 
+#include "platform/message_text.h"
+
 #include <QList>
 #include <array>
 #include <bit>
@@ -32,10 +34,6 @@ uint16_t le16(const uchar* p) {
 }
 uint32_t le32(const uchar* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-QString msg(const char* utf8) {
-    return QString::fromUtf8(utf8);
 }
 
 } // namespace

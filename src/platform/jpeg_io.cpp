@@ -1,6 +1,7 @@
 #include "platform/jpeg_io.h"
 
 #include "platform/image_bands.h"
+#include "platform/message_text.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -29,10 +30,6 @@ constexpr int64_t kMaxPixels = int64_t(64) * 1024 * 1024;
 constexpr int kMaxScans = 100;
 // libjpeg's own working memory (a progressive picture keeps all coefficients).
 constexpr long kMaxLibraryMemory = 512L * 1024 * 1024;
-
-QString msg(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
 
 struct ErrorManager {
     jpeg_error_mgr pub; // first, so that a j_common_ptr's err is also ours

@@ -3,6 +3,7 @@
 #include "platform/bmp_io.h"
 #include "platform/image_bands.h"
 #include "platform/jpeg_io.h"
+#include "platform/message_text.h"
 #include "platform/regular_file.h"
 
 #include <QBuffer>
@@ -26,10 +27,6 @@ constexpr qint64 kBmpBandBytes = qint64(1) << 20;
 
 bool tooManyPixels(QSize size) {
     return qint64(size.width()) * size.height() > kMaxPicturePixels;
-}
-
-QString msg(const char* utf8) {
-    return QString::fromUtf8(utf8);
 }
 
 bool looksLikeBmp(const QByteArray& bytes) {

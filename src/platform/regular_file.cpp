@@ -1,5 +1,7 @@
 #include "platform/regular_file.h"
 
+#include "platform/message_text.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -9,10 +11,6 @@
 
 namespace morvi {
 namespace {
-
-QString msg(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
 
 QString openFailure(int error) {
     switch (error) {
