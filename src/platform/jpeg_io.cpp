@@ -2,6 +2,7 @@
 
 #include "platform/image_bands.h"
 #include "platform/message_text.h"
+#include "platform/picture_limits.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -23,8 +24,6 @@
 namespace morvi {
 namespace {
 
-// The largest picture we decode: width x height x 4 bytes stays within 256 MiB.
-constexpr int64_t kMaxPixels = int64_t(64) * 1024 * 1024;
 // Encoders write about ten scans; thousands of tiny scans are a way to make a
 // small file take minutes to decode.
 constexpr int kMaxScans = 100;
@@ -155,7 +154,7 @@ bool runDecode(DecodeJob* job) {
     jpeg_read_header(cinfo, TRUE);
     job->width = cinfo->image_width;
     job->height = cinfo->image_height;
-    if (int64_t(cinfo->image_width) * cinfo->image_height > kMaxPixels) {
+    if (int64_t(cinfo->image_width) * cinfo->image_height > kMaxPicturePixels) {
         job->failure = DecodeFailure::TooLarge;
         jumpBack(reinterpret_cast<j_common_ptr>(cinfo));
     }

@@ -4,6 +4,7 @@
 #include "platform/image_bands.h"
 #include "platform/jpeg_io.h"
 #include "platform/message_text.h"
+#include "platform/picture_limits.h"
 #include "platform/regular_file.h"
 
 #include <QBuffer>
@@ -19,12 +20,10 @@ namespace {
 // 32-bit BMP is 256 MiB).
 constexpr qint64 kMaxFileBytes = qint64(300) * 1024 * 1024;
 constexpr int kQtAllocationLimitMiB = 256;
-// The BMP and JPEG readers' limit, for the formats Qt reads too: a larger
-// picture could be loaded but not saved in a parameter file that reads back.
-constexpr qint64 kMaxPicturePixels = qint64(64) * 1024 * 1024;
 // A BMP is read from the file in pieces of about this many bytes.
 constexpr qint64 kBmpBandBytes = qint64(1) << 20;
 
+// For the formats Qt reads; the BMP and JPEG readers check the limit themselves.
 bool tooManyPixels(QSize size) {
     return qint64(size.width()) * size.height() > kMaxPicturePixels;
 }
