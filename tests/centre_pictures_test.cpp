@@ -401,7 +401,7 @@ TEST(CentrePictures, FinalRenderReportsThirds) {
     }
 }
 
-// ---- markInk -----------------------------------------------------------------
+// ---- uncolor -----------------------------------------------------------------
 
 struct InkCase {
     const char* name;
@@ -410,9 +410,9 @@ struct InkCase {
     bool ink;
 };
 
-class MarkInk : public testing::TestWithParam<InkCase> {};
+class Uncolor : public testing::TestWithParam<InkCase> {};
 
-TEST_P(MarkInk, InkWhenAnyChannelIsAtOrBelowTheThreshold) {
+TEST_P(Uncolor, InkWhenAnyChannelIsAtOrBelowTheThreshold) {
     const InkCase& c = GetParam();
     for (const QImage::Format f : {QImage::Format_RGB32, QImage::Format_ARGB32,
                                    QImage::Format_RGB888, QImage::Format_Indexed8}) {
@@ -424,7 +424,7 @@ TEST_P(MarkInk, InkWhenAnyChannelIsAtOrBelowTheThreshold) {
             source.fill(QColor::fromRgba(c.source));
         }
         QImage mask = raster::makeMonoImage(3, 2);
-        raster::markInk(mask, 0, source, c.threshold);
+        raster::uncolor(mask, 0, source, c.threshold);
         ASSERT_EQ(mask.size(), QSize(3, 2));
         EXPECT_EQ(mask.format(), QImage::Format_Mono);
         EXPECT_EQ(mask.colorTable(), (QList<QRgb>{qRgb(255, 255, 255), qRgb(0, 0, 0)}));
@@ -434,7 +434,7 @@ TEST_P(MarkInk, InkWhenAnyChannelIsAtOrBelowTheThreshold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    CentrePictures, MarkInk,
+    CentrePictures, Uncolor,
     testing::Values(
         InkCase{.name = "PureRed", .source = qRgb(255, 0, 0), .threshold = 128, .ink = true},
         InkCase{.name = "PureBlue", .source = qRgb(0, 0, 255), .threshold = 128, .ink = true},
@@ -455,7 +455,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<InkCase>& info) { return info.param.name; });
 
 // The source's rows land from `top` on; ink already in the mask stays.
-TEST(CentrePictures, MarkInkKeepsShapeAndAddsToTheMask) {
+TEST(CentrePictures, UncolorKeepsShapeAndAddsToTheMask) {
     QImage source(4, 2, QImage::Format_RGB32);
     source.fill(Qt::white);
     source.setPixel(1, 0, qRgb(10, 20, 30));
@@ -463,7 +463,7 @@ TEST(CentrePictures, MarkInkKeepsShapeAndAddsToTheMask) {
     QImage mask = raster::makeMonoImage(4, 4);
     mask.setPixel(0, 0, 1);
     mask.setPixel(2, 1, 1);
-    raster::markInk(mask, 1, source, 128);
+    raster::uncolor(mask, 1, source, 128);
     EXPECT_EQ(inkBox(mask), (raster::RectPx{.left = 0, .top = 0, .right = 4, .bottom = 3}));
     EXPECT_EQ(at(mask, 0, 0), kBlack);
     EXPECT_EQ(at(mask, 1, 1), kBlack);
@@ -474,10 +474,10 @@ TEST(CentrePictures, MarkInkKeepsShapeAndAddsToTheMask) {
     EXPECT_EQ(at(mask, 1, 0), kWhite);
 }
 
-TEST(CentrePictures, MarkInkOfNothingMarksNothing) {
+TEST(CentrePictures, UncolorOfNothingMarksNothing) {
     QImage mask = raster::makeMonoImage(3, 2);
-    raster::markInk(mask, 0, QImage(), 128);
-    raster::markInk(mask, 0, QImage(0, 0, QImage::Format_RGB32), 128);
+    raster::uncolor(mask, 0, QImage(), 128);
+    raster::uncolor(mask, 0, QImage(0, 0, QImage::Format_RGB32), 128);
     EXPECT_EQ(mask, raster::makeMonoImage(3, 2));
 }
 

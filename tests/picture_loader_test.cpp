@@ -375,7 +375,7 @@ TEST_P(BandFiles, MaskIsTheWholePicturesMask) {
         ASSERT_FALSE(mask.isNull()) << error.toStdString();
         EXPECT_EQ(mask.format(), QImage::Format_Mono);
         QImage whole = raster::makeMonoImage(picture.width(), picture.height());
-        raster::markInk(whole, 0, picture, uint8_t(threshold));
+        raster::uncolor(whole, 0, picture, uint8_t(threshold));
         EXPECT_EQ(mask, whole) << threshold;
     }
 }

@@ -48,7 +48,7 @@ class MaskSink : public ImageBandSink {
 
     void band(const QImage& band, int top) override {
         forEachSlice(band, [&](const QImage& slice, int y0) {
-            raster::markInk(mask_, top + y0, slice, threshold_);
+            raster::uncolor(mask_, top + y0, slice, threshold_);
         });
     }
 

@@ -1,4 +1,4 @@
-// Whole-image helpers: fillWhite, makeMonoImage and markInk.
+// Whole-image helpers: fillWhite, makeMonoImage and uncolor.
 #include "platform/raster.h"
 
 #include "platform/raster_access.h"
@@ -21,7 +21,7 @@ QImage makeMonoImage(int width, int height) {
     return image;
 }
 
-void markInk(QImage& mask, int top, const QImage& source, uint8_t threshold) {
+void uncolor(QImage& mask, int top, const QImage& source, uint8_t threshold) {
     // Straight colour channels, whatever the source's format; alpha is not read,
     // so 32-bit pixels are taken as they are.
     const QImage rgb = source.format() == QImage::Format_RGB32

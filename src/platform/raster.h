@@ -136,6 +136,6 @@ QImage makeMonoImage(int width, int height);
 // ignored); the other pixels are left as they are. With 128, pure red, pure
 // blue and yellow are ink and light grey (200, 200, 200) is not; with 255 every
 // pixel is ink. A null source marks nothing.
-void markInk(QImage& mask, int top, const QImage& source, uint8_t threshold);
+void uncolor(QImage& mask, int top, const QImage& source, uint8_t threshold);
 
 } // namespace morvi::raster
