@@ -403,17 +403,17 @@ TEST(CentrePictures, FinalRenderReportsThirds) {
 
 // ---- uncolor -----------------------------------------------------------------
 
-struct UncolorCase {
+struct InkCase {
     const char* name;
     QRgb source;
     uint8_t threshold;
     bool ink;
 };
 
-class Uncolor : public testing::TestWithParam<UncolorCase> {};
+class Uncolor : public testing::TestWithParam<InkCase> {};
 
 TEST_P(Uncolor, InkWhenAnyChannelIsAtOrBelowTheThreshold) {
-    const UncolorCase& c = GetParam();
+    const InkCase& c = GetParam();
     for (const QImage::Format f : {QImage::Format_RGB32, QImage::Format_ARGB32,
                                    QImage::Format_RGB888, QImage::Format_Indexed8}) {
         QImage source(3, 2, f);
@@ -423,7 +423,8 @@ TEST_P(Uncolor, InkWhenAnyChannelIsAtOrBelowTheThreshold) {
         } else {
             source.fill(QColor::fromRgba(c.source));
         }
-        const QImage mask = raster::uncolor(source, c.threshold, 0);
+        QImage mask = raster::makeMonoImage(3, 2);
+        raster::uncolor(mask, 0, source, c.threshold);
         ASSERT_EQ(mask.size(), QSize(3, 2));
         EXPECT_EQ(mask.format(), QImage::Format_Mono);
         EXPECT_EQ(mask.colorTable(), (QList<QRgb>{qRgb(255, 255, 255), qRgb(0, 0, 0)}));
@@ -435,52 +436,49 @@ TEST_P(Uncolor, InkWhenAnyChannelIsAtOrBelowTheThreshold) {
 INSTANTIATE_TEST_SUITE_P(
     CentrePictures, Uncolor,
     testing::Values(
-        UncolorCase{.name = "PureRed", .source = qRgb(255, 0, 0), .threshold = 128, .ink = true},
-        UncolorCase{.name = "PureBlue", .source = qRgb(0, 0, 255), .threshold = 128, .ink = true},
-        UncolorCase{.name = "Yellow", .source = qRgb(255, 255, 0), .threshold = 128, .ink = true},
-        UncolorCase{
-            .name = "LightGrey", .source = qRgb(200, 200, 200), .threshold = 128, .ink = false},
-        UncolorCase{.name = "At128", .source = qRgb(255, 128, 255), .threshold = 128, .ink = true},
-        UncolorCase{.name = "At129", .source = qRgb(255, 129, 255), .threshold = 128, .ink = false},
-        UncolorCase{
-            .name = "WhiteAt255", .source = qRgb(255, 255, 255), .threshold = 255, .ink = true},
-        UncolorCase{
+        InkCase{.name = "PureRed", .source = qRgb(255, 0, 0), .threshold = 128, .ink = true},
+        InkCase{.name = "PureBlue", .source = qRgb(0, 0, 255), .threshold = 128, .ink = true},
+        InkCase{.name = "Yellow", .source = qRgb(255, 255, 0), .threshold = 128, .ink = true},
+        InkCase{.name = "LightGrey", .source = qRgb(200, 200, 200), .threshold = 128, .ink = false},
+        InkCase{.name = "At128", .source = qRgb(255, 128, 255), .threshold = 128, .ink = true},
+        InkCase{.name = "At129", .source = qRgb(255, 129, 255), .threshold = 128, .ink = false},
+        InkCase{.name = "WhiteAt255", .source = qRgb(255, 255, 255), .threshold = 255, .ink = true},
+        InkCase{
             .name = "WhiteAt254", .source = qRgb(255, 255, 255), .threshold = 254, .ink = false},
-        UncolorCase{.name = "NearBlackAt0", .source = qRgb(1, 1, 1), .threshold = 0, .ink = false},
-        UncolorCase{
+        InkCase{.name = "NearBlackAt0", .source = qRgb(1, 1, 1), .threshold = 0, .ink = false},
+        InkCase{
             .name = "OneZeroChannelAt0", .source = qRgb(255, 255, 0), .threshold = 0, .ink = true},
-        UncolorCase{.name = "TransparentRed",
-                    .source = qRgba(255, 0, 0, 0),
-                    .threshold = 128,
-                    .ink = true}),
-    [](const testing::TestParamInfo<UncolorCase>& info) { return info.param.name; });
+        InkCase{.name = "TransparentRed",
+                .source = qRgba(255, 0, 0, 0),
+                .threshold = 128,
+                .ink = true}),
+    [](const testing::TestParamInfo<InkCase>& info) { return info.param.name; });
 
-TEST(CentrePictures, UncolorKeepsShapeAndTakesTheCallersFormat) {
+// The source's rows land from `top` on; ink already in the mask stays.
+TEST(CentrePictures, UncolorKeepsShapeAndAddsToTheMask) {
     QImage source(4, 2, QImage::Format_RGB32);
     source.fill(Qt::white);
     source.setPixel(1, 0, qRgb(10, 20, 30));
     source.setPixel(3, 1, qRgb(100, 250, 250));
-    const QImage mask = raster::uncolor(source, 128, 0);
-    EXPECT_EQ(inkBox(mask), (raster::RectPx{.left = 1, .top = 0, .right = 4, .bottom = 2}));
-    EXPECT_EQ(at(mask, 1, 0), kBlack);
-    EXPECT_EQ(at(mask, 3, 1), kBlack);
-    EXPECT_EQ(at(mask, 2, 0), kWhite);
-    EXPECT_EQ(at(mask, 1, 1), kWhite);
-
-    const QImage coloured = raster::uncolor(source, 128, kGreen, QImage::Format_RGB32);
-    EXPECT_EQ(coloured.format(), QImage::Format_RGB32);
-    EXPECT_EQ(at(coloured, 1, 0), kGreen);
-    EXPECT_EQ(at(coloured, 0, 0), kWhite);
-
-    // In a one-bit mask the colour becomes the nearer of white and black.
-    EXPECT_EQ(at(raster::uncolor(source, 128, kGreen), 1, 0), kBlack);
-    EXPECT_EQ(at(raster::uncolor(source, 128, 0x00FFFF), 1, 0), kWhite); // yellow
-    EXPECT_EQ(at(raster::uncolor(source, 128, 0x00FFFF, QImage::Format_RGB32), 1, 0), 0x00FFFF);
+    QImage mask = raster::makeMonoImage(4, 4);
+    mask.setPixel(0, 0, 1);
+    mask.setPixel(2, 1, 1);
+    raster::uncolor(mask, 1, source, 128);
+    EXPECT_EQ(inkBox(mask), (raster::RectPx{.left = 0, .top = 0, .right = 4, .bottom = 3}));
+    EXPECT_EQ(at(mask, 0, 0), kBlack);
+    EXPECT_EQ(at(mask, 1, 1), kBlack);
+    EXPECT_EQ(at(mask, 2, 1), kBlack);
+    EXPECT_EQ(at(mask, 3, 2), kBlack);
+    EXPECT_EQ(at(mask, 3, 1), kWhite);
+    EXPECT_EQ(at(mask, 1, 2), kWhite);
+    EXPECT_EQ(at(mask, 1, 0), kWhite);
 }
 
-TEST(CentrePictures, UncolorOfNothingIsEmpty) {
-    EXPECT_TRUE(raster::uncolor(QImage(), 128, 0).isNull());
-    EXPECT_TRUE(raster::uncolor(QImage(0, 0, QImage::Format_RGB32), 128, 0).isNull());
+TEST(CentrePictures, UncolorOfNothingMarksNothing) {
+    QImage mask = raster::makeMonoImage(3, 2);
+    raster::uncolor(mask, 0, QImage(), 128);
+    raster::uncolor(mask, 0, QImage(0, 0, QImage::Format_RGB32), 128);
+    EXPECT_EQ(mask, raster::makeMonoImage(3, 2));
 }
 
 } // namespace

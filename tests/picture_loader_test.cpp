@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -186,9 +187,18 @@ TEST_P(PictureRefused, ErrorNamesTheFile) {
     EXPECT_TRUE(error.contains(QString::fromUtf8(GetParam().reasonPart))) << error.toStdString();
 }
 
-QByteArray zeroByZeroBmp() {
+// sample()'s files with headers that claim another size.
+QByteArray bmpClaiming(int width, int height) {
     QByteArray b = writeBmp24(sample());
-    for (int i = 18; i < 26; ++i) b[i] = 0; // width and height
+    qToLittleEndian<qint32>(width, b.data() + 18);
+    qToLittleEndian<qint32>(height, b.data() + 22);
+    return b;
+}
+QByteArray jpegClaiming(int width, int height) {
+    QByteArray b = encodeJpeg(sample(), nullptr);
+    const qsizetype sof = b.indexOf("\xFF\xC0");
+    qToBigEndian<quint16>(quint16(height), b.data() + sof + 5);
+    qToBigEndian<quint16>(quint16(width), b.data() + sof + 7);
     return b;
 }
 
@@ -196,7 +206,10 @@ const Unreadable kUnreadable[] = {
     {"missing.bmp", nullptr, "не найден"},
     {"нет такого.jpg", nullptr, "не найден"},
     {"empty.bmp", [] { return QByteArray(); }, "пуст"},
-    {"zero.bmp", zeroByZeroBmp, "ни одной точки"},
+    {"zero.bmp", [] { return bmpClaiming(0, 0); }, "ни одной точки"},
+    {"huge.bmp", [] { return bmpClaiming(8193, 8193); }, "слишком велик (8193 x 8193 точек)"},
+    {"zero.jpg", [] { return jpegClaiming(0, 14); }, "JPEG повреждён"},
+    {"huge.jpg", [] { return jpegClaiming(8193, 8193); }, "слишком велик (8193 x 8193 точек)"},
     {"garbage.bmp", [] { return QByteArray("this is not a picture at all"); }, "не распознан"},
     {"notes.txt", [] { return QByteArray("Lorem ipsum dolor sit amet\n"); }, "не распознан"},
     {"cut.jpg", [] { return encodeJpeg(sample(), nullptr).left(300); }, "JPEG"},
@@ -352,7 +365,7 @@ TEST_P(BandFiles, PictureIsTheWholeFileReadersPicture) {
 
 // Masks used to be made from the whole picture in 32 bits; the mask read band by
 // band is the same, pixel for pixel, at every threshold.
-TEST_P(BandFiles, MaskIsTheUncolouredPicture) {
+TEST_P(BandFiles, MaskIsTheWholePicturesMask) {
     const QString path = file();
     QString error;
     const QImage picture = loadPicture(path, &error);
@@ -361,7 +374,9 @@ TEST_P(BandFiles, MaskIsTheUncolouredPicture) {
         const QImage mask = loadPictureMask(path, uint8_t(threshold), &error);
         ASSERT_FALSE(mask.isNull()) << error.toStdString();
         EXPECT_EQ(mask.format(), QImage::Format_Mono);
-        EXPECT_EQ(mask, raster::uncolor(picture, uint8_t(threshold), 0)) << threshold;
+        QImage whole = raster::makeMonoImage(picture.width(), picture.height());
+        raster::uncolor(whole, 0, picture, uint8_t(threshold));
+        EXPECT_EQ(mask, whole) << threshold;
     }
 }
 

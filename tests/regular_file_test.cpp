@@ -71,4 +71,18 @@ TEST_F(RegularFile, ReasonMayBeNullAndAnOpenFileIsReplaced) {
     EXPECT_EQ(file.readAll(), QByteArray("second"));
 }
 
+// A file kept for reuse (the demonstration's) is closed by a failed open, not
+// left reading the previous file.
+TEST_F(RegularFile, AFailedOpenClosesTheFileOpenedBefore) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    for (const QString& refused :
+         {dir.filePath(QStringLiteral("missing")), dir.filePath(QStringLiteral("folder")),
+          QString::fromLatin1(testing_support::kEndlessDevice), QString()}) {
+        QFile file;
+        ASSERT_TRUE(openRegularFile(file, write(QStringLiteral("a"), "first"), nullptr));
+        EXPECT_FALSE(openRegularFile(file, refused, nullptr)) << refused.toStdString();
+        EXPECT_FALSE(file.isOpen()) << refused.toStdString();
+    }
+}
+
 } // namespace

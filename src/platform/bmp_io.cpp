@@ -1,5 +1,8 @@
 #include "platform/bmp_io.h"
 
+#include "platform/message_text.h"
+#include "platform/picture_limits.h"
+
 #include <QList>
 #include <array>
 #include <bit>
@@ -8,9 +11,6 @@
 
 namespace morvi {
 namespace {
-
-// The largest picture we decode: width x height x 4 bytes stays within 256 MiB.
-constexpr int64_t kMaxPixels = int64_t(64) * 1024 * 1024;
 
 constexpr int kFileHeaderSize = 14;
 constexpr int kCoreHeaderSize = 12; // OS/2 1.x BITMAPCOREHEADER
@@ -32,10 +32,6 @@ uint16_t le16(const uchar* p) {
 }
 uint32_t le32(const uchar* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-QString msg(const char* utf8) {
-    return QString::fromUtf8(utf8);
 }
 
 } // namespace
@@ -227,7 +223,7 @@ bool parseHeaders(const uchar* data, int64_t available, int64_t size, BmpRunLeng
         *error = msg("рисунок не содержит ни одной точки (%1 x %2)").arg(l.width).arg(l.height);
         return false;
     }
-    if (l.width * l.height > kMaxPixels) {
+    if (l.width * l.height > kMaxPicturePixels) {
         *error = msg("рисунок слишком велик (%1 x %2 точек)").arg(l.width).arg(l.height);
         return false;
     }

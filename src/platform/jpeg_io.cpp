@@ -1,6 +1,8 @@
 #include "platform/jpeg_io.h"
 
 #include "platform/image_bands.h"
+#include "platform/message_text.h"
+#include "platform/picture_limits.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -22,17 +24,11 @@
 namespace morvi {
 namespace {
 
-// The largest picture we decode: width x height x 4 bytes stays within 256 MiB.
-constexpr int64_t kMaxPixels = int64_t(64) * 1024 * 1024;
 // Encoders write about ten scans; thousands of tiny scans are a way to make a
 // small file take minutes to decode.
 constexpr int kMaxScans = 100;
 // libjpeg's own working memory (a progressive picture keeps all coefficients).
 constexpr long kMaxLibraryMemory = 512L * 1024 * 1024;
-
-QString msg(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
 
 struct ErrorManager {
     jpeg_error_mgr pub; // first, so that a j_common_ptr's err is also ours
@@ -158,7 +154,7 @@ bool runDecode(DecodeJob* job) {
     jpeg_read_header(cinfo, TRUE);
     job->width = cinfo->image_width;
     job->height = cinfo->image_height;
-    if (int64_t(cinfo->image_width) * cinfo->image_height > kMaxPixels) {
+    if (int64_t(cinfo->image_width) * cinfo->image_height > kMaxPicturePixels) {
         job->failure = DecodeFailure::TooLarge;
         jumpBack(reinterpret_cast<j_common_ptr>(cinfo));
     }

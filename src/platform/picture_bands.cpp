@@ -3,6 +3,8 @@
 #include "platform/bmp_io.h"
 #include "platform/image_bands.h"
 #include "platform/jpeg_io.h"
+#include "platform/message_text.h"
+#include "platform/picture_limits.h"
 #include "platform/regular_file.h"
 
 #include <QBuffer>
@@ -18,18 +20,12 @@ namespace {
 // 32-bit BMP is 256 MiB).
 constexpr qint64 kMaxFileBytes = qint64(300) * 1024 * 1024;
 constexpr int kQtAllocationLimitMiB = 256;
-// The BMP reader's limit, for every format: a larger picture could be loaded
-// but not saved in a parameter file that reads back.
-constexpr qint64 kMaxPicturePixels = qint64(64) * 1024 * 1024;
 // A BMP is read from the file in pieces of about this many bytes.
 constexpr qint64 kBmpBandBytes = qint64(1) << 20;
 
+// For the formats Qt reads; the BMP and JPEG readers check the limit themselves.
 bool tooManyPixels(QSize size) {
     return qint64(size.width()) * size.height() > kMaxPicturePixels;
-}
-
-QString msg(const char* utf8) {
-    return QString::fromUtf8(utf8);
 }
 
 bool looksLikeBmp(const QByteArray& bytes) {
@@ -62,10 +58,6 @@ bool readBmpBands(QFile& file, const QByteArray& head, ImageBandSink& sink, QStr
     BmpBands bmp;
     if (!bmp.readHeaders(head, file.size(), BmpRunLength::Decoded, reason)) return false;
     const QSize size = bmp.size();
-    if (tooManyPixels(size)) {
-        *reason = msg("рисунок больше 64 мегапикселей");
-        return false;
-    }
     if (!sink.begin(size)) {
         *reason = msg("не хватает памяти для рисунка %1 x %2").arg(size.width()).arg(size.height());
         return false;
@@ -137,26 +129,9 @@ QtResult readWithQt(const QByteArray& bytes, const QByteArray& formatHint) {
 // A JPEG or another format: the file is compressed, so it is read whole.
 bool readOtherBands(const QByteArray& bytes, const QString& suffix, ImageBandSink& sink,
                     QString* reason) {
-    if (looksLikeJpeg(bytes)) {
-        // The size comes with the first band; a sink that refuses it stops the
-        // decoding.
-        class SizeCheck : public ImageBandSink {
-          public:
-            explicit SizeCheck(ImageBandSink& sink) : sink_(sink) {}
-            bool begin(QSize size) override {
-                size_ = size;
-                return !tooManyPixels(size) && !size.isEmpty() && sink_.begin(size);
-            }
-            void band(const QImage& band, int top) override { sink_.band(band, top); }
-            QSize size_;
-
-          private:
-            ImageBandSink& sink_;
-        } checked(sink);
-        if (decodeJpegBands(bytes, checked, reason)) return true;
-        if (tooManyPixels(checked.size_)) *reason = msg("рисунок больше 64 мегапикселей");
-        return false;
-    }
+    // Its reader refuses a picture without pixels or beyond the limit before
+    // the sink sees it.
+    if (looksLikeJpeg(bytes)) return decodeJpegBands(bytes, sink, reason);
     QtResult result = readWithQt(bytes, QByteArray());
     // Only a picture counts here: a misnamed file is "not recognised", not a
     // damaged file of the format its name claims.

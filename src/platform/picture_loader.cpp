@@ -46,20 +46,9 @@ class MaskSink : public ImageBandSink {
         return !mask_.isNull();
     }
 
-    // The test of raster::uncolor on the 32-bit form of each pixel; the mask's
-    // bit 1 is its black entry.
     void band(const QImage& band, int top) override {
         forEachSlice(band, [&](const QImage& slice, int y0) {
-            const QImage rgb = slice.convertToFormat(QImage::Format_ARGB32);
-            for (int y = 0; y < rgb.height(); ++y) {
-                const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-                uchar* out = mask_.scanLine(top + y0 + y);
-                for (int x = 0; x < rgb.width(); ++x) {
-                    const QRgb c = in[x];
-                    if (qRed(c) <= threshold_ || qGreen(c) <= threshold_ || qBlue(c) <= threshold_)
-                        out[x >> 3] |= uchar(0x80u >> (x & 7));
-                }
-            }
+            raster::uncolor(mask_, top + y0, slice, threshold_);
         });
     }
 

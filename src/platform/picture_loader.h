@@ -27,10 +27,11 @@ QImage loadPicture(const QString& fileName, QString* error);
 // those of 8 bits or fewer come back as loadPicture gives them.
 QImage loadPictureAtMost(const QString& fileName, QSize largest, QString* error);
 
-// The one-colour mask of the picture that raster::uncolor(loadPicture(...),
-// threshold, 0) makes: Format_Mono (entry 0 white, entry 1 black), black where
-// the picture has a red, green or blue channel at or below `threshold`. The
-// picture is read into it a band of rows at a time, never held whole in colour.
+// The one-colour mask of the picture that raster::uncolor makes of
+// loadPicture(...) on a raster::makeMonoImage of its size: Format_Mono (entry 0
+// white, entry 1 black), black where the picture has a red, green or blue
+// channel at or below `threshold`. The picture is read into it a band of rows
+// at a time, never held whole in colour.
 // Failures as loadPicture's.
 QImage loadPictureMask(const QString& fileName, uint8_t threshold, QString* error);
 

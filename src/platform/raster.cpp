@@ -21,27 +21,22 @@ QImage makeMonoImage(int width, int height) {
     return image;
 }
 
-QImage uncolor(const QImage& source, uint8_t threshold, TColor colour, QImage::Format format) {
-    if (source.isNull() || source.width() <= 0 || source.height() <= 0) return QImage();
-    const int32_t width = source.width(), height = source.height();
-    const bool oneBit = format == QImage::Format_Mono || format == QImage::Format_MonoLSB;
-    QImage target = oneBit ? makeMonoImage(width, height).convertToFormat(format)
-                           : QImage(width, height, format);
-    if (target.isNull()) return QImage(); // allocation refused
-    fillWhite(target);
-
-    // Straight colour channels, whatever the source's format.
-    const QImage rgb = source.convertToFormat(QImage::Format_ARGB32);
-    if (rgb.isNull()) return QImage();
-    for (int32_t y = 0; y < height; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int32_t x = 0; x < width; ++x) {
-            const QRgb c = line[x];
+void uncolor(QImage& mask, int top, const QImage& source, uint8_t threshold) {
+    // Straight colour channels, whatever the source's format; alpha is not read,
+    // so 32-bit pixels are taken as they are.
+    const QImage rgb = source.format() == QImage::Format_RGB32
+                           ? source
+                           : source.convertToFormat(QImage::Format_ARGB32);
+    for (int32_t y = 0; y < rgb.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        uchar* out = mask.scanLine(top + y);
+        for (int32_t x = 0; x < rgb.width(); ++x) {
+            const QRgb c = in[x];
+            // Bit 1 is the black entry.
             if (qRed(c) <= threshold || qGreen(c) <= threshold || qBlue(c) <= threshold)
-                setPixel(target, x, y, colour);
+                out[x >> 3] |= uchar(0x80u >> (x & 7));
         }
     }
-    return target;
 }
 
 } // namespace morvi::raster

@@ -130,13 +130,12 @@ QImage makeMonoImage(int width, int height);
 // One-colour masks: every picture loaded for the frame pattern, a ring's
 // underline pattern or a centre-picture slot (and the default coat of arms) is
 // reduced to one colour on white before the renderer uses it.
-// A bitmap of the source's size, white, with `colour` wherever the source pixel
-// has a red, green or blue channel at or below `threshold` (alpha is ignored).
-// With 128, pure red, pure blue and yellow are ink and light grey (200, 200, 200)
-// is not; with 255 every pixel is ink. The result has `format`; a one-bit
-// result gets the palette (white, black), and `colour` becomes the nearer of the
-// two in it. A null or empty source gives a null (0 x 0) image.
-QImage uncolor(const QImage& source, uint8_t threshold, TColor colour,
-               QImage::Format format = QImage::Format_Mono);
+// Marks black in rows top..top + source.height() - 1 of `mask` (Format_Mono
+// with makeMonoImage's palette, as wide as `source`) every pixel where the
+// source has a red, green or blue channel at or below `threshold` (alpha is
+// ignored); the other pixels are left as they are. With 128, pure red, pure
+// blue and yellow are ink and light grey (200, 200, 200) is not; with 255 every
+// pixel is ink. A null source marks nothing.
+void uncolor(QImage& mask, int top, const QImage& source, uint8_t threshold);
 
 } // namespace morvi::raster

@@ -1,5 +1,7 @@
 #include "platform/regular_file.h"
 
+#include "platform/message_text.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -9,10 +11,6 @@
 
 namespace morvi {
 namespace {
-
-QString msg(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
 
 QString openFailure(int error) {
     switch (error) {
@@ -31,6 +29,7 @@ QString openFailure(int error) {
 bool openRegularFile(QFile& file, const QString& path, QString* reason) {
     QString localReason;
     if (!reason) reason = &localReason;
+    file.close(); // closed on every failure, whatever it held before
     if (path.isEmpty()) {
         *reason = msg("файл не найден");
         return false;
@@ -63,7 +62,6 @@ bool openRegularFile(QFile& file, const QString& path, QString* reason) {
         ::close(fd);
         return false;
     }
-    file.close();
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         *reason = msg("файл не читается (%1)").arg(file.errorString());
         ::close(fd);
