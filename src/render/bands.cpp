@@ -286,8 +286,8 @@ class CellFamily {
     int64_t n_;
 };
 
-// Fills the cells of a band. Where a band lies over itself (thick bands,
-// sides whose insets cross) most cells land on pixels that hold the band's
+// Fills the cells of the ellipse band. Where it lies over itself (a thick band
+// whose normals cross) most cells land on pixels that hold the band's
 // colour already: a cell whose corners' box holds nothing else is left out, as
 // filling it would change nothing. Only small boxes are looked at, and only on
 // targets of whole bytes per pixel, whose stored value of the colour is known.
@@ -398,7 +398,6 @@ void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double out
     if (picW == 0 || picH == 0 || rows <= 0 || !(total > 0)) return;
 
     InkRows inkRows(ink);
-    CellPainter painter(target, colour);
     for (int32_t i = 1; i <= n; ++i) {
         const double length = bandSideLength(out[i]);
         const int32_t cols = design_.mmtop(span, 1.5 * length);
@@ -442,6 +441,8 @@ void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double out
                             for (int64_t r = row; r < rowEnd && !anyInk; ++r)
                                 anyInk = inkRows.ink(srcY(r));
                         if (!anyInk) continue;
+                        // Filled without a CellPainter's look at the target
+                        // first: on folded sides the look cost more than it saved.
                         const QPoint a = cells.a(row), b = cells.b(row);
                         const QPoint c2 = cells.b(row + 1), d = cells.a(row + 1);
                         fillQuadPx(a.x(), a.y(), b.x(), b.y(), c2.x(), c2.y(), d.x(), d.y(), target,
