@@ -167,21 +167,15 @@ int64_t patternColumn(int64_t srcSpan, int64_t k, int64_t n, int64_t picW) {
 // a negative span the negated quotient of its magnitude, so both signs change at
 // the same k.
 int64_t nextQuotientChange(int64_t span, int64_t from, int64_t n) {
-    const __int128 d = span < 0 ? -__int128{span} : __int128{span};
-    if (d == 0) return INT64_MAX;
-    const __int128 q = d * from / n;
-    const __int128 k = ((q + 1) * n + d - 1) / d; // the least k with d k >= (q + 1) n
+    const auto next = [&](auto d) { // the least k with d k >= (q + 1) n
+        const auto q = d * from / n;
+        return ((q + 1) * n + d - 1) / d;
+    };
+    if (span == 0) return INT64_MAX;
+    constexpr int64_t kSafe = int64_t{1} << 31; // below it both, the products fit 64 bits
+    if (span > -kSafe && span < kSafe && n < kSafe) return next(span < 0 ? -span : span);
+    const __int128 k = next(span < 0 ? -__int128{span} : __int128{span});
     return k > INT64_MAX ? INT64_MAX : static_cast<int64_t>(k);
-}
-
-// The same for the span b - a of two int32 values, and so for lerpDiv(a, b, k,
-// n), when n < 2^31: every product then fits 64 bits unsigned.
-int64_t nextChange(int32_t a, int32_t b, int64_t from, int64_t n) {
-    const auto d = static_cast<uint64_t>(b > a ? int64_t{b} - a : int64_t{a} - b);
-    if (d == 0) return INT64_MAX;
-    const auto un = static_cast<uint64_t>(n);
-    const uint64_t q = d * static_cast<uint64_t>(from) / un;
-    return static_cast<int64_t>(((q + 1) * un + d - 1) / d); // the least k with d k >= (q + 1) n
 }
 
 // How much of the target a convex figure may cover.
@@ -279,7 +273,8 @@ class CellFamily {
         return QPoint(lerpDiv(from.x(), to.x(), k, n_), lerpDiv(from.y(), to.y(), k, n_));
     }
     int64_t nextMove(QPoint from, QPoint to, int64_t k) const {
-        return std::min(nextChange(from.x(), to.x(), k, n_), nextChange(from.y(), to.y(), k, n_));
+        return std::min(nextQuotientChange(int64_t{to.x()} - from.x(), k, n_),
+                        nextQuotientChange(int64_t{to.y()} - from.y(), k, n_));
     }
 
     QPoint a0_, a1_, b0_, b1_;
