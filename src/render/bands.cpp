@@ -178,6 +178,33 @@ int64_t nextQuotientChange(int64_t span, int64_t from, int64_t n) {
     return k > INT64_MAX ? INT64_MAX : static_cast<int64_t>(k);
 }
 
+// The sum of (a i + b) div m for i = 0..count - 1 (m > 0), modulo 2^128,
+// reduced as Euclid's algorithm reduces a pair. For counts below 2^32 and a, b,
+// m below 2^63 no product leaves 128 bits.
+unsigned __int128 floorSum(unsigned __int128 count, unsigned __int128 m, unsigned __int128 a,
+                           unsigned __int128 b) {
+    unsigned __int128 sum = 0;
+    while (true) {
+        if (a >= m) sum += count * (count - 1) / 2 * (a / m), a %= m;
+        if (b >= m) sum += count * (b / m), b %= m;
+        const unsigned __int128 top = a * count + b;
+        if (top < m) return sum;
+        count = top / m, b = top % m;
+        std::swap(m, a);
+    }
+}
+
+// Whether (d k div n) mod w = r for some k in [from, to) (d >= 0, 0 <= from
+// <= to <= n < 2^31, w < 2^31), in time that does not grow with the range: that
+// is, (d k - r n) mod n w < n, counted as the difference of two floor sums.
+bool quotientMeets(int64_t d, int64_t from, int64_t to, int64_t n, int64_t w, int64_t r) {
+    using U = unsigned __int128;
+    const U m = U(n) * U(w);
+    const U b = (U(d) * U(from) % m + m - U(r) * U(n)) % m + m; // b - n stays >= 0
+    const U count = U(to - from), a = U(d) % m;
+    return floorSum(count, m, a, b) != floorSum(count, m, a, b - U(n));
+}
+
 // How much of the target a convex figure may cover.
 enum class Reach { None, Part, All };
 
@@ -344,12 +371,23 @@ class InkRows {
     void takeColumns(int64_t srcSpan, int64_t from, int64_t to, int64_t n) {
         const int64_t picW = ink_.width(), picH = ink_.height();
         std::vector<uint8_t> row(static_cast<size_t>(picH), 0);
-        int64_t taken = 0;
-        for (int64_t k = from; k < to && taken < picW;
-             k = nextQuotientChange(srcSpan, k, n), ++taken) {
-            const int64_t x = patternColumn(srcSpan, k, n, picW);
+        const auto take = [&](int64_t x) {
             for (int64_t y = 0; y < picH; ++y)
                 if (!row[static_cast<size_t>(y)] && ink_.ink(x, y)) row[static_cast<size_t>(y)] = 1;
+        };
+        if ((srcSpan > -n && srcSpan < n) || to - from <= picW) {
+            // Each change moves the quotient by one, so picW changes show every
+            // column; or the run has no more than picW cells and is walked whole.
+            int64_t taken = 0;
+            for (int64_t k = from; k < to && taken < picW;
+                 k = nextQuotientChange(srcSpan, k, n), ++taken)
+                take(patternColumn(srcSpan, k, n, picW));
+        } else {
+            // The quotient skips values along a run that may be long: each
+            // column is looked for by counting.
+            const int64_t d = srcSpan < 0 ? -srcSpan : srcSpan;
+            for (int64_t r = 0; r < picW; ++r)
+                if (quotientMeets(d, from, to, n, picW, r)) take(srcSpan < 0 ? -r : r);
         }
         for (size_t y = 0; y < row.size(); ++y) any_[y + 1] = any_[y] + row[y];
     }
