@@ -365,16 +365,14 @@ class CellPainter {
 // running count so that a range of rows is asked about at once.
 class InkRows {
   public:
-    InkRows(PatternInk& ink) : ink_(ink), any_(static_cast<size_t>(ink.height()) + 1) {}
+    explicit InkRows(PatternInk& ink)
+        : ink_(ink), inked_(static_cast<size_t>(ink.height())),
+          any_(static_cast<size_t>(ink.height()) + 1) {}
 
     // The columns srcX(k) = (srcSpan * k div n) mod picW for k in [from, to).
     void takeColumns(int64_t srcSpan, int64_t from, int64_t to, int64_t n) {
-        const int64_t picW = ink_.width(), picH = ink_.height();
-        std::vector<uint8_t> row(static_cast<size_t>(picH), 0);
-        const auto take = [&](int64_t x) {
-            for (int64_t y = 0; y < picH; ++y)
-                if (!row[static_cast<size_t>(y)] && ink_.ink(x, y)) row[static_cast<size_t>(y)] = 1;
-        };
+        const int64_t picW = ink_.width();
+        std::fill(inked_.begin(), inked_.end(), uint8_t{0});
         if ((srcSpan > -n && srcSpan < n) || to - from <= picW) {
             // Each change moves the quotient by one, so picW changes show every
             // column; or the run has no more than picW cells and is walked whole.
@@ -389,7 +387,7 @@ class InkRows {
             for (int64_t r = 0; r < picW; ++r)
                 if (quotientMeets(d, from, to, n, picW, r)) take(srcSpan < 0 ? -r : r);
         }
-        for (size_t y = 0; y < row.size(); ++y) any_[y + 1] = any_[y] + row[y];
+        for (size_t y = 0; y < inked_.size(); ++y) any_[y + 1] = any_[y] + inked_[y];
     }
     bool ink(int64_t y) const { return any(y, y); }
     // Whether any pattern row from lo to hi has ink.
@@ -398,8 +396,14 @@ class InkRows {
     }
 
   private:
+    void take(int64_t x) {
+        for (size_t y = 0; y < inked_.size(); ++y)
+            if (!inked_[y] && ink_.ink(x, static_cast<int64_t>(y))) inked_[y] = 1;
+    }
+
     PatternInk& ink_;
-    std::vector<int64_t> any_; // any_[y]: rows below y with ink
+    std::vector<uint8_t> inked_; // inked_[y]: row y has ink in a column taken
+    std::vector<int64_t> any_;   // any_[y]: rows below y with ink
 };
 
 } // namespace
