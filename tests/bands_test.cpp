@@ -612,6 +612,7 @@ struct ThickBandCase {
     const char* name;
     std::vector<TSide> sides;
     double outer;
+    int32_t count = 9;
 };
 
 class ThickPolygonBand : public testing::TestWithParam<ThickBandCase> {};
@@ -621,14 +622,14 @@ TEST_P(ThickPolygonBand, DrawsTheSamePixelsAsEveryCellOneByOne) {
     // runs of cells land in one place; drawn once each, they must leave the
     // pixels and the progress units of the plain cell-by-cell drawing.
     const ThickBandCase& c = GetParam();
-    for (const QImage& pattern : {builtinBandPattern(), scatteredPattern()})
+    for (const QImage& pattern : {builtinBandPattern(), scatteredPattern(), columnPattern(2, 7, 1)})
         for (const int variant : {0, 1, 2, 3}) {
             Bench b;
             setPolyline(b.s, c.sides);
             TBandStyle style = b.s.frameStyle;
             style.even = (variant & 1) != 0;
             style.perSide = (variant & 2) != 0;
-            const int32_t count = 9 + variant;
+            const int32_t count = c.count + variant;
             QImage drawn = white(120, 90);
             working(b.r).finalRender = true;
             internals(b.r).lineit(pattern, count, c.outer, 0, 0, 0, drawn, 0x0000FF, true, style,
@@ -648,7 +649,11 @@ INSTANTIATE_TEST_SUITE_P(
         ThickBandCase{"TwoSides", {{-10, -5, 10, 5}, {10, 5, -3, 12}}, 60},
         ThickBandCase{"Spike", {{-15, 0, 15, 0.3}, {15, 0.3, -15, 0.6}, {-15, 0.6, -15, 0}}, 25},
         ThickBandCase{
-            "Square", {{-8, -8, 8, -8}, {8, -8, 8, 8}, {8, 8, -8, 8}, {-8, 8, -8, -8}}, 40}),
+            "Square", {{-8, -8, 8, -8}, {8, -8, 8, 8}, {8, 8, -8, 8}, {-8, 8, -8, -8}}, 40},
+        // Three columns in one place, of 38 pictures in four columns: a pattern
+        // two columns wide skips columns, and the third cell of the run shows
+        // one that the first two do not.
+        ThickBandCase{"TinySide", {{1.1, -1.03, 0.36, -0.3}}, 1.27, 38}),
     [](const testing::TestParamInfo<ThickBandCase>& info) { return info.param.name; });
 
 struct HugeThicknessCase {

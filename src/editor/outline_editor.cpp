@@ -1,5 +1,6 @@
 #include "editor/outline_editor.h"
 
+#include "model/outline_shapes.h"
 #include "platform/raster.h"
 #include "platform/rounding.h"
 
@@ -7,7 +8,6 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace morvi {
 
@@ -115,10 +115,10 @@ void OutlineEditor::showform() {
             const int n = std::min(s.cornerCount, kMaxSides);
             const double r = s.editorRadiusPx;
             const auto vertex = [&](int k, bool truncateY) {
-                const double a = k * 2 * std::numbers::pi / n - std::numbers::pi / 2;
-                const double y = r * std::sin(a);
+                double x = 0, y = 0;
+                polygonVertex(r, k, n, x, y);
                 return QPoint(
-                    fromCentre(roundHalfEvenClamped(r * std::cos(a))),
+                    fromCentre(roundHalfEvenClamped(x)),
                     fromCentre(truncateY ? truncatedClamped(y) : roundHalfEvenClamped(y)));
             };
             // The triangle's line ends are truncated, not rounded, in y.

@@ -5,17 +5,11 @@
 
 namespace morvi {
 
-namespace {
-
-// The angle, then its cosine and sine, in exactly this order of operations:
-// the outlines the editor made before must come out to the last bit.
 void polygonVertex(double r, int32_t j, int32_t n, double& x, double& y) {
     const double b = j * 2 * std::numbers::pi / n - std::numbers::pi / 2;
     x = r * std::cos(b);
     y = r * std::sin(b);
 }
-
-} // namespace
 
 void placeRegularPolygon(std::array<TSide, kMaxSides + 1>& sides, double r, int32_t n,
                          int32_t firstVertex) {

@@ -11,6 +11,12 @@
 
 namespace morvi {
 
+// Vertex j of the regular polygon of n corners and circumradius r: vertex 0
+// lies straight above the centre and the others follow clockwise. The angle,
+// then its cosine and sine, in exactly this order of operations: the outlines
+// the editor made before, and its preview of one, must come out to the last bit.
+void polygonVertex(double r, int32_t j, int32_t n, double& x, double& y);
+
 // Writes sides 1..n (no more than kMaxSides of them) of the regular polygon of
 // n corners and circumradius r. Its vertex 0 lies straight above the centre and
 // the others follow clockwise; side 1 runs from vertex `firstVertex` (taken

@@ -167,21 +167,42 @@ int64_t patternColumn(int64_t srcSpan, int64_t k, int64_t n, int64_t picW) {
 // a negative span the negated quotient of its magnitude, so both signs change at
 // the same k.
 int64_t nextQuotientChange(int64_t span, int64_t from, int64_t n) {
-    const __int128 d = span < 0 ? -__int128{span} : __int128{span};
-    if (d == 0) return INT64_MAX;
-    const __int128 q = d * from / n;
-    const __int128 k = ((q + 1) * n + d - 1) / d; // the least k with d k >= (q + 1) n
+    const auto next = [&](auto d) { // the least k with d k >= (q + 1) n
+        const auto q = d * from / n;
+        return ((q + 1) * n + d - 1) / d;
+    };
+    if (span == 0) return INT64_MAX;
+    constexpr int64_t kSafe = int64_t{1} << 31; // below it both, the products fit 64 bits
+    if (span > -kSafe && span < kSafe && n < kSafe) return next(span < 0 ? -span : span);
+    const __int128 k = next(span < 0 ? -__int128{span} : __int128{span});
     return k > INT64_MAX ? INT64_MAX : static_cast<int64_t>(k);
 }
 
-// The same for the span b - a of two int32 values, and so for lerpDiv(a, b, k,
-// n), when n < 2^31: every product then fits 64 bits unsigned.
-int64_t nextChange(int32_t a, int32_t b, int64_t from, int64_t n) {
-    const auto d = static_cast<uint64_t>(b > a ? int64_t{b} - a : int64_t{a} - b);
-    if (d == 0) return INT64_MAX;
-    const auto un = static_cast<uint64_t>(n);
-    const uint64_t q = d * static_cast<uint64_t>(from) / un;
-    return static_cast<int64_t>(((q + 1) * un + d - 1) / d); // the least k with d k >= (q + 1) n
+// The sum of (a i + b) div m for i = 0..count - 1 (m > 0), modulo 2^128,
+// reduced as Euclid's algorithm reduces a pair. For counts below 2^32 and a, b,
+// m below 2^63 no product leaves 128 bits.
+unsigned __int128 floorSum(unsigned __int128 count, unsigned __int128 m, unsigned __int128 a,
+                           unsigned __int128 b) {
+    unsigned __int128 sum = 0;
+    while (true) {
+        if (a >= m) sum += count * (count - 1) / 2 * (a / m), a %= m;
+        if (b >= m) sum += count * (b / m), b %= m;
+        const unsigned __int128 top = a * count + b;
+        if (top < m) return sum;
+        count = top / m, b = top % m;
+        std::swap(m, a);
+    }
+}
+
+// Whether (d k div n) mod w = r for some k in [from, to) (d >= 0, 0 <= from
+// <= to <= n < 2^31, w < 2^31), in time that does not grow with the range: that
+// is, (d k - r n) mod n w < n, counted as the difference of two floor sums.
+bool quotientMeets(int64_t d, int64_t from, int64_t to, int64_t n, int64_t w, int64_t r) {
+    using U = unsigned __int128;
+    const U m = U(n) * U(w);
+    const U b = (U(d) * U(from) % m + m - U(r) * U(n)) % m + m; // b - n stays >= 0
+    const U count = U(to - from), a = U(d) % m;
+    return floorSum(count, m, a, b) != floorSum(count, m, a, b - U(n));
 }
 
 // How much of the target a convex figure may cover.
@@ -279,15 +300,16 @@ class CellFamily {
         return QPoint(lerpDiv(from.x(), to.x(), k, n_), lerpDiv(from.y(), to.y(), k, n_));
     }
     int64_t nextMove(QPoint from, QPoint to, int64_t k) const {
-        return std::min(nextChange(from.x(), to.x(), k, n_), nextChange(from.y(), to.y(), k, n_));
+        return std::min(nextQuotientChange(int64_t{to.x()} - from.x(), k, n_),
+                        nextQuotientChange(int64_t{to.y()} - from.y(), k, n_));
     }
 
     QPoint a0_, a1_, b0_, b1_;
     int64_t n_;
 };
 
-// Fills the cells of a band. Where a band lies over itself (thick bands,
-// sides whose insets cross) most cells land on pixels that hold the band's
+// Fills the cells of the ellipse band. Where it lies over itself (a thick band
+// whose normals cross) most cells land on pixels that hold the band's
 // colour already: a cell whose corners' box holds nothing else is left out, as
 // filling it would change nothing. Only small boxes are looked at, and only on
 // targets of whole bytes per pixel, whose stored value of the colour is known.
@@ -343,20 +365,29 @@ class CellPainter {
 // running count so that a range of rows is asked about at once.
 class InkRows {
   public:
-    InkRows(PatternInk& ink) : ink_(ink), any_(static_cast<size_t>(ink.height()) + 1) {}
+    explicit InkRows(PatternInk& ink)
+        : ink_(ink), inked_(static_cast<size_t>(ink.height())),
+          any_(static_cast<size_t>(ink.height()) + 1) {}
 
     // The columns srcX(k) = (srcSpan * k div n) mod picW for k in [from, to).
     void takeColumns(int64_t srcSpan, int64_t from, int64_t to, int64_t n) {
-        const int64_t picW = ink_.width(), picH = ink_.height();
-        std::vector<uint8_t> row(static_cast<size_t>(picH), 0);
-        int64_t taken = 0;
-        for (int64_t k = from; k < to && taken < picW;
-             k = nextQuotientChange(srcSpan, k, n), ++taken) {
-            const int64_t x = patternColumn(srcSpan, k, n, picW);
-            for (int64_t y = 0; y < picH; ++y)
-                if (!row[static_cast<size_t>(y)] && ink_.ink(x, y)) row[static_cast<size_t>(y)] = 1;
+        const int64_t picW = ink_.width();
+        std::fill(inked_.begin(), inked_.end(), uint8_t{0});
+        if ((srcSpan > -n && srcSpan < n) || to - from <= picW) {
+            // Each change moves the quotient by one, so picW changes show every
+            // column; or the run has no more than picW cells and is walked whole.
+            int64_t taken = 0;
+            for (int64_t k = from; k < to && taken < picW;
+                 k = nextQuotientChange(srcSpan, k, n), ++taken)
+                take(patternColumn(srcSpan, k, n, picW));
+        } else {
+            // The quotient skips values along a run that may be long: each
+            // column is looked for by counting.
+            const int64_t d = srcSpan < 0 ? -srcSpan : srcSpan;
+            for (int64_t r = 0; r < picW; ++r)
+                if (quotientMeets(d, from, to, n, picW, r)) take(srcSpan < 0 ? -r : r);
         }
-        for (size_t y = 0; y < row.size(); ++y) any_[y + 1] = any_[y] + row[y];
+        for (size_t y = 0; y < inked_.size(); ++y) any_[y + 1] = any_[y] + inked_[y];
     }
     bool ink(int64_t y) const { return any(y, y); }
     // Whether any pattern row from lo to hi has ink.
@@ -365,8 +396,14 @@ class InkRows {
     }
 
   private:
+    void take(int64_t x) {
+        for (size_t y = 0; y < inked_.size(); ++y)
+            if (!inked_[y] && ink_.ink(x, static_cast<int64_t>(y))) inked_[y] = 1;
+    }
+
     PatternInk& ink_;
-    std::vector<int64_t> any_; // any_[y]: rows below y with ink
+    std::vector<uint8_t> inked_; // inked_[y]: row y has ink in a column taken
+    std::vector<int64_t> any_;   // any_[y]: rows below y with ink
 };
 
 } // namespace
@@ -398,7 +435,6 @@ void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double out
     if (picW == 0 || picH == 0 || rows <= 0 || !(total > 0)) return;
 
     InkRows inkRows(ink);
-    CellPainter painter(target, colour);
     for (int32_t i = 1; i <= n; ++i) {
         const double length = bandSideLength(out[i]);
         const int32_t cols = design_.mmtop(span, 1.5 * length);
@@ -442,6 +478,8 @@ void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double out
                             for (int64_t r = row; r < rowEnd && !anyInk; ++r)
                                 anyInk = inkRows.ink(srcY(r));
                         if (!anyInk) continue;
+                        // Filled without a CellPainter's look at the target
+                        // first: on folded sides the look cost more than it saved.
                         const QPoint a = cells.a(row), b = cells.b(row);
                         const QPoint c2 = cells.b(row + 1), d = cells.a(row + 1);
                         fillQuadPx(a.x(), a.y(), b.x(), b.y(), c2.x(), c2.y(), d.x(), d.y(), target,
