@@ -31,7 +31,7 @@ class QuietDialogs : public morvi::Dialogs {
     std::optional<morvi::ChosenFile> openFile(const QString&) override { return {}; }
     std::optional<morvi::ChosenFile> openFileAsTyped(const QString&) override { return {}; }
     std::optional<morvi::ChosenFile> saveFile(const QString&) override { return {}; }
-    std::optional<morvi::TColor> chooseColour(morvi::TColor) override { return {}; }
+    std::optional<morvi::TColor> chooseColour() override { return {}; }
     std::optional<morvi::CharFormat> chooseFont(const morvi::CharFormat&) override { return {}; }
     bool choosePrinter(QPrinter&) override { return false; }
 };

@@ -1,15 +1,18 @@
 // The program's private temporary folder: one per running program, never
 // shared; the folders of programs that were killed are removed at the next
 // start-up while a live program's folder stays; and with no folder at all the
-// program still works: the new seal comes from memory, undo says why it cannot
-// keep a snapshot.
+// program says so once at start-up, naming the folder and the system's reason,
+// and still works: the new seal comes from memory, undo says why it cannot keep
+// a snapshot.
 #include "editor/design_file_commands.h"
 #include "editor/finishing_page.h"
 #include "editor/main_window.h"
 #include "editor/temp_folder.h"
 #include "model/temp_files.h"
 #include "output/finishing_commands.h"
+#include "platform/system_reason.h"
 #include "support/editor_fixture.h"
+#include "support/unprivileged_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,9 +22,13 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QToolButton>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace morvi {
@@ -31,6 +38,43 @@ using testing_support::EditorFixture;
 using NewSealTest = EditorFixture;
 using testing_support::readAll;
 using testing_support::writeFile;
+
+// What the user is told at start-up when no private folder can be made in
+// `folder`, for the system's reason `error`.
+QString noFolderMessage(const QString& folder, int error) {
+    return QStringLiteral("Не удалось создать временную папку программы в «%1»: %2. "
+                          "Снимки для отмены хранить негде, поэтому отмена (кнопка «Undo») и "
+                          "редактирование печати работать не будут.")
+        .arg(folder, systemReason(error));
+}
+
+// The entries of a folder, "." and ".." left out.
+QStringList entriesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+// While it lives, no file of the process may grow beyond `bytes` (a write
+// beyond fails with EFBIG instead of ending the process).
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        const rlimit limited{bytes, previous_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+};
 
 // Set in a child process: the folder in which it makes its private folder.
 const char* const kChildRootVariable = "MORVI_TEST_TEMP_FOLDER_ROOT";
@@ -178,12 +222,72 @@ TEST(TempFolderTest, NoFolderWhereNoneCanBeMade) {
     EXPECT_EQ(readAll(notAFolder), "x");
 }
 
+// Where no folder can be made, the message names the folder and the system's
+// reason; where one is made, there is no message.
+TEST(TempFolderTest, SaysWhyNoFolderCanBeMade) {
+    if (runAsChildProgram()) return;
+    QTemporaryDir root;
+    const QString plainFile = QDir(root.path()).filePath(QStringLiteral("file"));
+    ASSERT_TRUE(writeFile(plainFile, "x"));
+    const QString readOnly = QDir(root.path()).filePath(QStringLiteral("только чтение"));
+    ASSERT_TRUE(QDir().mkdir(readOnly));
+    // Others may look into the folders, not write in the one read-only.
+    const auto lookInto = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(root.path(), lookInto | QFile::WriteOwner));
+    ASSERT_TRUE(QFile::setPermissions(readOnly, lookInto));
+    const struct {
+        const char* what;
+        QString folder;
+        int reason;
+        bool unprivileged = false; // tried as an ordinary user; root writes anywhere
+    } cases[] = {
+        {.what = "a plain file", .folder = plainFile, .reason = ENOTDIR},
+        {.what = "a folder that is not there",
+         .folder = QDir(root.path()).filePath(QStringLiteral("нет такой")),
+         .reason = ENOENT},
+        {.what = "a folder the user may not write in",
+         .folder = readOnly,
+         .reason = EACCES,
+         .unprivileged = true},
+        {.what = "/proc", .folder = QStringLiteral("/proc"), .reason = ENOENT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<testing_support::UnprivilegedFiles> unprivileged;
+        if (c.unprivileged) unprivileged.emplace();
+        TempFolder folder(c.folder);
+        EXPECT_FALSE(folder.available());
+        EXPECT_EQ(folder.unavailableMessage(), noFolderMessage(c.folder, c.reason));
+    }
+    EXPECT_TRUE(entriesOf(readOnly).isEmpty());
+
+    TempFolder made(root.path());
+    ASSERT_TRUE(made.available());
+    EXPECT_TRUE(made.unavailableMessage().isEmpty());
+}
+
+// A folder made whose lock file cannot be written (the disk full, here a file
+// size limit of nothing): no folder, the system's reason, nothing left behind.
+TEST(TempFolderTest, SaysWhyTheLockCannotBeKept) {
+    if (runAsChildProgram()) return;
+    QTemporaryDir root;
+    std::unique_ptr<TempFolder> folder;
+    {
+        const FileSizeLimit nothing(0);
+        folder = std::make_unique<TempFolder>(root.path());
+    }
+    EXPECT_FALSE(folder->available());
+    EXPECT_EQ(folder->unavailableMessage(), noFolderMessage(root.path(), EFBIG));
+    EXPECT_TRUE(entriesOf(root.path()).isEmpty())
+        << entriesOf(root.path()).join(u' ').toStdString();
+}
+
 // The whole program with a system temporary folder that takes nothing.
 class NoTempFolderTest : public EditorFixture {
   protected:
     void SetUp() override {
         ASSERT_TRUE(tmp.isValid());
-        const QString unwritable = unwritableFolder();
+        unwritable = unwritableFolder();
         savedTmpdir = qgetenv("TMPDIR");
         qputenv("TMPDIR", unwritable.toLocal8Bit());
         EditorFixture::SetUp();
@@ -208,13 +312,15 @@ class NoTempFolderTest : public EditorFixture {
     }
 
     QTemporaryDir tmp;
+    QString unwritable; // the system's temporary folder while the test runs
     QByteArray savedTmpdir;
 };
 
 TEST_F(NoTempFolderTest, TheProgramStartsAndTheNewSealComesFromMemory) {
     EXPECT_FALSE(window->tempFolder().available());
     EXPECT_TRUE(window->tempFolder().path().isEmpty());
-    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
+    EXPECT_EQ(dialogs.errors.size(), 1) << dialogs.errors.join(u'\n').toStdString();
+    dialogs.errors.clear(); // the start-up's message, checked below
 
     field("Edit1")->setText(QStringLiteral("2"));
     field("LabeledEdit11")->setText(QStringLiteral("55"));
@@ -224,7 +330,54 @@ TEST_F(NoTempFolderTest, TheProgramStartsAndTheNewSealComesFromMemory) {
     EXPECT_EQ(state->centrePicWidthPct[1], 90);
 }
 
+// One message at start-up, and only one: it names the system's temporary
+// folder and the reason, and says that undo will not work. A TMPDIR that names
+// no folder is that folder, never the working folder.
+TEST_F(NoTempFolderTest, SaysOnceAtStartUpWhyAndThatUndoWillNotWork) {
+    const QString missing = QDir(tmp.path()).filePath(QStringLiteral("нет такой"));
+    const QString workingFolder = QDir::currentPath();
+    const struct {
+        const char* what;
+        QString tmpdir;
+        QString named; // the folder the message names
+        int reason;
+    } cases[] = {
+        {.what = "the fixture's",
+         .tmpdir = unwritable,
+         .named = unwritable,
+         .reason = ::access(unwritable.toLocal8Bit().constData(), W_OK) != 0 ? EACCES : ENOTDIR},
+        {.what = "/proc",
+         .tmpdir = QStringLiteral("/proc"),
+         .named = QStringLiteral("/proc"),
+         .reason = ENOENT},
+        {.what = "a folder that is not there",
+         .tmpdir = missing,
+         .named = missing,
+         .reason = ENOENT},
+        {.what = "a relative name of no folder",
+         .tmpdir = QStringLiteral("morvi-test-no-such-folder"),
+         .named = QDir(workingFolder).filePath(QStringLiteral("morvi-test-no-such-folder")),
+         .reason = ENOENT},
+    };
+    const QStringList workingBefore = entriesOf(workingFolder);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        qputenv("TMPDIR", c.tmpdir.toLocal8Bit());
+        dialogs.errors.clear();
+        dialogs.messages.clear();
+        makeWindow();
+        EXPECT_FALSE(window->tempFolder().available());
+        EXPECT_EQ(dialogs.errors, QStringList{noFolderMessage(c.named, c.reason)});
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'\n').toStdString();
+        window->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs.errors.size(), 1);
+    }
+    EXPECT_EQ(entriesOf(workingFolder), workingBefore);
+}
+
 TEST_F(NoTempFolderTest, AnEffectSaysThatNoSnapshotCanBeKept) {
+    dialogs.errors.clear(); // the start-up's message
     window->show();
     window->notebook().setCurrentWidget(&window->finishingPage());
     field("Edit13")->setText(QStringLiteral("250"));

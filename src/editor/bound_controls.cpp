@@ -50,9 +50,9 @@ ColourSwatch* makeColourSwatch(ControlId id, const QString& caption, EditorConte
     swatch->setColour(static_cast<TColor>(wholeValue(row, context.state).value_or(0)));
     QObject::connect(swatch, &ColourSwatch::clicked, swatch,
                      [&row, &context, swatch, followUp = FollowUps().of(row, context)] {
-                         const auto current = wholeValue(row, context.state).value_or(0);
-                         const auto chosen =
-                             context.dialogs.chooseColour(static_cast<TColor>(current));
+                         // The shared dialog opens on the colour last chosen in
+                         // it, not on this swatch's.
+                         const auto chosen = context.dialogs.chooseColour();
                          if (!chosen) return; // Cancel changes nothing
                          const TColor colour = *chosen & kWhite;
                          setWhole(row, context.state, colour);

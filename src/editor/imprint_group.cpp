@@ -229,7 +229,7 @@ void ImprintGroup::sliderChanged() {
 }
 
 void ImprintGroup::chooseColour() {
-    const std::optional<TColor> chosen = context_.dialogs.chooseColour(context_.state.inkColour);
+    const std::optional<TColor> chosen = context_.dialogs.chooseColour();
     if (!chosen) return;
     // One slider after the other, each running the change handler.
     red_->setValue(tcolorRed(*chosen));

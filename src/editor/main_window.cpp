@@ -295,6 +295,9 @@ void MainWindow::loadCoatOfArms() {
 }
 
 void MainWindow::writeNewSealFile() {
+    // Without a temporary folder the start-up design is kept in memory only and
+    // undo has nowhere to keep its snapshots: the user hears it now, once.
+    if (!tempFolder_.available()) context_.dialogs.error(tempFolder_.unavailableMessage());
     designFiles_->keepNewSeal();
 }
 

@@ -99,10 +99,13 @@ std::optional<ChosenFile> QtDialogs::saveFile(const QString& filter) {
     return chosen(path, filters, selected);
 }
 
-std::optional<TColor> QtDialogs::chooseColour(TColor initial) {
-    const auto dialog = makeColourDialog(initial, parent_);
+std::optional<TColor> QtDialogs::chooseColour() {
+    // A new dialog each time: a colour only looked at before Cancel is not kept.
+    const auto dialog = makeColourDialog(lastColour_, parent_);
     dialog->exec();
-    return chosenColour(*dialog);
+    const std::optional<TColor> chosen = chosenColour(*dialog);
+    if (chosen) lastColour_ = *chosen;
+    return chosen;
 }
 
 std::optional<CharFormat> QtDialogs::chooseFont(const CharFormat& initial) {

@@ -33,12 +33,13 @@ class QtDialogs : public Dialogs {
     std::optional<ChosenFile> openFile(const QString& filter) override;
     std::optional<ChosenFile> openFileAsTyped(const QString& filter) override;
     std::optional<ChosenFile> saveFile(const QString& filter) override;
-    std::optional<TColor> chooseColour(TColor initial) override;
+    std::optional<TColor> chooseColour() override;
     std::optional<CharFormat> chooseFont(const CharFormat& initial) override;
     bool choosePrinter(QPrinter& printer) override;
 
   private:
     QWidget* parent_;
+    TColor lastColour_ = 0; // the colour the shared colour dialog opens on
 };
 
 } // namespace morvi

@@ -1,44 +1,81 @@
 #include "editor/temp_folder.h"
 
 #include "model/temp_files.h"
+#include "platform/system_reason.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace morvi {
 
 namespace {
 
-// The names QTemporaryDir gives for the pattern "morvi-XXXXXX".
+// The names mkdtemp gives for the pattern "morvi-XXXXXX".
 bool isPrivateFolderName(const QString& name) {
     static const QRegularExpression pattern(QStringLiteral("^morvi-[A-Za-z0-9]{6}$"));
     return pattern.match(name).hasMatch();
 }
 
+// The system's temporary folder as the user set it. QDir::tempPath() is empty
+// for a TMPDIR that names no folder; the name itself is taken then, so that
+// making the private folder fails with the system's reason instead of making
+// it in the working folder.
+QString systemTempFolder() {
+    const QString existing = QDir::tempPath();
+    if (!existing.isEmpty()) return existing;
+    const QString set = qEnvironmentVariable("TMPDIR");
+    return QDir::cleanPath(
+        QFileInfo(set.isEmpty() ? QStringLiteral("/tmp") : set).absoluteFilePath());
+}
+
 QString rootOrSystem(const QString& root) {
-    return root.isEmpty() ? QDir::tempPath() : root;
+    return root.isEmpty() ? systemTempFolder() : root;
 }
 
 } // namespace
 
-TempFolder::TempFolder(const QString& root) {
-    const QString base = rootOrSystem(root);
-    removeFoldersLeftBehind(base);
-    QTemporaryDir dir(QDir(base).filePath(QStringLiteral("morvi-XXXXXX")));
-    if (!dir.isValid()) return;
+TempFolder::TempFolder(const QString& root) : root_(rootOrSystem(root)) {
+    removeFoldersLeftBehind(root_);
+    // mkdtemp, not QTemporaryDir: its errno is the reason the user is told.
+    // The folder is the user's own (mode 0700), its name "morvi-" and six
+    // letters or digits.
+    QByteArray made = QFile::encodeName(QDir(root_).filePath(QStringLiteral("morvi-XXXXXX")));
+    if (::mkdtemp(made.data()) == nullptr) {
+        reason_ = systemReason(errno);
+        return;
+    }
+    const QString folder = QFile::decodeName(made);
     // Held until the program ends; a program killed leaves a lock that no live
     // program holds, which tells the next program to remove its folder.
-    auto lock = std::make_unique<QLockFile>(QDir(dir.path()).filePath(kLockFile));
+    auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(kLockFile));
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) return; // the folder goes with `dir`
-    dir.setAutoRemove(false);
-    path_ = dir.path() + QLatin1Char('/');
+    errno = 0;
+    if (!lock->tryLock(0)) {
+        // The folder is new and no one else's: only the system (a full disk, a
+        // file size limit) refuses the lock file. QLockFile keeps errno, but
+        // does not promise to.
+        const int failure = errno;
+        reason_ = failure != 0 ? systemReason(failure)
+                               : QStringLiteral("в ней не удалось создать файл блокировки");
+        QDir(folder).removeRecursively();
+        return;
+    }
+    path_ = folder + QLatin1Char('/');
     lock_ = std::move(lock);
+}
+
+QString TempFolder::unavailableMessage() const {
+    if (reason_.isEmpty()) return QString();
+    return QStringLiteral("Не удалось создать временную папку программы в «%1»: %2. "
+                          "Снимки для отмены хранить негде, поэтому отмена (кнопка «Undo») и "
+                          "редактирование печати работать не будут.")
+        .arg(QDir::toNativeSeparators(root_), reason_);
 }
 
 TempFolder::~TempFolder() {

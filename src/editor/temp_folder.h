@@ -8,7 +8,8 @@
 // program's folder from one left behind by a program that was killed: making
 // a folder first removes those left behind. When no private folder can be
 // made (the system's temporary folder is read-only, full or missing) there is
-// none: path() is empty and the callers say that they cannot write.
+// none: path() is empty, the callers say that they cannot write, and
+// unavailableMessage() tells the user why, once, at start-up.
 #include <QLockFile>
 #include <QString>
 #include <memory>
@@ -29,6 +30,11 @@ class TempFolder {
 
     // Whether the private folder exists.
     bool available() const { return !path_.isEmpty(); }
+    // When no private folder could be made: a message for the user that names
+    // the folder it was to be made in and the system's reason, and says that
+    // undo, and with it every change to the final seal (each keeps a snapshot
+    // first), will not work. Empty when the folder was made.
+    QString unavailableMessage() const;
     // The folder with a trailing separator; empty when there is none.
     QString path() const { return path_; }
     // A file in the folder; empty when there is no folder.
@@ -48,6 +54,8 @@ class TempFolder {
     static int removeFoldersLeftBehind(const QString& root);
 
   private:
+    QString root_;   // the folder the private folder is made in
+    QString reason_; // why none could be made; empty when one was
     QString path_;
     std::unique_ptr<QLockFile> lock_;
 };

@@ -45,8 +45,11 @@ class Dialogs {
     // it: the caller completes the name (a design's ".m80") and checks it.
     virtual std::optional<ChosenFile> openFileAsTyped(const QString& filter) = 0;
     virtual std::optional<ChosenFile> saveFile(const QString& filter) = 0;
-    // Opens on `initial`, the colour of the button that asks.
-    virtual std::optional<TColor> chooseColour(TColor initial) = 0;
+    // The one colour dialog that the frame, underline, centre-picture and ink
+    // colour buttons share. No button presets it: it opens on the colour last
+    // chosen in it by any of them (black before the first choice), and a
+    // cancelled dialog leaves that colour as it was.
+    virtual std::optional<TColor> chooseColour() = 0;
     // The extended font dialog: face, size, bold, italic, underline, strike-out,
     // colour and charset of text, starting from `initial`.
     virtual std::optional<CharFormat> chooseFont(const CharFormat& initial) = 0;

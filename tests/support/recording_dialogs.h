@@ -22,7 +22,9 @@ class RecordingDialogs : public Dialogs {
     std::deque<std::optional<TColor>> colourAnswers;
     std::deque<std::optional<CharFormat>> fontAnswers;
     std::vector<CharFormat> fontInitials; // the format each font dialog started from
-    std::vector<TColor> colourInitials;   // the colour each colour dialog opened on
+    // The colour each colour dialog opened on: as the program's shared dialog
+    // does, the colour last chosen in it (black before the first choice).
+    std::vector<TColor> colourInitials;
     std::deque<bool> printerAnswers;
 
     void message(const QString& text) override { messages << text; }
@@ -43,9 +45,11 @@ class RecordingDialogs : public Dialogs {
         filters << filter;
         return take(fileAnswers, std::optional<ChosenFile>{});
     }
-    std::optional<TColor> chooseColour(TColor initial) override {
-        colourInitials.push_back(initial);
-        return take(colourAnswers, std::optional<TColor>{});
+    std::optional<TColor> chooseColour() override {
+        colourInitials.push_back(lastColour_);
+        const std::optional<TColor> chosen = take(colourAnswers, std::optional<TColor>{});
+        if (chosen) lastColour_ = *chosen;
+        return chosen;
     }
     std::optional<CharFormat> chooseFont(const CharFormat& initial) override {
         fontInitials.push_back(initial);
@@ -54,6 +58,8 @@ class RecordingDialogs : public Dialogs {
     bool choosePrinter(QPrinter&) override { return take(printerAnswers, false); }
 
   private:
+    TColor lastColour_ = 0;
+
     template <typename T> static T take(std::deque<T>& queue, T fallback) {
         if (!queue.empty()) {
             fallback = std::move(queue.front());
