@@ -268,7 +268,7 @@ TEST(Raster, StretchClipsMirrorsAndIgnoresEmptyRectangles) {
     EXPECT_EQ(picture(dst), (std::vector<std::string>{"...", "..."}));
 }
 
-TEST(Raster, CopyOntoItselfReadsTheOriginal) {
+TEST(Raster, CopyOntoItselfReadsThePixelsAsTheyWereBeforeIt) {
     QImage image = fromPicture({"#...", "...."}, QImage::Format_RGB16);
     stretchBlt(image, {1, 0, 4, 2}, image, {0, 0, 3, 2}, Rop::SrcCopy);
     EXPECT_EQ(picture(image), (std::vector<std::string>{"##..", "...."}));
