@@ -6,6 +6,7 @@
 #include "editor/demonstration.h"
 #include "platform/demo_file.h"
 #include "platform/x11_demo_input.h"
+#include "support/files.h"
 #include "support/qstring_printer.h"
 #include "support/recording_dialogs.h"
 #include "support/waiting.h"
@@ -21,11 +22,13 @@
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace morvi;
 using morvi::testing_support::eventually;
 using morvi::testing_support::eventuallyEqual;
 using morvi::testing_support::RecordingDialogs;
+using morvi::testing_support::writeFile;
 
 namespace {
 
@@ -89,6 +92,24 @@ class TestWindow : public QWidget {
     QTextEdit* lower;
     QTextEdit* centre;
     int clicks = 0;
+};
+
+// A demonstration of a test window in one mode ("rec" records into the file,
+// "demo" plays it back), its input read from the test X server and its
+// messages recorded. `demo` is there only when `input` opened; `why` says why
+// it did not.
+struct DemoSession {
+    DemoSession(TestWindow& window, const QString& mode, const QString& file)
+        : input(openX11DemoInput(window.editors(), &why)) {
+        if (!input) return;
+        demo.emplace(window, input.get(), QString(), dialogs);
+        demo->chooseMode(mode, false, file);
+    }
+
+    QString why; // before `input`, which writes it
+    std::unique_ptr<DemoInput> input;
+    RecordingDialogs dialogs;
+    std::optional<Demonstration> demo;
 };
 
 QByteArray cursorRecord(QPoint p) {
@@ -159,17 +180,14 @@ TEST_F(DemoX11Test, ARecordedSessionIsTheExpectedBytesAndPlaysBackInAFreshWindow
     {
         TestWindow window;
         ASSERT_TRUE(window.ready());
-        QString why;
-        std::unique_ptr<DemoInput> input = openX11DemoInput(window.editors(), &why);
-        ASSERT_TRUE(input) << why.toStdString();
-        RecordingDialogs dialogs;
         const QPoint start(300, 40); // inside the window, on no control
         xdriver::moveTo(start);
         buttonCentre = window.centreOf(window.button);
         editorCentre = window.centreOf(window.centre);
 
-        Demonstration demo(window, input.get(), QString(), dialogs);
-        demo.chooseMode(QStringLiteral("rec"), false, path);
+        DemoSession session(window, QStringLiteral("rec"), path);
+        ASSERT_TRUE(session.input) << session.why.toStdString();
+        Demonstration& demo = *session.demo;
         ASSERT_TRUE(demo.recording());
         waitTicks(demo, 1); // the starting position
         moveAndTick(demo, buttonCentre);
@@ -195,7 +213,8 @@ TEST_F(DemoX11Test, ARecordedSessionIsTheExpectedBytesAndPlaysBackInAFreshWindow
         holdOverOneTick(demo, "F2"); // the end
         EXPECT_FALSE(demo.recording());
         EXPECT_FALSE(demo.tickTimer().isActive());
-        EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+        EXPECT_TRUE(session.dialogs.errors.isEmpty())
+            << session.dialogs.errors.join('\n').toStdString();
 
         expected = cursorRecord(start) + cursorRecord(buttonCentre) + code(DemoCode::Click) +
                    cursorRecord(editorCentre) + code(DemoCode::Click) + centreChar(0xE0) +
@@ -207,12 +226,9 @@ TEST_F(DemoX11Test, ARecordedSessionIsTheExpectedBytesAndPlaysBackInAFreshWindow
     TestWindow window;
     ASSERT_TRUE(window.ready());
     xdriver::moveTo({900, 900});
-    QString why;
-    std::unique_ptr<DemoInput> input = openX11DemoInput(window.editors(), &why);
-    ASSERT_TRUE(input) << why.toStdString();
-    RecordingDialogs dialogs;
-    Demonstration demo(window, input.get(), QString(), dialogs);
-    demo.chooseMode(QStringLiteral("demo"), false, path);
+    DemoSession session(window, QStringLiteral("demo"), path);
+    ASSERT_TRUE(session.input) << session.why.toStdString();
+    Demonstration& demo = *session.demo;
     ASSERT_TRUE(demo.playing());
     ASSERT_TRUE(eventually([&] { return !demo.playing(); }));
     EXPECT_EQ(window.clicks, 1);
@@ -221,31 +237,25 @@ TEST_F(DemoX11Test, ARecordedSessionIsTheExpectedBytesAndPlaysBackInAFreshWindow
     EXPECT_TRUE(window.lower->toPlainText().isEmpty());
     EXPECT_TRUE(eventually([&] { return window.centre->hasFocus(); })); // clicked into on the way
     EXPECT_EQ(QCursor::pos(), editorCentre);
-    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+    EXPECT_TRUE(session.dialogs.errors.isEmpty())
+        << session.dialogs.errors.join('\n').toStdString();
 }
 
 TEST_F(DemoX11Test, ATruncatedFilePlaysUpToTheCutAndGivesOneMessage) {
     TestWindow window;
     ASSERT_TRUE(window.ready());
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(cursorRecord(window.centreOf(window.button)) + code(DemoCode::Click) +
-                cursorRecord({5, 5}).left(5));
-    }
-    QString why;
-    std::unique_ptr<DemoInput> input = openX11DemoInput(window.editors(), &why);
-    ASSERT_TRUE(input) << why.toStdString();
-    RecordingDialogs dialogs;
-    Demonstration demo(window, input.get(), QString(), dialogs);
-    demo.chooseMode(QStringLiteral("demo"), false, path);
+    ASSERT_TRUE(writeFile(path, cursorRecord(window.centreOf(window.button)) +
+                                    code(DemoCode::Click) + cursorRecord({5, 5}).left(5)));
+    DemoSession session(window, QStringLiteral("demo"), path);
+    ASSERT_TRUE(session.input) << session.why.toStdString();
+    Demonstration& demo = *session.demo;
     ASSERT_TRUE(eventually([&] { return !demo.tickTimer().isActive(); }));
     QSignalSpy ticks(&demo, &Demonstration::ticked);
     EXPECT_TRUE(eventuallyEqual([&] { return window.clicks; }, 1));
     // No further ticks, so no further messages.
     EXPECT_FALSE(demo.tickTimer().isActive());
     EXPECT_EQ(ticks.count(), 0);
-    EXPECT_EQ(dialogs.errors,
+    EXPECT_EQ(session.dialogs.errors,
               QStringList(
                   {QStringLiteral("Файл демонстрации «%1» обрывается посреди записи.").arg(path)}));
 }

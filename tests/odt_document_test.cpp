@@ -4,12 +4,13 @@
 #include "output/delivery_commands.h"
 #include "output/odt_document.h"
 #include "output/seal_printing.h"
+#include "support/files.h"
 #include "support/gui_test_environment.h"
 #include "support/pdf_pages.h"
+#include "support/placed_seals.h"
 #include "support/recording_dialogs.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -17,16 +18,21 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <limits>
+#include <vector>
 #include <zip.h>
 
 namespace morvi {
 namespace {
 
+using testing_support::designWith;
 using testing_support::framedSquare;
 using testing_support::inkBoxMm;
 using testing_support::pageSizeMm;
+using testing_support::PlacedSeal;
+using testing_support::readAll;
 using testing_support::RecordingDialogs;
 using testing_support::renderPdfPage;
+using testing_support::writeFile;
 
 // As the sheet fields and printing take them: each side at least 1 cm, the
 // place at least 0, the seal at least 1 mm; a value that is no number takes
@@ -36,31 +42,23 @@ TEST(OdtLayoutTest, ValuesOutOfRangeAreBounded) {
     const double inf = std::numeric_limits<double>::infinity();
     const double maxCm = kMaxDocumentLengthCm;
     struct Case {
-        double sheetW, sheetH, xCm, yCm;
-        int32_t sealMm;
+        PlacedSeal placed;
         double wCm, hCm, centreXCm, centreYCm, sealBoundMm; // expected
     };
     const Case cases[] = {
-        {0, 0, 10.5, 10, 40, 1, 1, 10.5, 10, 40},
-        {-5, 29.7, 10.5, 10, 40, 1, 29.7, 10.5, 10, 40},
-        {1e300, 1e-300, 10.5, 10, 40, maxCm, 1, 10.5, 10, 40},
-        {21, 29.7, 10.5, 10, 0, 21, 29.7, 10.5, 10, 1},
-        {21, 29.7, 10.5, 10, -40, 21, 29.7, 10.5, 10, 1},
-        {21, 29.7, -3, -1e300, 40, 21, 29.7, 0, 0, 40},
-        {21, 29.7, 1e300, 30, 2147483647, 21, 29.7, maxCm, 30, maxCm * 10},
-        {nan, inf, nan, -inf, 40, 1, maxCm, 0, 0, 40},
-        {0.999, 1, 0, 0, 1, 1, 1, 0, 0, 1},
+        {{0, 0, 10.5, 10, 40}, 1, 1, 10.5, 10, 40},
+        {{-5, 29.7, 10.5, 10, 40}, 1, 29.7, 10.5, 10, 40},
+        {{1e300, 1e-300, 10.5, 10, 40}, maxCm, 1, 10.5, 10, 40},
+        {{21, 29.7, 10.5, 10, 0}, 21, 29.7, 10.5, 10, 1},
+        {{21, 29.7, 10.5, 10, -40}, 21, 29.7, 10.5, 10, 1},
+        {{21, 29.7, -3, -1e300, 40}, 21, 29.7, 0, 0, 40},
+        {{21, 29.7, 1e300, 30, 2147483647}, 21, 29.7, maxCm, 30, maxCm * 10},
+        {{nan, inf, nan, -inf, 40}, 1, maxCm, 0, 0, 40},
+        {{0.999, 1, 0, 0, 1}, 1, 1, 0, 0, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.sheetW << " x " << c.sheetH << ", " << c.sealMm
-                                        << " mm at " << c.xCm << ", " << c.yCm);
-        auto state = std::make_unique<SealState>();
-        state->sheetWidthCm = c.sheetW;
-        state->sheetHeightCm = c.sheetH;
-        state->sealPosXCm = c.xCm;
-        state->sealPosYCm = c.yCm;
-        state->sealSizeMm = c.sealMm;
-        const OdtLayout layout = odtLayoutOf(*state);
+        SCOPED_TRACE(testing::Message() << c.placed);
+        const OdtLayout layout = odtLayoutOf(*designWith(c.placed));
         EXPECT_DOUBLE_EQ(layout.pageWidthPt, cmToPoints(c.wCm));
         EXPECT_DOUBLE_EQ(layout.pageHeightPt, cmToPoints(c.hCm));
         EXPECT_DOUBLE_EQ(layout.pictureSizePt, mmToPoints(c.sealBoundMm));
@@ -155,9 +153,21 @@ TEST(OdtFileTest, ValidZipWithTheMimetypeFirstAndStored) {
               framedSquare(500).convertToFormat(QImage::Format_RGB32));
 }
 
-// Converts documents to PDF into dir by one LibreOffice run (its start-up is
-// the slow part); *log gets what it printed.
-void convertToPdf(const QTemporaryDir& dir, const QStringList& documents, QString* log) {
+// Writes a document of `seal` placed as each of `seals` places it into dir,
+// and converts them all to PDF by one LibreOffice run (its start-up is the
+// slow part): the PDF of seals[i] is <stem><i>.pdf. *log gets what LibreOffice
+// printed.
+void convertDocumentsToPdf(const QTemporaryDir& dir, const QString& stem, const QImage& seal,
+                           const std::vector<PlacedSeal>& seals, QString* log) {
+    QStringList documents;
+    for (size_t i = 0; i < seals.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << seals[i]);
+        QString error;
+        const QByteArray odt = buildOdt(seal, odtLayoutOf(*designWith(seals[i])), &error);
+        ASSERT_FALSE(odt.isEmpty()) << error.toStdString();
+        documents << dir.filePath(QStringLiteral("%1%2.odt").arg(stem).arg(i));
+        ASSERT_TRUE(writeFile(documents.back(), odt));
+    }
     QProcess office;
     office.setProcessChannelMode(QProcess::MergedChannels);
     const QString profile = QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString();
@@ -172,60 +182,48 @@ void convertToPdf(const QTemporaryDir& dir, const QStringList& documents, QStrin
     *log = QString::fromLocal8Bit(office.readAll());
 }
 
+// The first page of `pdf` at `dpi`; a null picture, after a failure that says
+// why, when LibreOffice made no PDF or it cannot be read.
+QImage firstPage(const QString& pdf, int dpi, const QString& log) {
+    if (!QFileInfo::exists(pdf)) {
+        ADD_FAILURE() << "LibreOffice did not convert the document\n" << log.toStdString();
+        return QImage();
+    }
+    QString error;
+    const QImage page = renderPdfPage(pdf, dpi, &error);
+    if (page.isNull()) ADD_FAILURE() << error.toStdString();
+    return page;
+}
+
 // Documents for several sheets and places, all converted to PDF by one
-// LibreOffice run (its start-up is the slow part), then looked at page by page.
+// LibreOffice run, then looked at page by page.
 TEST(OdtFileTest, LibreOfficeShowsThePageOfTheSheetAndTheSealCentredOnThePlace) {
-    struct Case {
-        double sheetW, sheetH, xCm, yCm;
-        int sealMm;
-    };
-    const Case cases[] = {
+    const std::vector<PlacedSeal> seals = {
         {21.0, 29.7, 10.5, 10.0, 40},
         {21.0, 29.7, 4.0, 24.5, 25},
         {14.8, 10.5, 7.4, 5.25, 40}, // a landscape card
         {14.8, 10.5, 11.0, 3.0, 30},
     };
     QTemporaryDir dir;
-    const QImage seal = framedSquare(1000);
-    QStringList documents;
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        auto state = std::make_unique<SealState>();
-        state->sheetWidthCm = cases[i].sheetW;
-        state->sheetHeightCm = cases[i].sheetH;
-        state->sealPosXCm = cases[i].xCm;
-        state->sealPosYCm = cases[i].yCm;
-        state->sealSizeMm = cases[i].sealMm;
-        QString error;
-        const QByteArray odt = buildOdt(seal, odtLayoutOf(*state), &error);
-        ASSERT_FALSE(odt.isEmpty()) << error.toStdString();
-        documents << dir.filePath(QStringLiteral("case%1.odt").arg(i));
-        QFile file(documents.back());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(odt);
-    }
-
     QString log;
-    ASSERT_NO_FATAL_FAILURE(convertToPdf(dir, documents, &log));
+    ASSERT_NO_FATAL_FAILURE(
+        convertDocumentsToPdf(dir, QStringLiteral("case"), framedSquare(1000), seals, &log));
 
     constexpr int dpi = 200;
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        const Case& c = cases[i];
-        SCOPED_TRACE(testing::Message() << "sheet " << c.sheetW << " x " << c.sheetH << ", "
-                                        << c.sealMm << " mm at " << c.xCm << ", " << c.yCm);
-        const QString pdf = dir.filePath(QStringLiteral("case%1.pdf").arg(i));
-        ASSERT_TRUE(QFileInfo::exists(pdf)) << log.toStdString();
-        QString error;
-        const QImage page = renderPdfPage(pdf, dpi, &error);
-        ASSERT_FALSE(page.isNull()) << error.toStdString();
+    for (size_t i = 0; i < seals.size(); ++i) {
+        const PlacedSeal& placed = seals[i];
+        SCOPED_TRACE(testing::Message() << placed);
+        const QImage page = firstPage(dir.filePath(QStringLiteral("case%1.pdf").arg(i)), dpi, log);
+        if (page.isNull()) continue;
         const QSizeF pageMm = pageSizeMm(page, dpi);
-        EXPECT_NEAR(pageMm.width(), c.sheetW * 10, 0.5);
-        EXPECT_NEAR(pageMm.height(), c.sheetH * 10, 0.5);
+        EXPECT_NEAR(pageMm.width(), placed.widthCm * 10, 0.5);
+        EXPECT_NEAR(pageMm.height(), placed.heightCm * 10, 0.5);
         const QRectF ink = inkBoxMm(page, dpi);
         ASSERT_FALSE(ink.isEmpty()) << "no seal on the page";
-        EXPECT_NEAR(ink.center().x(), c.xCm * 10, 0.5);
-        EXPECT_NEAR(ink.center().y(), c.yCm * 10, 0.5);
-        EXPECT_NEAR(ink.width(), c.sealMm, 0.5);
-        EXPECT_NEAR(ink.height(), c.sealMm, 0.5);
+        EXPECT_NEAR(ink.center().x(), placed.xCm * 10, 0.5);
+        EXPECT_NEAR(ink.center().y(), placed.yCm * 10, 0.5);
+        EXPECT_NEAR(ink.width(), placed.sealMm, 0.5);
+        EXPECT_NEAR(ink.height(), placed.sealMm, 0.5);
     }
 }
 
@@ -234,76 +232,49 @@ TEST(OdtFileTest, LibreOfficeShowsThePageOfTheSheetAndTheSealCentredOnThePlace) 
 // most kMaxDocumentLengthCm), the place at least 0, the seal at least 1 mm
 // like the printed one. LibreOffice opens every document and shows that page.
 TEST(OdtFileTest, SizesOutOfRangeGiveThePageAndTheSealThatPrintingGives) {
+    const double longestMm = kMaxDocumentLengthCm * 10;
     struct Case {
-        const char* name;
-        double sheetW, sheetH, xCm, yCm;
-        int32_t sealMm;
-        double pageWmm, pageHmm; // expected
-        QRectF inkMm;            // expected, on the page
-        int dpi = 400;           // the page read back in at most 32767 pixels a side
+        PlacedSeal placed;
+        QSizeF pageMm; // expected
+        QRectF inkMm;  // expected, on the page
+        int dpi = 400; // the page read back in at most 32767 pixels a side
     };
     const Case cases[] = {
-        {"sheet 0 x 0", 0, 0, 0.5, 0.5, 5, 10, 10, {2.5, 2.5, 5, 5}},
-        {"sheet width -5", -5, 29.7, 0.5, 10, 5, 10, 297, {2.5, 97.5, 5, 5}},
-        {"sheet 1e300 x 1e-300",
-         1e300,
-         1e-300,
-         0.5,
-         0.5,
-         5,
-         kMaxDocumentLengthCm * 10,
-         10,
-         {2.5, 2.5, 5, 5},
-         150},
-        {"seal 0", 21, 29.7, 10.5, 10, 0, 210, 297, {104.5, 99.5, 1, 1}},
-        {"seal -40", 21, 29.7, 10.5, 10, -40, 210, 297, {104.5, 99.5, 1, 1}},
+        {.placed = {0, 0, 0.5, 0.5, 5}, .pageMm = {10, 10}, .inkMm = {2.5, 2.5, 5, 5}},
+        {.placed = {-5, 29.7, 0.5, 10, 5}, .pageMm = {10, 297}, .inkMm = {2.5, 97.5, 5, 5}},
+        {.placed = {1e300, 1e-300, 0.5, 0.5, 5},
+         .pageMm = {longestMm, 10},
+         .inkMm = {2.5, 2.5, 5, 5},
+         .dpi = 150},
+        {.placed = {21, 29.7, 10.5, 10, 0}, .pageMm = {210, 297}, .inkMm = {104.5, 99.5, 1, 1}},
+        {.placed = {21, 29.7, 10.5, 10, -40}, .pageMm = {210, 297}, .inkMm = {104.5, 99.5, 1, 1}},
     };
-    QTemporaryDir dir;
+    std::vector<PlacedSeal> seals;
+    for (const Case& c : cases) seals.push_back(c.placed);
     QImage seal(100, 100, QImage::Format_RGB16);
     seal.fill(Qt::black); // the ink's box is the picture itself
-    QStringList documents;
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        auto state = std::make_unique<SealState>();
-        state->sheetWidthCm = cases[i].sheetW;
-        state->sheetHeightCm = cases[i].sheetH;
-        state->sealPosXCm = cases[i].xCm;
-        state->sealPosYCm = cases[i].yCm;
-        state->sealSizeMm = cases[i].sealMm;
-        // The printout's seal has the size the document is expected to show.
-        EXPECT_EQ(printPlacementOf(*state).sealMm, std::max<int32_t>(cases[i].sealMm, 1));
-        QString error;
-        const QByteArray odt = buildOdt(seal, odtLayoutOf(*state), &error);
-        ASSERT_FALSE(odt.isEmpty()) << error.toStdString();
-        documents << dir.filePath(QStringLiteral("bounded%1.odt").arg(i));
-        QFile file(documents.back());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(odt);
-    }
+    QTemporaryDir dir;
     QString log;
-    ASSERT_NO_FATAL_FAILURE(convertToPdf(dir, documents, &log));
+    ASSERT_NO_FATAL_FAILURE(
+        convertDocumentsToPdf(dir, QStringLiteral("bounded"), seal, seals, &log));
 
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(testing::Message() << c.placed);
+        // The printout's seal has the size the document is expected to show.
+        EXPECT_EQ(printPlacementOf(*designWith(c.placed)).sealMm,
+                  std::max<int32_t>(c.placed.sealMm, 1));
         const int dpi = c.dpi;
         const double tolerance = std::max(0.2, 2 * 25.4 / dpi); // mm
-        const QString pdf = dir.filePath(QStringLiteral("bounded%1.pdf").arg(i));
-        if (!QFileInfo::exists(pdf)) {
-            ADD_FAILURE() << "LibreOffice did not open it\n" << log.toStdString();
-            continue;
-        }
-        QString error;
-        const QImage page = renderPdfPage(pdf, dpi, &error);
-        if (page.isNull()) {
-            ADD_FAILURE() << error.toStdString();
-            continue;
-        }
+        const QImage page =
+            firstPage(dir.filePath(QStringLiteral("bounded%1.pdf").arg(i)), dpi, log);
+        if (page.isNull()) continue;
         // The document's point is 0.3527 mm, LibreOffice's 1/72 inch: 0.02 %
         // more, which tells on a page 5 m long.
         const double officeMm = 25.4 / 72 / 0.3527;
         const QSizeF pageMm = pageSizeMm(page, dpi);
-        EXPECT_NEAR(pageMm.width(), c.pageWmm * officeMm, tolerance);
-        EXPECT_NEAR(pageMm.height(), c.pageHmm * officeMm, tolerance);
+        EXPECT_NEAR(pageMm.width(), c.pageMm.width() * officeMm, tolerance);
+        EXPECT_NEAR(pageMm.height(), c.pageMm.height() * officeMm, tolerance);
         const QRectF ink = inkBoxMm(page, dpi);
         EXPECT_FALSE(ink.isEmpty()) << "no seal on the page";
         EXPECT_NEAR(ink.left(), c.inkMm.left(), tolerance);
@@ -317,19 +288,14 @@ TEST(NewDocumentTest, EveryDocumentGetsANewNameAndNoFileIsWrittenOver) {
     QTemporaryDir dir;
     const QDateTime now(QDate(2026, 12, 17), QTime(1, 2, 3));
     const QString taken = dir.filePath(QStringLiteral("seal-20261217-010203.odt"));
-    QFile existing(taken);
-    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
-    existing.write("someone's document");
-    existing.close();
+    ASSERT_TRUE(writeFile(taken, "someone's document"));
 
     QString error;
     const QString first = writeNewDocument(dir.path(), "one", now, &error);
     const QString second = writeNewDocument(dir.path(), "two", now, &error);
     EXPECT_EQ(QFileInfo(first).fileName(), QStringLiteral("seal-20261217-010203-2.odt"));
     EXPECT_EQ(QFileInfo(second).fileName(), QStringLiteral("seal-20261217-010203-3.odt"));
-    QFile check(taken);
-    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
-    EXPECT_EQ(check.readAll(), "someone's document");
+    EXPECT_EQ(readAll(taken), "someone's document");
 }
 
 class DocumentCommandTest : public ::testing::Test {

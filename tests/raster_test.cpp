@@ -268,7 +268,7 @@ TEST(Raster, StretchClipsMirrorsAndIgnoresEmptyRectangles) {
     EXPECT_EQ(picture(dst), (std::vector<std::string>{"...", "..."}));
 }
 
-TEST(Raster, CopyOntoItselfReadsTheOriginal) {
+TEST(Raster, CopyOntoItselfReadsThePixelsAsTheyWereBeforeIt) {
     QImage image = fromPicture({"#...", "...."}, QImage::Format_RGB16);
     stretchBlt(image, {1, 0, 4, 2}, image, {0, 0, 3, 2}, Rop::SrcCopy);
     EXPECT_EQ(picture(image), (std::vector<std::string>{"##..", "...."}));
@@ -500,83 +500,61 @@ QImage busyTarget(int w, int h, QImage::Format format) {
     return target;
 }
 
+using enum QImage::Format;
+
+// A noise mask stretched into maskRect of the field `clip` on a 37 x 29 target
+// that has something drawn on it already.
 struct StampCase {
     const char* name;
-    QImage::Format target, mask;
-    int maskW, maskH;
-    RectPx clip, maskRect;
-    TColor colour;
+    struct {
+        QImage::Format target, mask;
+        TColor colour; // of the stamped ink
+    } pixels;
+    struct {
+        QSize maskSize;  // pixels
+        RectPx clip;     // on the target
+        RectPx maskRect; // in the field
+    } place;
+};
+
+const StampCase kStampCases[] = {
+    {.name = "EnlargedInto16Bit",
+     .pixels = {.target = Format_RGB16, .mask = Format_Mono, .colour = kBlack},
+     .place = {.maskSize = {5, 4}, .clip = {3, 2, 30, 25}, .maskRect = {0, 0, 27, 23}}},
+    {.name = "ReducedIntoRgb32",
+     .pixels = {.target = Format_RGB32, .mask = Format_Mono, .colour = 0x0000C0},
+     .place = {.maskSize = {60, 50}, .clip = {0, 0, 37, 29}, .maskRect = {0, 0, 37, 29}}},
+    {.name = "PartlyOutsideTheField",
+     .pixels = {.target = Format_RGB16, .mask = Format_Mono, .colour = kGreen},
+     .place = {.maskSize = {9, 7}, .clip = {4, 4, 20, 18}, .maskRect = {-6, -3, 21, 30}}},
+    {.name = "SmallerThanTheField",
+     .pixels = {.target = Format_RGB32, .mask = Format_MonoLSB, .colour = kBlue},
+     .place = {.maskSize = {6, 6}, .clip = {1, 1, 36, 28}, .maskRect = {10, 5, 20, 15}}},
+    {.name = "ColourMaskIntoArgb",
+     .pixels = {.target = Format_ARGB32_Premultiplied, .mask = Format_RGB32, .colour = 0x808080},
+     .place = {.maskSize = {8, 9}, .clip = {0, 3, 33, 29}, .maskRect = {2, -4, 31, 40}}},
+    {.name = "IntoAMask",
+     .pixels = {.target = Format_Mono, .mask = Format_Mono, .colour = kBlack},
+     .place = {.maskSize = {7, 7}, .clip = {2, 2, 35, 27}, .maskRect = {0, 0, 33, 25}}},
+    {.name = "IntoAPalette",
+     .pixels = {.target = Format_Indexed8, .mask = Format_RGB16, .colour = kRed},
+     .place = {.maskSize = {11, 5}, .clip = {0, 0, 37, 29}, .maskRect = {5, 5, 30, 20}}},
 };
 
 class StampMask : public testing::TestWithParam<StampCase> {};
 
 TEST_P(StampMask, SamePixelsAsTheStepsOnAScratchBitmap) {
     const StampCase& c = GetParam();
-    const QImage mask = noiseMask(c.maskW, c.maskH, c.mask, 12345u);
-    QImage expected = busyTarget(37, 29, c.target);
+    const QImage mask =
+        noiseMask(c.place.maskSize.width(), c.place.maskSize.height(), c.pixels.mask, 12345u);
+    QImage expected = busyTarget(37, 29, c.pixels.target);
     QImage actual = expected.copy();
-    stampBySteps(expected, c.clip, mask, c.maskRect, c.colour);
-    stampMask(actual, c.clip, mask, c.maskRect, c.colour);
+    stampBySteps(expected, c.place.clip, mask, c.place.maskRect, c.pixels.colour);
+    stampMask(actual, c.place.clip, mask, c.place.maskRect, c.pixels.colour);
     EXPECT_EQ(actual, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Raster, StampMask,
-                         testing::Values(StampCase{"EnlargedInto16Bit",
-                                                   QImage::Format_RGB16,
-                                                   QImage::Format_Mono,
-                                                   5,
-                                                   4,
-                                                   {3, 2, 30, 25},
-                                                   {0, 0, 27, 23},
-                                                   kBlack},
-                                         StampCase{"ReducedIntoRgb32",
-                                                   QImage::Format_RGB32,
-                                                   QImage::Format_Mono,
-                                                   60,
-                                                   50,
-                                                   {0, 0, 37, 29},
-                                                   {0, 0, 37, 29},
-                                                   0x0000C0},
-                                         StampCase{"PartlyOutsideTheField",
-                                                   QImage::Format_RGB16,
-                                                   QImage::Format_Mono,
-                                                   9,
-                                                   7,
-                                                   {4, 4, 20, 18},
-                                                   {-6, -3, 21, 30},
-                                                   kGreen},
-                                         StampCase{"SmallerThanTheField",
-                                                   QImage::Format_RGB32,
-                                                   QImage::Format_MonoLSB,
-                                                   6,
-                                                   6,
-                                                   {1, 1, 36, 28},
-                                                   {10, 5, 20, 15},
-                                                   kBlue},
-                                         StampCase{"ColourMaskIntoArgb",
-                                                   QImage::Format_ARGB32_Premultiplied,
-                                                   QImage::Format_RGB32,
-                                                   8,
-                                                   9,
-                                                   {0, 3, 33, 29},
-                                                   {2, -4, 31, 40},
-                                                   0x808080},
-                                         StampCase{"IntoAMask",
-                                                   QImage::Format_Mono,
-                                                   QImage::Format_Mono,
-                                                   7,
-                                                   7,
-                                                   {2, 2, 35, 27},
-                                                   {0, 0, 33, 25},
-                                                   kBlack},
-                                         StampCase{"IntoAPalette",
-                                                   QImage::Format_Indexed8,
-                                                   QImage::Format_RGB16,
-                                                   11,
-                                                   5,
-                                                   {0, 0, 37, 29},
-                                                   {5, 5, 30, 20},
-                                                   kRed}),
+INSTANTIATE_TEST_SUITE_P(Raster, StampMask, testing::ValuesIn(kStampCases),
                          [](const testing::TestParamInfo<StampCase>& info) {
                              return info.param.name;
                          });

@@ -6,6 +6,7 @@
 #include "output/seal_printing.h"
 #include "support/gui_test_environment.h"
 #include "support/pdf_pages.h"
+#include "support/placed_seals.h"
 #include "support/recording_dialogs.h"
 
 #include <QCoreApplication>
@@ -128,21 +129,13 @@ TEST(SealPrintingTest, PdfOutputPutsTheSealCentredOnThePlaceFromThePaperCorner) 
 }
 
 TEST(SealPrintingTest, PdfOfADesignTakesTheSheetAsPaperUprightOrTurned) {
-    struct Case {
-        double widthCm, heightCm, xCm, yCm;
-        int sealMm;
-    };
     const QImage seal = framedSquare(1000);
     QTemporaryDir dir;
-    for (const Case& c :
-         {Case{21, 29.7, 10.5, 10, 40}, Case{29.7, 21, 20, 6, 35}, Case{10, 10, 5, 5, 50}}) {
-        SCOPED_TRACE(testing::Message() << c.widthCm << " x " << c.heightCm);
-        auto state = std::make_unique<SealState>();
-        state->sheetWidthCm = c.widthCm;
-        state->sheetHeightCm = c.heightCm;
-        state->sealPosXCm = c.xCm;
-        state->sealPosYCm = c.yCm;
-        state->sealSizeMm = c.sealMm;
+    const testing_support::PlacedSeal placements[] = {
+        {21, 29.7, 10.5, 10, 40}, {29.7, 21, 20, 6, 35}, {10, 10, 5, 5, 50}};
+    for (const auto& c : placements) {
+        SCOPED_TRACE(testing::Message() << c);
+        const auto state = testing_support::designWith(c);
         const QString pdf = dir.filePath(QStringLiteral("design.pdf"));
         QString error;
         ASSERT_TRUE(printSealToPdf(seal, *state, pdf, &error)) << error.toStdString();

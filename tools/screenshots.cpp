@@ -1,8 +1,11 @@
-// Writes a PNG picture of each page of the main window, and of the sample
-// seal as the preview renders it, into a folder (docs/screenshots by default);
-// then the preview window, and the last page again once the final seal has
-// been made and given inaccuracy lines from the top left (the pictures of the
-// help page). Runs without a display on the offscreen platform.
+// Writes the pictures that the README and the help page show, into one folder
+// (by default docs/help/documentation_files, beside the help page, which the
+// build copies next to the program with its pictures): each page of the main
+// window with a sample design typed in, the sample seal as the preview renders
+// it, the preview window, and the last page again once the final seal has been
+// made and given inaccuracy lines from the top left. Runs without a display on
+// the offscreen platform. The pictures in the tree are made in the Russian
+// locale (LC_ALL=ru_RU.UTF-8); in another one they come out different.
 //
 //   screenshots [folder]
 #include "editor/centre_page.h"
@@ -46,13 +49,15 @@ morvi::RichText sampleText(std::initializer_list<const char*> lines, const char*
 
 // A sample design typed into the start-up one: two rings and two centre lines,
 // ring 1 underlined, and the coat of arms of slot 1 switched off so that the
-// centre text stands alone, as on an ordinary company seal.
+// centre text stands alone, as on an ordinary company seal. "Автораспределение"
+// shares ring 1 between its upper and lower text, which would meet end to end;
+// blanks around the lower text leave the gap a real seal has between them.
 void fillSampleDesign(morvi::MainWindow& window) {
     window.ringTextsPage().upperEditor().setRichText(
         sampleText({"ОБЩЕСТВО С ОГРАНИЧЕННОЙ ОТВЕТСТВЕННОСТЬЮ", "* ДЛЯ ДОКУМЕНТОВ *"},
                    "Liberation Sans", 12, true));
     window.ringTextsPage().lowerEditor().setRichText(
-        sampleText({"г. МОСКВА", ""}, "Liberation Serif", 12, false));
+        sampleText({"   г. МОСКВА   ", ""}, "Liberation Serif", 12, false));
     window.centrePage().editor().setRichText(
         sampleText({"ООО", "«РОГА И КОПЫТА»"}, "Liberation Sans", 5, true));
     if (auto* thickness = window.findChild<QLineEdit*>(QStringLiteral("LabeledEdit5")))
@@ -66,7 +71,8 @@ void fillSampleDesign(morvi::MainWindow& window) {
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : "docs/screenshots";
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                    : QStringLiteral("docs/help/documentation_files");
     if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "screenshots: cannot make the folder %s\n", qPrintable(folder));
         return 1;
@@ -79,35 +85,33 @@ int main(int argc, char* argv[]) {
     fillSampleDesign(window);
     window.show();
 
-    const auto save = [&folder](const QPixmap& picture, const QString& name) {
+    bool ok = true;
+    const auto save = [&folder, &ok](const QImage& picture, const QString& name) {
         const QString file = QDir(folder).filePath(name);
         std::printf("%s\n", qPrintable(file));
-        return picture.save(file);
+        if (picture.save(file)) return;
+        std::fprintf(stderr, "screenshots: cannot write %s\n", qPrintable(file));
+        ok = false;
     };
 
     const char* names[] = {"ring-texts", "ring-params", "centre", "shape", "finishing"};
-    bool ok = true;
     for (int page = 0; page < window.notebook().count(); ++page) {
         window.notebook().setCurrentIndex(page);
         QApplication::processEvents();
-        const QString file =
-            QDir(folder).filePath(QStringLiteral("page-%1-%2.png").arg(page + 1).arg(names[page]));
-        ok = window.grab().save(file) && ok;
-        std::printf("%s\n", qPrintable(file));
+        save(window.grab().toImage(),
+             QStringLiteral("page-%1-%2.png").arg(page + 1).arg(names[page]));
     }
 
     // The sample seal, rendered as the preview does, at a size that shows it.
     QImage seal(400, 400, QImage::Format_RGB32);
     morvi::raster::fillWhite(seal);
     std::make_unique<morvi::Renderer>(state)->drawSeal(seal, false);
-    const QString sealFile = QDir(folder).filePath(QStringLiteral("seal.png"));
-    ok = seal.save(sealFile) && ok;
-    std::printf("%s\n", qPrintable(sealFile));
+    save(seal, QStringLiteral("seal.png"));
     // The preview window, switched on as its tool-bar button does.
     if (auto* previewButton = window.findChild<QAbstractButton*>(QStringLiteral("SpeedButton35")))
         previewButton->click();
     QApplication::processEvents();
-    ok = save(window.previewWindow().grab(), QStringLiteral("preview.png")) && ok;
+    save(window.previewWindow().grab().toImage(), QStringLiteral("preview.png"));
     window.previewWindow().close();
 
     // "Создать", then "Неточность" from the top-left corner of the grid "Направление".
@@ -115,7 +119,7 @@ int main(int argc, char* argv[]) {
     for (const char* name : {"SpeedButton3", "SpeedButton29", "SpeedButton27"})
         if (auto* button = window.findChild<QAbstractButton*>(QLatin1String(name))) button->click();
     QApplication::processEvents();
-    ok = save(window.grab(), QStringLiteral("page-5-finishing-final-seal.png")) && ok;
+    save(window.grab().toImage(), QStringLiteral("page-5-finishing-final-seal.png"));
 
     window.close();
     return ok ? 0 : 1;
