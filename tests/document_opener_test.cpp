@@ -1,9 +1,11 @@
 // The opener's answer: its exit status, watched from the event loop for a
-// time, with the document's path as its last argument; one still running
-// after the watch is no failure and is left to run.
+// time, with the file's path as its last argument; one still running after the
+// watch is no failure and is left to run while its owner lives. When the owner
+// goes, its openers end with it, but not the applications they started.
 #include "output/document_opener.h"
 #include "support/files.h"
 #include "support/gui_test_environment.h"
+#include "support/process_mark.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,10 +15,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace morvi {
 namespace {
 
+using testing_support::ProcessMark;
 using testing_support::readAll;
 using testing_support::writeScript;
 
@@ -47,10 +51,9 @@ TEST(DocumentOpenerTest, AFailureWithinTheWatchIsToldOnceAndSuccessIsNot) {
         const QString program =
             script(dir, QString::fromUtf8(c.name),
                    "printf '%s' \"$2\" > '" + argumentFile.toUtf8() + "'\n" + c.body);
-        QObject context;
+        DesktopOpener opener(program, {QStringLiteral("--first")}, 60000);
         int told = 0;
-        const QPointer<QProcess> process = startDocumentOpener(
-            program, {QStringLiteral("--first")}, document, 60000, &context, [&] { ++told; });
+        const QPointer<QProcess> process = opener.open(document, [&] { ++told; });
         QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 60000); // ended and answered for
         EXPECT_EQ(told, c.opened ? 0 : 1);
         EXPECT_EQ(QString::fromUtf8(readAll(argumentFile)), document);
@@ -59,11 +62,10 @@ TEST(DocumentOpenerTest, AFailureWithinTheWatchIsToldOnceAndSuccessIsNot) {
 
 TEST(DocumentOpenerTest, AnOpenerThatIsNotThereIsAFailure) {
     QTemporaryDir dir;
-    QObject context;
+    DesktopOpener opener(dir.filePath(QStringLiteral("no-such-opener")), {}, 60000);
     int told = 0;
-    const QPointer<QProcess> process = startDocumentOpener(
-        dir.filePath(QStringLiteral("no-such-opener")), {}, dir.filePath(QStringLiteral("a.odt")),
-        60000, &context, [&] { ++told; });
+    const QPointer<QProcess> process =
+        opener.open(dir.filePath(QStringLiteral("a.odt")), [&] { ++told; });
     QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 60000);
     EXPECT_EQ(told, 1);
 }
@@ -75,29 +77,72 @@ TEST(DocumentOpenerTest, AnOpenerStillRunningAfterTheWatchIsNoFailureAndGoesOn) 
     // it; whatever that ends with long after is no answer about the opening.
     const QString program = script(dir, QStringLiteral("stays"),
                                    "sleep 3; echo finished > '" + done.toUtf8() + "'; exit 1");
-    QObject context;
+    DesktopOpener opener(program, {}, 500);
     int told = 0;
     QElapsedTimer clock;
     clock.start();
-    const QPointer<QProcess> process = startDocumentOpener(
-        program, {}, dir.filePath(QStringLiteral("a.odt")), 500, &context, [&] { ++told; });
+    const QPointer<QProcess> process =
+        opener.open(dir.filePath(QStringLiteral("a.odt")), [&] { ++told; });
     EXPECT_LT(clock.elapsed(), 2500) << "waited for the opener";
     QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 60000);
     EXPECT_EQ(readAll(done), "finished\n"); // not killed
     EXPECT_EQ(told, 0);
 }
 
-TEST(DocumentOpenerTest, NothingIsToldOnceTheContextIsGone) {
+// The owner goes (the program exits) while its opener still runs, within its
+// watch or past it. The opener, like xdg-open without a desktop, runs the
+// application as its child and waits for it.
+TEST(DocumentOpenerTest, WhenTheOwnerGoesItsOpenersEndAndAreFreedButTheirApplicationsGoOn) {
+    const struct {
+        const char* name;
+        int watchMs;
+    } cases[] = {{"within the watch", 60000}, {"past the watch", 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const ProcessMark mark;
+        const QString application = dir.filePath(QStringLiteral("application.pid"));
+        const QString program =
+            script(dir, QStringLiteral("runs-the-application"),
+                   "sleep 600 &\necho $! > '" + application.toUtf8() + "'\nwait $!\nexit 1");
+        auto opener = std::make_unique<DesktopOpener>(program, QStringList{}, c.watchMs);
+        QElapsedTimer sinceOpening;
+        sinceOpening.start();
+        int told = 0;
+        const QPointer<QProcess> process =
+            opener->open(dir.filePath(QStringLiteral("a.odt")), [&] { ++told; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return readAll(application).endsWith('\n'); }, 60000))
+            << "the application did not start";
+        const qint64 openerPid = process->processId();
+        const qint64 applicationPid = readAll(application).trimmed().toLongLong();
+        if (c.watchMs < 1000) { // until the watch is over
+            EXPECT_TRUE(QTest::qWaitFor([&] { return sinceOpening.elapsed() > c.watchMs; }));
+        }
+        ASSERT_FALSE(process.isNull());
+
+        opener.reset();
+
+        EXPECT_TRUE(process.isNull()) << "the opener's process object is still there";
+        EXPECT_TRUE(ProcessMark::hasEnded(openerPid)) << "the opener still runs";
+        EXPECT_EQ(mark.running(), QList<qint64>{applicationPid})
+            << "the application was taken down, or something else runs";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(told, 0);
+        mark.endRunning(); // the application is the test's to end
+    }
+}
+
+TEST(DocumentOpenerTest, NothingIsToldOnceTheOwnerIsGone) {
     QTemporaryDir dir;
     const QString program = script(dir, QStringLiteral("fails"), "sleep 1; exit 3");
     int told = 0;
     QPointer<QProcess> process;
     {
-        QObject context;
-        process = startDocumentOpener(program, {}, dir.filePath(QStringLiteral("a.odt")), 60000,
-                                      &context, [&] { ++told; });
+        DesktopOpener opener(program, {}, 60000);
+        process = opener.open(dir.filePath(QStringLiteral("a.odt")), [&] { ++told; });
     }
-    QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), 60000);
+    EXPECT_TRUE(process.isNull());
+    QCoreApplication::processEvents();
     EXPECT_EQ(told, 0);
 }
 

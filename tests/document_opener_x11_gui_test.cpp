@@ -2,12 +2,17 @@
 // (the virtual one that scripts/test.sh names in MORVI_TEST_DISPLAY), in a
 // home of the test's own: with no application registered for OpenDocument
 // text the message says where the document is; with one registered the
-// document goes to it and nothing is said. Without MORVI_TEST_DISPLAY the
-// tests are skipped.
+// document goes to it and nothing is said. What xdg-open falls back on beyond
+// the home's registry (the machine's mailcap, mimeopen) is played by
+// stand-ins that know no application, so that no word processor of the
+// machine is started, and nothing the test started is left running. Without
+// MORVI_TEST_DISPLAY the tests are skipped.
 #include "output/delivery_commands.h"
 #include "support/files.h"
 #include "support/pdf_pages.h"
+#include "support/process_mark.h"
 #include "support/recording_dialogs.h"
+#include "support/stand_in_programs.h"
 #include "support/x_display.h"
 
 #include <QCoreApplication>
@@ -23,8 +28,10 @@
 
 using namespace morvi;
 using morvi::testing_support::framedSquare;
+using morvi::testing_support::ProcessMark;
 using morvi::testing_support::readAll;
 using morvi::testing_support::RecordingDialogs;
+using morvi::testing_support::StandInPrograms;
 using morvi::testing_support::writeFile;
 using morvi::testing_support::writeScript;
 
@@ -54,11 +61,19 @@ class DesktopEnvironment : public ::testing::Environment {
         // A session bus that is not there, rather than none: without an
         // address dbus-send would start one for the display.
         qputenv("DBUS_SESSION_BUS_ADDRESS", QFile::encodeName("unix:path=" + h + "/no-bus"));
+        // The mailcap of the machine would hand the document to whatever
+        // word processor is installed, and mimeopen to the system's
+        // applications: neither finds one here.
+        programs = std::make_unique<StandInPrograms>();
+        for (const char* fallback : {"run-mailcap", "mimeopen"})
+            ASSERT_TRUE(programs->add(QString::fromLatin1(fallback), "exit 1"));
         testing_support::startApplicationOn<QGuiApplication>(display);
     }
+    void TearDown() override { programs.reset(); }
 
     QByteArray display;
     std::unique_ptr<QTemporaryDir> home;
+    std::unique_ptr<StandInPrograms> programs;
 };
 
 DesktopEnvironment* const environment =
@@ -119,6 +134,7 @@ TEST(DocumentOpenerX11Test, TheMessageSaysWhereTheDocumentIsWhenNoApplicationTak
     const QImage seal = framedSquare(200);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const ProcessMark mark;
         QTemporaryDir documents;
         const QString marker = documents.filePath(QStringLiteral("handed-over"));
         registerHandler(home, marker, c.handler);
@@ -148,6 +164,7 @@ TEST(DocumentOpenerX11Test, TheMessageSaysWhereTheDocumentIsWhenNoApplicationTak
         if (c.handler.isEmpty()) {
             EXPECT_FALSE(QFileInfo::exists(marker));
         }
+        EXPECT_EQ(mark.endRunning(), QStringList()) << "left running";
     }
 }
 

@@ -2,33 +2,42 @@
 // menus, notebook, status bar), the about box and closing.
 #include "editor/about_box.h"
 #include "editor/preview_window.h"
+#include "editor/sheet_group.h"
 #include "model/builtin_pictures.h"
 #include "model/param_bridge.h"
 #include "model/param_file_io.h"
 #include "model/temp_files.h"
 #include "support/editor_fixture.h"
+#include "support/process_mark.h"
 #include "support/special_files.h"
+#include "support/stand_in_programs.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QProcess>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTextBrowser>
 #include <QToolButton>
 
 namespace morvi {
 namespace {
 
 using testing_support::EditorFixture;
+using testing_support::eventually;
+using testing_support::eventuallyEqual;
+using testing_support::ProcessMark;
+using testing_support::readAll;
 using testing_support::RecordingDialogs;
+using testing_support::StandInPrograms;
+using testing_support::writeFile;
 
 class MainWindowTest : public EditorFixture {};
 
@@ -167,15 +176,17 @@ TEST_F(MainWindowTest, AboutBoxLinksOpenMailAndWebAddresses) {
 }
 
 TEST_F(MainWindowTest, HelpOpensThePageFoundOrSaysThatThereIsNone) {
-    // A text browser plays the desktop's browser.
-    QTextBrowser browser;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "setSource");
+    // A stand-in plays the desktop's opener and its browser.
+    StandInPrograms programs;
+    const QString handedOver = programs.filePath(QStringLiteral("handed-over"));
+    ASSERT_TRUE(programs.add(QStringLiteral("xdg-open"),
+                             "printf '%s' \"$1\" > '" + QFile::encodeName(handedOver) + "'"));
     // Neither the (empty) working folder nor the tests' folder has the page.
     window->findChild<QAction*>("N9")->trigger();
     EXPECT_EQ(dialogs.messages,
               QStringList{QStringLiteral("Справка не найдена: файла «documentation.htm» нет ни в "
                                          "рабочей папке, ни в папке программы.")});
-    EXPECT_TRUE(browser.source().isEmpty());
+    EXPECT_TRUE(window->findChildren<QProcess*>().isEmpty()) << "an opener was started";
 
     const QString page = QDir(emptyFolder.path()).filePath(QStringLiteral("documentation.htm"));
     QFile file(page);
@@ -183,9 +194,11 @@ TEST_F(MainWindowTest, HelpOpensThePageFoundOrSaysThatThereIsNone) {
     file.write("<html><body>Morvi</body></html>");
     file.close();
     window->findChild<QAction*>("N9")->trigger();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_TRUE(eventuallyEqual([&] { return QFile::decodeName(readAll(handedOver)); },
+                                QFileInfo(page).absoluteFilePath()));
+    EXPECT_TRUE(eventually([&] { return window->findChildren<QProcess*>().isEmpty(); }))
+        << "the opener's answer never came";
     EXPECT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(browser.source(), QUrl::fromLocalFile(QFileInfo(page).absoluteFilePath()));
 }
 
 TEST_F(MainWindowTest, WithoutRusgerbAllFiveSlotsHoldTheBuiltInCoatOfArms) {
@@ -307,6 +320,57 @@ TEST_F(MainWindowTest, ClosingErasesTheTemporaryFilesWithoutAsking) {
     EXPECT_FALSE(QDir(folder).exists());
     EXPECT_TRUE(dialogs.questions.isEmpty());
     EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// The program is closed while the desktop's opener of the help page or of
+// the word-processor document still runs the application it started, as
+// xdg-open does without a desktop session. The opener ends and its process
+// object goes with the window; the application stays with its file.
+TEST_F(MainWindowTest, ClosingEndsTheOpenersButNotTheApplicationsTheyStarted) {
+    const struct {
+        const char* name;
+        bool document; // "Вставить в Word" after "Создать"; otherwise "Документация"
+    } cases[] = {{"Документация", false}, {"Вставить в Word", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeWindow();
+        const ProcessMark mark;
+        StandInPrograms programs;
+        const QString application = programs.filePath(QStringLiteral("application.pid"));
+        ASSERT_TRUE(programs.add(QStringLiteral("xdg-open"), "sleep 600 &\necho $! > '" +
+                                                                 QFile::encodeName(application) +
+                                                                 "'\nwait $!"));
+        QPointer<QProcess> opener;
+        if (c.document) {
+            field("Edit13")->setText(QStringLiteral("250"));
+            clickTool("SpeedButton3"); // Создать
+            DeliveryCommands& commands = window->sheetGroup().commands();
+            commands.setDocumentFolder(files.path());
+            clickTool("SpeedButton43");
+            opener = commands.desktopOpener().findChild<QProcess*>();
+        } else {
+            ASSERT_TRUE(writeFile(emptyFolder.filePath(QStringLiteral("documentation.htm")),
+                                  "<html></html>"));
+            window->findChild<QAction*>("N9")->trigger();
+            opener = window->findChild<QProcess*>();
+        }
+        ASSERT_FALSE(opener.isNull()) << "no opener started";
+        ASSERT_TRUE(eventually([&] { return readAll(application).endsWith('\n'); }))
+            << "the application did not start";
+        const qint64 openerPid = opener->processId();
+        const qint64 applicationPid = readAll(application).trimmed().toLongLong();
+
+        window->findChild<QAction*>("N6")->trigger(); // "Выход"
+        window.reset();                               // and the program ends
+
+        EXPECT_TRUE(opener.isNull()) << "the opener's process object is left";
+        EXPECT_TRUE(ProcessMark::hasEnded(openerPid)) << "the opener still runs";
+        EXPECT_EQ(mark.running(), QList<qint64>{applicationPid})
+            << "the application was taken down, or something else runs";
+        mark.endRunning();
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
+        EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+    }
 }
 
 } // namespace

@@ -19,12 +19,12 @@
 #include "model/param_bridge.h"
 #include "model/param_file_io.h"
 #include "model/temp_files.h"
+#include "output/document_opener.h"
 #include "platform/picture_loader.h"
 #include "render/outline_set.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
@@ -35,7 +35,6 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace morvi {
@@ -95,6 +94,7 @@ MainWindow::MainWindow(SealState& state, Dialogs& dialogs, RandomGenerator& rand
     connect(this, &MainWindow::openRequested, designFiles_, &DesignFileCommands::open);
     connect(this, &MainWindow::newSealRequested, designFiles_, &DesignFileCommands::newSeal);
     connectDesignRefresh();
+    helpOpener_ = new DesktopOpener(this);
     buildMenus();
 
     startUp();
@@ -335,16 +335,24 @@ void MainWindow::pageChanged(int index) {
 }
 
 void MainWindow::openHelp() {
-    const QString page =
-        findHelpPage(options_.workingFolder, QCoreApplication::applicationDirPath());
+    const QString programFolder = options_.programFolder.isEmpty()
+                                      ? QCoreApplication::applicationDirPath()
+                                      : options_.programFolder;
+    const QString page = findHelpPage(options_.workingFolder, programFolder);
     if (page.isEmpty()) {
         context_.dialogs.message(QStringLiteral("Справка не найдена: файла «%1» нет ни в рабочей "
                                                 "папке, ни в папке программы.")
                                      .arg(kHelpPageName));
         return;
     }
-    // The desktop's browser shows it; a missing browser reports nothing.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    // The desktop's browser shows it. When none does, the user is told where
+    // the page is, to open it by hand.
+    helpOpener_->open(page, [this, page] {
+        context_.dialogs.message(QStringLiteral("Не удалось показать справку: ни одна программа "
+                                                "не открыла страницу.\nОткройте файл «%1» в "
+                                                "браузере.")
+                                     .arg(page));
+    });
 }
 
 void MainWindow::changeEvent(QEvent* event) {

@@ -1,8 +1,9 @@
 #pragma once
 // The main window "Morvi 0.84": the tool bar, the menus, the notebook with its
 // five pages and the status bar. It composes the pages, owns the redraw delay,
-// the preview window, the about box and the program's private temporary
-// folder, runs the start-up and routes the commands of its menus and tool bar.
+// the preview window, the about box, the opener of the help page and the
+// program's private temporary folder, runs the start-up and routes the
+// commands of its menus and tool bar.
 //
 // The design (SealState), the dialogs and the random generator belong to the
 // program and are given to the window; a page reaches them through the
@@ -24,6 +25,7 @@ namespace morvi {
 
 class AboutBox;
 class CentrePage;
+class DesktopOpener;
 class DesignFileCommands;
 class FinishingPage;
 class PreviewWindow;
@@ -38,6 +40,9 @@ struct MainWindowOptions {
     // The working folder: where "rusgerb.bmp" is looked for, and "documentation.htm"
     // before the program's own folder.
     QString workingFolder = QStringLiteral(".");
+    // The program's folder, with the help page that comes with the program;
+    // empty: the folder of the running program.
+    QString programFolder;
 };
 
 class MainWindow : public QMainWindow {
@@ -132,6 +137,7 @@ class MainWindow : public QMainWindow {
     QToolButton* previewButton_ = nullptr;
     PreviewWindow* preview_ = nullptr;
     AboutBox* about_ = nullptr;
+    DesktopOpener* helpOpener_ = nullptr; // shows the help page; a child of the window
 };
 
 } // namespace morvi

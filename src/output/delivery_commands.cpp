@@ -1,6 +1,5 @@
 #include "output/delivery_commands.h"
 
-#include "output/document_opener.h"
 #include "output/odt_document.h"
 #include "output/picture_export.h"
 #include "output/seal_printing.h"
@@ -64,7 +63,7 @@ void DeliveryCommands::insertIntoDocument(const QImage* seal) {
         if (!opener_(path)) reportNotOpened(path);
         return;
     }
-    openWithDesktop(path, &openerWatch_, [this, path] { reportNotOpened(path); });
+    desktop_.open(path, [this, path] { reportNotOpened(path); });
 }
 
 void DeliveryCommands::reportNotOpened(const QString& path) {

@@ -5,6 +5,7 @@
 // goes through Dialogs.
 #include "model/seal_state.h"
 #include "output/dialogs.h"
+#include "output/document_opener.h"
 
 #include <QImage>
 #include <QObject>
@@ -37,13 +38,15 @@ class DeliveryCommands {
     void insertIntoDocument(const QImage* seal);
 
     // Where the documents go (default: documentFolder()) and how they are
-    // opened (default: the desktop's handler for the file, openWithDesktop,
-    // watched from the event loop).
+    // opened (default: the desktop's handler for the file, watched from the
+    // event loop by desktopOpener()).
     void setDocumentFolder(const QString& folder) { documentFolder_ = folder; }
     void setDocumentOpener(DocumentOpener opener) { opener_ = std::move(opener); }
 
     // The path of the last document written, for the caller's information.
     const QString& lastDocument() const { return lastDocument_; }
+    // The desktop's openers of the documents: they end with the commands.
+    DesktopOpener& desktopOpener() { return desktop_; }
 
   private:
     // checkm: true when a final seal exists; otherwise says "Создайте печать!".
@@ -55,7 +58,7 @@ class DeliveryCommands {
     QString documentFolder_;
     DocumentOpener opener_;
     QString lastDocument_;
-    QObject openerWatch_; // ends the watch on the desktop's opener with the commands
+    DesktopOpener desktop_;
 };
 
 } // namespace morvi

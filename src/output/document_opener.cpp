@@ -6,14 +6,36 @@
 
 namespace morvi {
 
-QProcess* startDocumentOpener(const QString& program, const QStringList& arguments,
-                              const QString& path, int watchMs, QObject* context,
-                              std::function<void()> notOpened) {
-    // No parent: the process object lives until the process ends, whoever
-    // asked for it, since deleting it would kill the process.
-    auto* process = new QProcess;
-    process->setProgram(program);
-    process->setArguments(arguments + QStringList{path});
+namespace {
+
+// How long the end of a killed opener is awaited, ms: the system ends it at
+// once unless it is stuck in the kernel, and the program must not hang on it.
+constexpr int kOpenerEndMs = 5000;
+
+} // namespace
+
+DesktopOpener::DesktopOpener(QObject* parent)
+    : DesktopOpener(QStringLiteral("xdg-open"), {}, kOpenerWatchMs, parent) {}
+
+DesktopOpener::DesktopOpener(QString program, QStringList arguments, int watchMs, QObject* parent)
+    : QObject(parent), program_(std::move(program)), arguments_(std::move(arguments)),
+      watchMs_(watchMs) {}
+
+DesktopOpener::~DesktopOpener() {
+    for (QProcess* process : findChildren<QProcess*>(Qt::FindDirectChildrenOnly)) {
+        process->disconnect(); // nobody is left to tell
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished(kOpenerEndMs);
+        }
+        delete process;
+    }
+}
+
+QProcess* DesktopOpener::open(const QString& path, std::function<void()> notOpened) {
+    auto* process = new QProcess(this);
+    process->setProgram(program_);
+    process->setArguments(arguments_ + QStringList{path});
     // The application it starts may outlive the program: no pipes that would
     // close under it.
     process->setStandardInputFile(QProcess::nullDevice());
@@ -30,28 +52,20 @@ QProcess* startDocumentOpener(const QString& program, const QStringList& argumen
         *answer = nullptr;
         told();
     };
-    QObject::connect(process, &QProcess::errorOccurred, context,
-                     [fail](QProcess::ProcessError error) {
-                         if (error == QProcess::FailedToStart) fail();
-                     });
-    QObject::connect(process, &QProcess::finished, context,
-                     [fail, watch, watchMs](int code, QProcess::ExitStatus status) {
-                         if (watch.elapsed() <= watchMs &&
-                             (status != QProcess::NormalExit || code != 0))
-                             fail();
-                     });
-    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    QObject::connect(process, &QProcess::errorOccurred, process,
-                     [process](QProcess::ProcessError error) {
-                         if (error == QProcess::FailedToStart) process->deleteLater();
-                     });
+    connect(process, &QProcess::errorOccurred, this, [fail](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) fail();
+    });
+    connect(process, &QProcess::finished, this,
+            [fail, watch, watchMs = watchMs_](int code, QProcess::ExitStatus status) {
+                if (watch.elapsed() <= watchMs && (status != QProcess::NormalExit || code != 0))
+                    fail();
+            });
+    connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) process->deleteLater();
+    });
     process->start();
     return process;
-}
-
-void openWithDesktop(const QString& path, QObject* context, std::function<void()> notOpened) {
-    startDocumentOpener(QStringLiteral("xdg-open"), {}, path, kOpenerWatchMs, context,
-                        std::move(notOpened));
 }
 
 } // namespace morvi
