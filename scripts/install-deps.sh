@@ -22,6 +22,7 @@ if [[ "${1:-}" == "--test" ]]; then
   # document test: LibreOffice converts the .odt to PDF
   packages+=(libreoffice-writer-nogui)
   packages+=(xvfb qt6-qpa-plugins) # a virtual X server for the demonstration test
+  packages+=(openbox) # a window manager on a second one, for the placement of framed windows
   packages+=(fonts-urw-base35) # more faces for the font dialog test
 fi
 
