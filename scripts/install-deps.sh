@@ -8,6 +8,7 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev
 # libzip packs the word-processor document
 packages+=(libzip-dev)
 packages+=(libxtst-dev) # clicks and the key query of the demonstration on X11
+packages+=(libxcb1-dev) # asks the window manager for a window's frame before showing it
 packages+=(xdg-utils file) # xdg-open hands the document to the desktop's application
 packages+=(qt6-translations-l10n) # Qt's standard dialogs in Russian
 if [[ "${1:-}" == "--test" ]]; then
@@ -21,6 +22,7 @@ if [[ "${1:-}" == "--test" ]]; then
   # document test: LibreOffice converts the .odt to PDF
   packages+=(libreoffice-writer-nogui)
   packages+=(xvfb qt6-qpa-plugins) # a virtual X server for the demonstration test
+  packages+=(openbox) # a window manager on a second one, for the placement of framed windows
   packages+=(fonts-urw-base35) # more faces for the font dialog test
 fi
 

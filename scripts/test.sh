@@ -8,6 +8,8 @@ scripts/install-deps.sh --test
 scripts/start-cups.sh
 export QT_QPA_PLATFORM=offscreen
 export MORVI_TEST_DISPLAY; MORVI_TEST_DISPLAY=$(scripts/start-xvfb.sh $$) # X server for the demonstration tests
+# A second one with a window manager, for the placement of framed windows
+export MORVI_TEST_WM_DISPLAY; MORVI_TEST_WM_DISPLAY=$(scripts/start-xvfb.sh $$ --window-manager)
 jobs=$(nproc)
 
 # Every process that the stages below start, and whatever those start in turn,

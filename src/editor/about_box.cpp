@@ -99,9 +99,12 @@ QString AboutBox::title() const {
 }
 
 void AboutBox::showEvent(QShowEvent* event) {
-    if (mainWindow_ != nullptr)
-        moveOntoScreen(*this, centredOver(mainWindow_->frameGeometry(), frameGeometry().size()),
-                       *mainWindow_);
+    if (mainWindow_ != nullptr) {
+        const QWidget& main = *mainWindow_;
+        placeByFrame(
+            *this, [&main](const QSize& frame) { return centredOver(main.frameGeometry(), frame); },
+            main);
+    }
     QWidget::showEvent(event);
 }
 

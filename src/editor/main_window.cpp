@@ -304,7 +304,9 @@ void MainWindow::writeNewSealFile() {
 void MainWindow::centreOnScreen() {
     const QScreen* screen = this->screen();
     if (screen == nullptr) return;
-    moveOntoScreen(*this, centredIn(screen->availableGeometry(), frameGeometry().size()), *this);
+    const QRect area = screen->availableGeometry();
+    placeByFrame(
+        *this, [area](const QSize& frame) { return centredIn(area, frame); }, *this);
 }
 
 void MainWindow::previewToggled() {

@@ -38,8 +38,10 @@ void PreviewWindow::draw() {
 
 void PreviewWindow::placeBesideMainWindow() {
     if (mainWindow_ == nullptr) return;
-    moveOntoScreen(*this, besideWindow(mainWindow_->frameGeometry(), frameGeometry().size()),
-                   *mainWindow_);
+    const QWidget& main = *mainWindow_;
+    placeByFrame(
+        *this, [&main](const QSize& frame) { return besideWindow(main.frameGeometry(), frame); },
+        main);
 }
 
 void PreviewWindow::showEvent(QShowEvent* event) {

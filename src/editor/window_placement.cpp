@@ -1,8 +1,11 @@
 #include "editor/window_placement.h"
 
+#include "platform/window_frame.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace morvi {
@@ -38,12 +41,25 @@ QPoint keptOnScreen(const QPoint& topLeft, const QSize& frame, const QRect& avai
                        available.top() + available.height())};
 }
 
-void moveOntoScreen(QWidget& window, const QPoint& topLeft, const QWidget& reference) {
-    const QSize frame = window.frameGeometry().size();
+QMargins frameMarginsOf(QWidget& window) {
+    window.winId(); // the window manager is asked about a native window
+    QWindow* native = window.windowHandle();
+    if (native == nullptr) return {};
+    if (!native->isVisible())
+        if (const std::optional<QMargins> announced = askFrameMargins(*native)) return *announced;
+    return native->frameMargins();
+}
+
+void placeByFrame(QWidget& window, const FramePlace& where, const QWidget& reference) {
+    const QMargins margins = frameMarginsOf(window);
+    const QSize frame = window.size().grownBy(margins);
+    QPoint topLeft = where(frame);
     const QScreen* screen = QGuiApplication::screenAt(QRect(topLeft, frame).center());
     if (screen == nullptr) screen = reference.screen();
-    window.move(screen != nullptr ? keptOnScreen(topLeft, frame, screen->availableGeometry())
-                                  : topLeft);
+    if (screen != nullptr) topLeft = keptOnScreen(topLeft, frame, screen->availableGeometry());
+    // The inner position: move() would count the frame Qt knows, which before
+    // the window is framed is none.
+    window.setGeometry(QRect(topLeft + QPoint(margins.left(), margins.top()), window.size()));
 }
 
 } // namespace morvi

@@ -4,9 +4,12 @@
 // the about box centred over it, and any of them moved back onto the screen
 // when it would leave it. Every size is the window's outer size (its frame);
 // every point is the frame's top-left corner. Divisions truncate toward zero.
+// placeByFrame puts a window there by the frame the window manager gives it.
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <functional>
 
 class QWidget;
 
@@ -30,9 +33,21 @@ QPoint centredOver(const QRect& main, const QSize& frame);
 // keeps its left or top edge on the area's, so its title bar stays in reach.
 QPoint keptOnScreen(const QPoint& topLeft, const QSize& frame, const QRect& available);
 
-// Moves `window`'s frame to `topLeft`, kept on the screen where the frame's
-// centre would land (when it would land on none, the screen of `reference`),
-// within that screen's available area.
-void moveOntoScreen(QWidget& window, const QPoint& topLeft, const QWidget& reference);
+// The margins of the frame `window` has, or will have once shown: before the
+// window is on the screen they are asked of the window manager (which frames
+// the window only as it maps it), otherwise, and where it gives no answer,
+// they are the window system's. Makes the native window if there is none yet.
+QMargins frameMarginsOf(QWidget& window);
+
+// The frame's outer size and where it goes: `where` maps the outer size to the
+// frame's top-left corner.
+using FramePlace = std::function<QPoint(const QSize& frame)>;
+
+// Places `window` by its frame (frameMarginsOf): the frame's top-left corner
+// at `where`, kept on the screen where the frame's centre would land (when it
+// would land on none, the screen of `reference`), within that screen's
+// available area. The window is given the inner position that puts its frame
+// there, so it need not move once the window manager has framed it.
+void placeByFrame(QWidget& window, const FramePlace& where, const QWidget& reference);
 
 } // namespace morvi

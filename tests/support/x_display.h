@@ -1,8 +1,9 @@
 #pragma once
 // Tests on a real X server: the virtual one that the suite starts
-// (scripts/start-xvfb.sh) and names in MORVI_TEST_DISPLAY, and the
-// application object on it. Without that variable the tests skip, so that
-// they never touch a developer's own session.
+// (scripts/start-xvfb.sh) and names in MORVI_TEST_DISPLAY, the one with a
+// window manager named in MORVI_TEST_WM_DISPLAY, and the application object on
+// them. Without the variable the tests skip, so that they never touch a
+// developer's own session.
 #include "support/gui_app.h"
 
 #include <QByteArray>
@@ -15,6 +16,15 @@ inline constexpr const char* kNoTestDisplay = "MORVI_TEST_DISPLAY names no test 
 // The test X server's display; empty when there is none.
 inline QByteArray testDisplay() {
     return qgetenv("MORVI_TEST_DISPLAY");
+}
+
+inline constexpr const char* kNoWindowManagerDisplay =
+    "MORVI_TEST_WM_DISPLAY names no test X server with a window manager";
+
+// The display of the test X server where a window manager (openbox) runs;
+// empty when there is none.
+inline QByteArray testDisplayWithWindowManager() {
+    return qgetenv("MORVI_TEST_WM_DISPLAY");
 }
 
 // Creates the application object, an App, on `display` through xcb.
