@@ -1,7 +1,7 @@
 #include "output/odt_document.h"
 
-#include "output/file_write.h"
 #include "output/seal_png.h"
+#include "platform/file_write.h"
 
 #include <QDir>
 #include <QStandardPaths>
