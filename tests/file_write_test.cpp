@@ -216,6 +216,28 @@ TEST(InPlaceWriteTest, AFileWrittenInPlaceIsWholeAndOfTheNewLength) {
     }
 }
 
+// A folder with the sticky bit (as /tmp) lets the user make files but replace
+// only their own: another's file that everyone may write is written in place.
+TEST(InPlaceWriteTest, AnothersFileInAStickyFolderIsWrittenInPlace) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to have a file that is another user's";
+    for (const Writer& writer : writers()) {
+        SCOPED_TRACE(writer.name);
+        SharedFolder folder(kOld);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.dir.path()).constData(), 01777), 0);
+        const ino_t before = inodeOf(folder.path);
+        QString error;
+        bool written = false;
+        {
+            UnprivilegedFiles unprivileged;
+            written = writer.write(folder.path, &error);
+        }
+        ASSERT_TRUE(written) << error.toStdString();
+        EXPECT_EQ(inodeOf(folder.path), before) << "not written in place";
+        EXPECT_EQ(readAll(folder.path), writer.bytes());
+        EXPECT_EQ(folder.entries(), QStringList{QStringLiteral("shared.file")});
+    }
+}
+
 // A save that would take the file beyond the process's file-size limit is
 // refused before anything is written, whether the file is replaced or written
 // in place: the old file stays byte for byte, and the reason is the system's.
