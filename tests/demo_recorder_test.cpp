@@ -1,10 +1,17 @@
 #include "editor/demo_recorder.h"
 #include "support/byte_list.h"
 #include "support/fake_demo_input.h"
+#include "support/files.h"
+#include "support/qstring_printer.h"
+#include "support/special_files.h"
+#include "support/unprivileged_files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
 
 using namespace morvi;
 using morvi::testing_support::byteList;
@@ -98,6 +105,50 @@ TEST(DemoRecorderFiles, AFileThatCannotBeCreatedIsReported) {
         << error.toStdString();
 }
 
+// The recording's file cannot be made: the message names it and the real
+// reason, and a named pipe that nobody reads does not hold the program.
+TEST(DemoRecorderFiles, AFileThatCannotBeMadeIsRefusedAtOnceWithItsReason) {
+    QTemporaryDir dir;
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755); // nobody passes through
+    const QString pipe = dir.filePath(QStringLiteral("канал"));
+    ASSERT_TRUE(testing_support::makeFifo(pipe));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("папка")));
+    const QString theirs = dir.filePath(QStringLiteral("чужой"));
+    ASSERT_TRUE(testing_support::writeFile(theirs, "their file"));
+    ASSERT_EQ(::chmod(QFile::encodeName(theirs).constData(), 0444), 0);
+    const struct {
+        QString path;
+        bool unprivileged;
+        const char* reason;
+    } cases[] = {
+        {QStringLiteral("/nonexistent-folder/demo"), false, "нет такого файла или папки"},
+        {dir.filePath(QStringLiteral("папка")), false, "это папка, а не файл"},
+        {pipe, false, "это не обычный файл, а именованный канал"},
+        {theirs, true, "отказано в доступе"},
+        {dir.filePath(QStringLiteral("новый")), true, "отказано в доступе"}, // the folder is root's
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        if (c.unprivileged && geteuid() != 0) continue; // the folder and file are the user's own
+        testing_support::FifoWatchdog watchdog(pipe);
+        FakeDemoInput input;
+        DemoRecorder recorder(input);
+        QString error;
+        bool started = true;
+        {
+            std::optional<testing_support::UnprivilegedFiles> unprivileged;
+            if (c.unprivileged) unprivileged.emplace();
+            started = recorder.start(c.path, &error);
+        }
+        EXPECT_FALSE(watchdog.stop()) << "waited on the pipe";
+        EXPECT_FALSE(started);
+        EXPECT_FALSE(recorder.recording());
+        EXPECT_EQ(error, QStringLiteral("Не удалось создать файл «%1»: %2.")
+                             .arg(c.path, QString::fromUtf8(c.reason)));
+    }
+    EXPECT_EQ(testing_support::readAll(theirs), "their file");
+}
+
 TEST(DemoRecorderFiles, AFailedWriteEndsTheRecording) {
     if (!QFile::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full";
     FakeDemoInput input;
@@ -108,6 +159,9 @@ TEST(DemoRecorderFiles, AFailedWriteEndsTheRecording) {
     EXPECT_EQ(recorder.tick(&error), DemoStep::Failed);
     EXPECT_TRUE(error.startsWith(QStringLiteral("Не удалось записать файл «/dev/full»")))
         << error.toStdString();
+    EXPECT_EQ(error,
+              QStringLiteral(
+                  "Не удалось записать файл «/dev/full»: на диске не осталось свободного места."));
     EXPECT_FALSE(recorder.recording());
     error.clear();
     input.cursor = {2, 2};

@@ -13,10 +13,13 @@
 #include "platform/cp1251.h"
 #include "platform/number_text.h"
 #include "support/editor_fixture.h"
+#include "support/qstring_printer.h"
 #include "support/sample_designs.h"
+#include "support/special_files.h"
 #include "support/typing.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -230,6 +233,38 @@ TEST_F(DesignFileCommandsTest, RefusedFileGivesOneMessageAndChangesNothing) {
         EXPECT_DOUBLE_EQ(state->frameLine1, before.frameLine1);
         EXPECT_EQ(state->shapeKind, before.shapeKind);
         EXPECT_EQ(state->textRings, before.textRings);
+        EXPECT_EQ(field("Edit1")->text(), QStringLiteral("2"));
+    }
+}
+
+// Only a name that leads nowhere is "not found": a folder, a pipe, a socket or
+// a device of that name exists, and the message says what it is instead.
+TEST_F(DesignFileCommandsTest, OpeningWhatIsNoDesignFileNamesWhatItIs) {
+    ASSERT_TRUE(QDir(files.path()).mkdir(QStringLiteral("папка.m80")));
+    ASSERT_TRUE(testing_support::makeFifo(pathIn(QStringLiteral("канал.m80"))));
+    ASSERT_TRUE(testing_support::makeSocketFile(pathIn(QStringLiteral("сокет.m80"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), pathIn(QStringLiteral("устройство.m80"))));
+    const struct {
+        const char* typed;
+        const char* message; // %1: the file's path
+    } cases[] = {
+        {"нет такого", "Файл «%1» не найден."},
+        {"нет папки/печать", "Файл «%1» не найден."},
+        {"папка", "Не удалось открыть файл «%1»: это папка, а не файл."},
+        {"канал", "Не удалось открыть файл «%1»: это не обычный файл, а именованный канал."},
+        {"сокет", "Не удалось открыть файл «%1»: это не обычный файл, а сокет."},
+        {"устройство", "Не удалось открыть файл «%1»: это не обычный файл, а устройство."},
+    };
+    field("Edit1")->setText(QStringLiteral("2"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString path = designFileName(pathIn(QString::fromUtf8(c.typed)));
+        testing_support::FifoWatchdog watchdog(path);
+        dialogs.errors.clear();
+        answerFile(pathIn(QString::fromUtf8(c.typed)));
+        clickTool("SpeedButton39");
+        EXPECT_FALSE(watchdog.stop()) << "waited on the pipe";
+        EXPECT_EQ(dialogs.errors, QStringList{QString::fromUtf8(c.message).arg(path)});
         EXPECT_EQ(field("Edit1")->text(), QStringLiteral("2"));
     }
 }

@@ -1,12 +1,16 @@
 // Writing files: the replace through a temporary file where the folder allows
-// it, the write in place in a shared folder the user may not create files in,
-// and the document given its name only once it is whole.
+// it, the write in place in a shared folder the user may not create files in
+// (the new length reserved before an old byte is overwritten), and the
+// document given its name only once it is whole.
 #include "model/param_bridge.h"
 #include "model/param_file_io.h"
-#include "output/file_write.h"
 #include "output/odt_document.h"
 #include "output/picture_export.h"
+#include "platform/file_write.h"
+#include "platform/random.h"
+#include "support/disk_limits.h"
 #include "support/files.h"
+#include "support/qstring_printer.h"
 #include "support/unprivileged_files.h"
 
 #include <QDateTime>
@@ -15,45 +19,74 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace morvi {
 namespace {
 
+using testing_support::FileSizeLimit;
 using testing_support::kNobody;
 using testing_support::readAll;
+using testing_support::SmallDisk;
 using testing_support::UnprivilegedFiles;
+using testing_support::writeFile;
 
 ino_t inodeOf(const QString& path) {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
+// A seal whose pictures do not shrink to nothing: noise, so that the JPEG
+// takes tens of kilobytes as the bitmap does.
+QImage noisySeal() {
+    QImage seal(200, 200, QImage::Format_RGB16);
+    RandomGenerator random{20260101};
+    for (int y = 0; y < seal.height(); ++y)
+        for (int x = 0; x < seal.width(); ++x) seal.setPixel(x, y, qRgb(random.next(256), 0, 0));
+    return seal;
+}
+
+QByteArray startUpDesign() {
+    auto state = std::make_unique<SealState>();
+    return writeParameterFile(recordFromState(*state, StoredRenderValues{}));
+}
+
 // Every file the program replaces goes through one of these.
 struct Writer {
     const char* name;
     std::function<bool(const QString& path, QString* error)> write;
+    std::function<QByteArray()> bytes; // what the file holds once written
 };
 
 std::vector<Writer> writers() {
     return {
-        {"bytes", [](const QString& path,
-                     QString* error) { return writeFileReplacing(path, "new contents", error); }},
-        {"picture",
+        {"bytes",
          [](const QString& path, QString* error) {
-             QImage seal(40, 40, QImage::Format_RGB16);
-             seal.fill(Qt::black);
-             return exportPicture(seal, path, PictureFormat::Bitmap16, error);
-         }},
+             return writeFileReplacing(path, "new contents", error);
+         },
+         [] { return QByteArray("new contents"); }},
         {"design",
          [](const QString& path, QString* error) {
              auto state = std::make_unique<SealState>();
              return saveParameterFile(path, recordFromState(*state, StoredRenderValues{}), error);
-         }},
+         },
+         startUpDesign},
+        {"bitmap",
+         [](const QString& path, QString* error) {
+             return exportPicture(noisySeal(), path, PictureFormat::Bitmap16, error);
+         },
+         [] { return encodePicture(noisySeal(), PictureFormat::Bitmap16, nullptr); }},
+        {"jpeg",
+         [](const QString& path, QString* error) {
+             return exportPicture(noisySeal(), path, PictureFormat::Jpeg, error);
+         },
+         [] { return encodePicture(noisySeal(), PictureFormat::Jpeg, nullptr); }},
     };
 }
 
@@ -139,6 +172,194 @@ TEST(FileReplaceTest, ASharedFolderWithAFileTheUserMayNotWriteStillRefuses) {
     EXPECT_TRUE(error.startsWith(QStringLiteral("Не удалось записать файл «%1»").arg(path)))
         << error.toStdString();
     EXPECT_EQ(readAll(path), kOld);
+}
+
+// A shared folder as the user sees it: one that refuses new files, holding a
+// file everyone may write (666). Root's test takes the file-system user
+// nobody, another user is kept out by the folder's mode (555) alone.
+class SharedFolder {
+  public:
+    explicit SharedFolder(const QByteArray& old)
+        : path(dir.filePath(QStringLiteral("shared.file"))) {
+        EXPECT_TRUE(writeFile(path, old));
+        EXPECT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+        EXPECT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
+    }
+    ~SharedFolder() { ::chmod(QFile::encodeName(dir.path()).constData(), 0755); }
+    QStringList entries() const {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    }
+
+    QTemporaryDir dir;
+    const QString path;
+};
+
+TEST(InPlaceWriteTest, AFileWrittenInPlaceIsWholeAndOfTheNewLength) {
+    const QByteArray shorter = "old";
+    const QByteArray longer(300 * 1024, 'o');
+    for (const Writer& writer : writers()) {
+        for (const QByteArray& old : {shorter, longer}) {
+            SCOPED_TRACE(testing::Message() << writer.name << ", old file of " << old.size());
+            SharedFolder folder(old);
+            const ino_t before = inodeOf(folder.path);
+            QString error;
+            bool written = false;
+            {
+                UnprivilegedFiles unprivileged;
+                written = writer.write(folder.path, &error);
+            }
+            ASSERT_TRUE(written) << error.toStdString();
+            EXPECT_EQ(inodeOf(folder.path), before) << "not written in place";
+            EXPECT_EQ(readAll(folder.path), writer.bytes());
+            EXPECT_EQ(folder.entries(), QStringList{QStringLiteral("shared.file")});
+        }
+    }
+}
+
+// A folder with the sticky bit (as /tmp) lets the user make files but replace
+// only their own: another's file that everyone may write is written in place.
+TEST(InPlaceWriteTest, AnothersFileInAStickyFolderIsWrittenInPlace) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to have a file that is another user's";
+    for (const Writer& writer : writers()) {
+        SCOPED_TRACE(writer.name);
+        SharedFolder folder(kOld);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.dir.path()).constData(), 01777), 0);
+        const ino_t before = inodeOf(folder.path);
+        QString error;
+        bool written = false;
+        {
+            UnprivilegedFiles unprivileged;
+            written = writer.write(folder.path, &error);
+        }
+        ASSERT_TRUE(written) << error.toStdString();
+        EXPECT_EQ(inodeOf(folder.path), before) << "not written in place";
+        EXPECT_EQ(readAll(folder.path), writer.bytes());
+        EXPECT_EQ(folder.entries(), QStringList{QStringLiteral("shared.file")});
+    }
+}
+
+// A save that would take the file beyond the process's file-size limit is
+// refused before anything is written, whether the file is replaced or written
+// in place: the old file stays byte for byte, and the reason is the system's.
+TEST(InPlaceWriteTest, ASaveBeyondTheFileSizeLimitKeepsTheOldFileAsItWas) {
+    for (const Writer& writer : writers()) {
+        for (const bool inPlace : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << writer.name << (inPlace ? " in place" : " replaced"));
+            SharedFolder folder(kOld);
+            if (!inPlace) ::chmod(QFile::encodeName(folder.dir.path()).constData(), 0755);
+            QString error;
+            bool written = true;
+            {
+                std::optional<UnprivilegedFiles> unprivileged;
+                if (inPlace) unprivileged.emplace();
+                FileSizeLimit limit(8);
+                written = writer.write(folder.path, &error);
+            }
+            EXPECT_FALSE(written);
+            EXPECT_EQ(error, QStringLiteral("Не удалось записать файл «%1»: файл слишком велик.")
+                                 .arg(folder.path));
+            EXPECT_EQ(readAll(folder.path), kOld);
+            EXPECT_EQ(folder.entries(), QStringList{QStringLiteral("shared.file")});
+        }
+    }
+}
+
+const LengthReservation kReservations[] = {LengthReservation::Allocate,
+                                           LengthReservation::TailFirst};
+
+const char* nameOf(LengthReservation reservation) {
+    return reservation == LengthReservation::Allocate ? "allocate" : "tail first";
+}
+
+// The reservation itself: where the new length does not fit, the file gets its
+// old length back and no old byte has been overwritten.
+TEST(InPlaceWriteTest, TheNewLengthIsReservedBeforeAnOldByteIsOverwritten) {
+    QTemporaryDir dir;
+    QByteArray old(1000, '\0');
+    for (int i = 0; i < old.size(); ++i) old[i] = char('a' + i % 26);
+    const QByteArray bytes(10000, 'n');
+    for (const LengthReservation reservation : kReservations) {
+        SCOPED_TRACE(nameOf(reservation));
+        const QString path = dir.filePath(QStringLiteral("target"));
+        ASSERT_TRUE(writeFile(path, old));
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        int code = 0;
+        {
+            FileSizeLimit limit(4096);
+            code = overwriteInPlace(fd, bytes, reservation);
+        }
+        ::close(fd);
+        EXPECT_EQ(code, EFBIG);
+        EXPECT_EQ(readAll(path), old);
+    }
+}
+
+TEST(InPlaceWriteTest, EitherReservationWritesTheWholeContentAndCutsTheRest) {
+    QTemporaryDir dir;
+    struct Case {
+        const char* what;
+        QByteArray old;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {.what = "shorter", .old = QByteArray(5000, 'o'), .bytes = QByteArray(100, 'n')},
+        {.what = "longer", .old = QByteArray(100, 'o'), .bytes = QByteArray(50000, 'n')},
+        {.what = "as long", .old = QByteArray(100, 'o'), .bytes = QByteArray(100, 'n')},
+        {.what = "empty", .old = QByteArray(100, 'o'), .bytes = QByteArray()},
+    };
+    for (const LengthReservation reservation : kReservations) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << nameOf(reservation) << ", " << c.what);
+            const QString path = dir.filePath(QStringLiteral("target"));
+            ASSERT_TRUE(writeFile(path, c.old));
+            const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            EXPECT_EQ(overwriteInPlace(fd, c.bytes, reservation), 0);
+            ::close(fd);
+            EXPECT_EQ(readAll(path), c.bytes);
+        }
+    }
+}
+
+// A full disk, on a small file system of its own (only where the test may
+// mount one): the save is refused before an old byte is overwritten, and the
+// message says that the disk is full.
+TEST(FullDiskTest, AFullDiskRefusesTheSaveAndKeepsTheOldFile) {
+    if (!SmallDisk(64 * 1024).mounted()) GTEST_SKIP() << "no file system may be mounted here";
+    const QByteArray old = "the design as it was";
+    for (const Writer& writer : writers()) {
+        // The old file's one block holds these already; writing them in place
+        // needs no room.
+        if (writer.bytes().size() <= 4096) continue;
+        for (const bool inPlace : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << writer.name << (inPlace ? " in place" : " replaced"));
+            SmallDisk disk(256 * 1024);
+            ASSERT_TRUE(disk.mounted());
+            const QString path = disk.filePath(QStringLiteral("target"));
+            ASSERT_TRUE(writeFile(path, old));
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+            ASSERT_TRUE(disk.fill());
+            QString error;
+            bool written = true;
+            {
+                // The disk's folder is root's (755): nobody may not create files in it.
+                std::optional<UnprivilegedFiles> unprivileged;
+                if (inPlace) unprivileged.emplace();
+                written = writer.write(path, &error);
+            }
+            EXPECT_FALSE(written);
+            EXPECT_EQ(error,
+                      QStringLiteral(
+                          "Не удалось записать файл «%1»: на диске не осталось свободного места.")
+                          .arg(path));
+            EXPECT_EQ(readAll(path), old);
+            EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+                      (QStringList{QStringLiteral("filler"), QStringLiteral("target")}));
+        }
+    }
 }
 
 // The document never appears under its name before it is whole: a process

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace morvi;
 
@@ -41,6 +42,36 @@ TEST(SystemReason, EveryCodeReadsAsRussianInsideASentence) {
         EXPECT_TRUE(reason.front().isLower()) << code;
         EXPECT_FALSE(reason.endsWith(QLatin1Char('.'))) << code;
     }
+}
+
+// A failed call on a Qt file: the system's reason when errno holds one, else
+// what kind of call failed, never Qt's English text.
+TEST(SystemReason, AFileDeviceFailureTakesErrnoFirstAndItsKindOtherwise) {
+    EXPECT_EQ(systemReason(QFileDevice::ResourceError, ENOSPC),
+              QString::fromUtf8("на диске не осталось свободного места"));
+    EXPECT_EQ(systemReason(QFileDevice::ReadError, 0), QString::fromUtf8("ошибка чтения"));
+    EXPECT_EQ(systemReason(QFileDevice::WriteError, 0), QString::fromUtf8("ошибка записи"));
+    const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    for (int error = QFileDevice::NoError; error <= QFileDevice::CopyError; ++error) {
+        const QString reason = systemReason(QFileDevice::FileError(error), 0);
+        EXPECT_FALSE(reason.isEmpty()) << error;
+        EXPECT_FALSE(reason.contains(latin)) << error;
+        EXPECT_TRUE(reason.front().isLower()) << error;
+    }
+}
+
+TEST(SystemReason, NamesTheKindOfAFileThatIsNotARegularOne) {
+    const struct {
+        unsigned mode;
+        const char* reason;
+    } cases[] = {
+        {.mode = S_IFDIR | 0755, .reason = "это папка, а не файл"},
+        {.mode = S_IFIFO | 0600, .reason = "это не обычный файл, а именованный канал"},
+        {.mode = S_IFSOCK | 0755, .reason = "это не обычный файл, а сокет"},
+        {.mode = S_IFCHR | 0666, .reason = "это не обычный файл, а устройство"},
+        {.mode = S_IFBLK | 0660, .reason = "это не обычный файл, а устройство"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fileKindReason(c.mode), QString::fromUtf8(c.reason));
 }
 
 } // namespace

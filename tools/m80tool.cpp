@@ -14,12 +14,12 @@
 //                                         design's sheet size
 #include "dump/param_file_dump.h"
 #include "model/param_file.h"
-#include "output/file_write.h"
 #include "output/final_seal.h"
 #include "output/odt_document.h"
 #include "output/seal_png.h"
 #include "output/seal_printing.h"
 #include "platform/bmp_io.h"
+#include "platform/file_write.h"
 #include "render/renderer.h"
 
 #include <QApplication>

@@ -34,6 +34,7 @@ class DemoRecorder {
     void stop();
 
     DemoInput& input_;
+    QString path_; // as the messages name it
     QFile file_;
     bool demoRecording_ = false;
     QPoint demoCursor_;

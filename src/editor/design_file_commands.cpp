@@ -10,8 +10,11 @@
 #include "model/temp_files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QWidget>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace morvi {
 
@@ -37,7 +40,11 @@ void DesignFileCommands::open() {
     const auto chosen = context_.dialogs.openFileAsTyped(kDesignFileFilter);
     if (!chosen || chosen->path.isEmpty()) return;
     const QString path = designFileName(chosen->path);
-    if (!QFileInfo(path).isFile()) {
+    // Only a name that leads nowhere is "not found"; a folder, a pipe or a file
+    // that may not be read is refused by the reading, which names the reason.
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 &&
+        (errno == ENOENT || errno == ENOTDIR)) {
         context_.dialogs.error(
             QStringLiteral("Файл «%1» не найден.").arg(QDir::toNativeSeparators(path)));
         return;

@@ -1,10 +1,12 @@
 #include "model/param_file_io.h"
 
+#include "platform/file_write.h"
 #include "platform/regular_file.h"
+#include "platform/system_reason.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
 
 namespace morvi {
 
@@ -23,11 +25,12 @@ std::optional<ParameterRecord> loadParameterFile(const QString& path, QString* e
     QByteArray chunk(qsizetype{1} << 20, Qt::Uninitialized);
     for (;;) {
         const qint64 want = std::min<qint64>(chunk.size(), kMaxParameterFileBytes - bytes.size());
+        errno = 0;
         const qint64 got = want > 0 ? file.read(chunk.data(), want) : 0;
         if (got < 0) {
             if (error)
                 *error = QStringLiteral("Не удалось прочитать файл «%1»: %2.")
-                             .arg(path, file.errorString());
+                             .arg(path, systemReason(file.error(), errno));
             return std::nullopt;
         }
         if (got == 0) break;
@@ -37,30 +40,19 @@ std::optional<ParameterRecord> loadParameterFile(const QString& path, QString* e
 }
 
 bool saveParameterFile(const QString& path, const ParameterRecord& record, QString* error) {
-    const auto fail = [&](const QString& why) {
-        if (error) *error = QStringLiteral("Не удалось записать файл «%1»: %2.").arg(path, why);
-        return false;
-    };
     const QByteArray bytes = writeParameterFile(record);
     // A file that the reader would refuse (more sides than the table stores, a
     // blob beyond the transfer buffer, a picture too large to decode, ...) is not
     // written: the old file stays and the message says what is wrong.
     QString fault;
-    if (!parseParameterFile(bytes, &fault)) return fail(fault);
-
-    // Written to a temporary file in the same folder, which replaces the old
-    // file only once it is complete: a failed write leaves the old design whole.
-    // A shared folder may refuse new files but let the user change this one:
-    // then it is written in place.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return fail(why);
+    if (!parseParameterFile(bytes, &fault)) {
+        if (error) *error = fileWriteError(path, fault);
+        return false;
     }
-    if (!file.commit()) return fail(file.errorString());
-    return true;
+
+    // Written so that a failure leaves the old design whole, also where a
+    // shared folder has it written in place.
+    return writeFileReplacing(path, bytes, error);
 }
 
 } // namespace morvi

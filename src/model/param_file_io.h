@@ -15,10 +15,9 @@ std::optional<ParameterRecord> loadParameterFile(const QString& path, QString* e
 // Refuses, before touching the file, a record whose file readParameterFile would
 // refuse (N outside 0..996, a blob longer than kMaxBlobBytes, a picture too large
 // to decode, ...); the message names the file and what is wrong. The file is
-// written under a temporary name in the same folder and renamed over `path` only
-// when complete, so a failed save leaves the old file as it was. In a folder
-// that refuses new files, an existing `path` the user may write is written in
-// place.
+// written as writeFileReplacing writes (platform/file_write.h): a failed save
+// leaves the old file as it was, also where a shared folder has it written in
+// place, and the message names the system's reason.
 bool saveParameterFile(const QString& path, const ParameterRecord& record, QString* error);
 
 } // namespace morvi

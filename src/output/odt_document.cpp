@@ -1,11 +1,13 @@
 #include "output/odt_document.h"
 
-#include "output/file_write.h"
 #include "output/seal_png.h"
+#include "platform/file_write.h"
+#include "platform/system_reason.h"
 
 #include <QDir>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -139,9 +141,20 @@ QByteArray contentXml(const OdtLayout& layout) {
         .toUtf8();
 }
 
+// The archive is built in memory, so running out of it is the failure to
+// expect; libzip's own texts are English and are not shown.
 QString zipFailure(zip_error_t* error) {
-    return QStringLiteral("ошибка упаковки документа: %1")
-        .arg(QString::fromLocal8Bit(zip_error_strerror(error)));
+    QString reason;
+    const int code = zip_error_code_zip(error);
+    if (zip_error_system_type(error) == ZIP_ET_SYS && zip_error_code_system(error) != 0)
+        reason = systemReason(zip_error_code_system(error));
+    else if (code == ZIP_ER_MEMORY)
+        reason = systemReason(ENOMEM);
+    else if (code == ZIP_ER_ZLIB)
+        reason = QStringLiteral("ошибка сжатия данных");
+    else
+        reason = QStringLiteral("ошибка библиотеки упаковки с кодом %1").arg(code);
+    return QStringLiteral("ошибка упаковки документа: %1").arg(reason);
 }
 
 QString zipFailure(zip_t* archive) {

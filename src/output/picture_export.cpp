@@ -1,7 +1,7 @@
 #include "output/picture_export.h"
 
-#include "output/file_write.h"
 #include "platform/bmp_io.h"
+#include "platform/file_write.h"
 #include "platform/jpeg_io.h"
 
 namespace morvi {

@@ -24,8 +24,9 @@ QString pictureExportName(const QString& chosen, PictureFormat format);
 // The file's bytes; empty with *error (may be null) when encoding fails.
 QByteArray encodePicture(const QImage& seal, PictureFormat format, QString* error);
 
-// Encodes seal and writes it to path through a temporary file in the same
-// folder, so an existing file survives any failure. false and *error on failure.
+// Encodes seal and writes it to path as writeFileReplacing does
+// (platform/file_write.h), so an existing file survives any failure, also in a
+// shared folder where it is written in place. false and *error on failure.
 bool exportPicture(const QImage& seal, const QString& path, PictureFormat format, QString* error);
 
 } // namespace morvi

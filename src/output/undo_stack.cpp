@@ -2,10 +2,14 @@
 
 #include "model/temp_files.h"
 #include "platform/bmp_io.h"
+#include "platform/file_write.h"
 #include "platform/raster.h"
+#include "platform/regular_file.h"
+#include "platform/system_reason.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <cerrno>
+#include <unistd.h>
 
 namespace morvi {
 
@@ -20,9 +24,8 @@ std::optional<QString> UndoStack::push(const QImage& bitmap) {
     const QByteArray bytes = writeBmp16(bitmap);
     // Written beside the name and renamed at the end, so that a failure leaves
     // no half-written snapshot behind.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("Не удалось записать файл «%1»: %2.").arg(path, file.errorString());
+    QString error;
+    if (!writeFileReplacing(path, bytes, &error)) return error;
     ++count_;
     return std::nullopt;
 }
@@ -30,12 +33,16 @@ std::optional<QString> UndoStack::push(const QImage& bitmap) {
 std::optional<QString> UndoStack::pop(QImage& bitmap) {
     if (count_ <= 0) return std::nullopt;
     const QString path = fileName(count_);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("Не удалось открыть файл «%1»: %2.").arg(path, file.errorString());
-    const QByteArray bytes = file.readAll();
-    file.close();
+    QFile file;
     QString why;
+    if (!openRegularFile(file, path, &why))
+        return QStringLiteral("Не удалось открыть файл «%1»: %2.").arg(path, why);
+    errno = 0;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return QStringLiteral("Не удалось прочитать файл «%1»: %2.")
+            .arg(path, systemReason(file.error(), errno));
+    file.close();
     QImage snapshot = readBmp(bytes, &why);
     if (snapshot.isNull())
         return QStringLiteral("Не удалось прочитать файл «%1»: %2").arg(path, why);
@@ -49,10 +56,10 @@ std::optional<QString> UndoStack::pop(QImage& bitmap) {
 
 std::optional<QString> UndoStack::clear() {
     while (count_ > 0) {
-        QFile file(fileName(count_));
-        if (file.exists() && !file.remove())
+        const QString path = fileName(count_);
+        if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
             return QStringLiteral("Не удалось удалить файл «%1»: %2.")
-                .arg(file.fileName(), file.errorString());
+                .arg(path, systemReason(errno));
         --count_;
     }
     return std::nullopt;

@@ -1,11 +1,13 @@
 #include "platform/demo_file.h"
 
 #include "platform/regular_file.h"
+#include "platform/system_reason.h"
 
 #include <QFile>
 #include <QIODevice>
 #include <QtEndian>
 #include <algorithm>
+#include <cerrno>
 
 namespace morvi {
 
@@ -74,6 +76,7 @@ DemoFileReader::DemoFileReader(QIODevice& device, QString fileName)
 
 std::optional<DemoRecord> DemoFileReader::next() {
     char bytes[9];
+    errno = 0;
     qint64 got = device_.read(bytes, 1);
     if (got == 1) {
         const int payload = demoPayloadSize(uint8_t(bytes[0]));
@@ -87,8 +90,11 @@ std::optional<DemoRecord> DemoFileReader::next() {
         }
     }
     if (got < 0) {
-        error_ = QStringLiteral("Не удалось прочитать файл «%1»: %2.")
-                     .arg(fileName_, device_.errorString());
+        const int code = errno;
+        const auto* file = qobject_cast<const QFileDevice*>(&device_);
+        error_ =
+            QStringLiteral("Не удалось прочитать файл «%1»: %2.")
+                .arg(fileName_, systemReason(file ? file->error() : QFileDevice::ReadError, code));
     } else if (got == 0 && !readAny_) {
         error_ = QStringLiteral("Файл демонстрации «%1» пуст.").arg(fileName_);
     } else if (got == 0) {

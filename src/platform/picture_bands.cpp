@@ -6,12 +6,14 @@
 #include "platform/message_text.h"
 #include "platform/picture_limits.h"
 #include "platform/regular_file.h"
+#include "platform/system_reason.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
+#include <cerrno>
 
 namespace morvi {
 namespace {
@@ -42,9 +44,10 @@ bool readRest(QFile& file, QByteArray* bytes, QString* reason) {
     const qint64 rest = std::clamp<qint64>(file.size() - file.pos(), 0, kMaxFileBytes);
     const qsizetype had = bytes->size();
     bytes->resize(had + rest);
+    errno = 0;
     const qint64 got = rest > 0 ? file.read(bytes->data() + had, rest) : 0;
     if (got < 0) {
-        *reason = msg("файл не читается (%1)").arg(file.errorString());
+        *reason = msg("файл не читается (%1)").arg(systemReason(file.error(), errno));
         return false;
     }
     bytes->resize(had + got);
@@ -120,8 +123,8 @@ QtResult readWithQt(const QByteArray& bytes, const QByteArray& formatHint) {
     result.image = reader.read();
     if (result.image.isNull()) {
         result.formatKnown = reader.error() != QImageReader::UnsupportedFormatError;
-        result.reason = result.formatKnown ? msg("файл повреждён (%1)").arg(reader.errorString())
-                                           : msg("формат рисунка не распознан");
+        result.reason =
+            result.formatKnown ? msg("файл повреждён") : msg("формат рисунка не распознан");
     }
     return result;
 }
@@ -183,9 +186,10 @@ bool readPictureBands(const QString& fileName, ImageBandSink& sink, QString* err
         return done(false);
     }
     // The content decides the format; a BMP's first bytes hold its headers.
+    errno = 0;
     QByteArray head = file.read(BmpBands::kHeadBytes);
     if (file.error() != QFileDevice::NoError) {
-        reason = msg("файл не читается (%1)").arg(file.errorString());
+        reason = msg("файл не читается (%1)").arg(systemReason(file.error(), errno));
         return done(false);
     }
     if (head.isEmpty()) {

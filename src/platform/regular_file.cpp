@@ -1,6 +1,7 @@
 #include "platform/regular_file.h"
 
 #include "platform/message_text.h"
+#include "platform/system_reason.h"
 
 #include <QFile>
 
@@ -12,16 +13,21 @@
 namespace morvi {
 namespace {
 
-QString openFailure(int error) {
+QString openFailure(int error, const QByteArray& path) {
     switch (error) {
     case ENOENT:
     case ENOTDIR:
         return msg("файл не найден");
-    case ENXIO: // a socket
-        return msg("это не обычный файл, а канал, устройство или сокет");
-    default:
-        return msg("файл не читается (%1)").arg(qt_error_string(error));
+    case ENXIO: { // a socket, or a device that is not there
+        struct stat info {};
+        if (::stat(path.constData(), &info) == 0 && !S_ISREG(info.st_mode))
+            return fileKindReason(info.st_mode);
+        break;
     }
+    default:
+        break;
+    }
+    return msg("файл не читается (%1)").arg(systemReason(error));
 }
 
 } // namespace
@@ -36,21 +42,20 @@ bool openRegularFile(QFile& file, const QString& path, QString* reason) {
     }
     // O_NONBLOCK: opening a pipe without a writer, or a device that waits for a
     // line, returns at once instead of waiting.
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const QByteArray encoded = QFile::encodeName(path);
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        *reason = openFailure(errno);
+        *reason = openFailure(errno, encoded);
         return false;
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
-        *reason = openFailure(errno);
+        *reason = openFailure(errno, encoded);
         ::close(fd);
         return false;
     }
     if (!S_ISREG(info.st_mode)) {
-        *reason = S_ISDIR(info.st_mode) ? msg("это папка, а не файл")
-                                        : msg("это не обычный файл, а канал, устройство или сокет");
+        *reason = fileKindReason(info.st_mode);
         ::close(fd);
         return false;
     }
@@ -58,12 +63,13 @@ bool openRegularFile(QFile& file, const QString& path, QString* reason) {
     // descriptor behaves as any other.
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
-        *reason = openFailure(errno);
+        *reason = openFailure(errno, encoded);
         ::close(fd);
         return false;
     }
+    errno = 0;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        *reason = msg("файл не читается (%1)").arg(file.errorString());
+        *reason = msg("файл не читается (%1)").arg(systemReason(file.error(), errno));
         ::close(fd);
         return false;
     }

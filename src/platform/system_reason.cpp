@@ -3,6 +3,7 @@
 #include "platform/message_text.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace morvi {
 
@@ -72,6 +73,57 @@ QString systemReason(int errnoValue) {
         return msg("нет дочерних процессов");
     default:
         return msg("системная ошибка %1").arg(errnoValue);
+    }
+}
+
+QString systemReason(QFileDevice::FileError error, int errnoValue) {
+    if (errnoValue != 0) return systemReason(errnoValue);
+    switch (error) {
+    case QFileDevice::ReadError:
+        return msg("ошибка чтения");
+    case QFileDevice::WriteError:
+        return msg("ошибка записи");
+    case QFileDevice::ResourceError:
+        return msg("не хватает ресурсов системы");
+    case QFileDevice::OpenError:
+        return msg("файл не открывается");
+    case QFileDevice::AbortError:
+        return msg("операция прервана");
+    case QFileDevice::TimeOutError:
+        return msg("время ожидания истекло");
+    case QFileDevice::RemoveError:
+        return msg("файл не удаляется");
+    case QFileDevice::RenameError:
+        return msg("файл не переименовывается");
+    case QFileDevice::PositionError:
+        return msg("ошибка перемещения по файлу");
+    case QFileDevice::ResizeError:
+        return msg("размер файла не меняется");
+    case QFileDevice::PermissionsError:
+        return msg("права доступа не меняются");
+    case QFileDevice::CopyError:
+        return msg("файл не копируется");
+    case QFileDevice::FatalError:
+    case QFileDevice::UnspecifiedError:
+    case QFileDevice::NoError:
+        break;
+    }
+    return msg("ошибка ввода-вывода");
+}
+
+QString fileKindReason(unsigned mode) {
+    switch (mode & S_IFMT) {
+    case S_IFDIR:
+        return msg("это папка, а не файл");
+    case S_IFIFO:
+        return msg("это не обычный файл, а именованный канал");
+    case S_IFSOCK:
+        return msg("это не обычный файл, а сокет");
+    case S_IFCHR:
+    case S_IFBLK:
+        return msg("это не обычный файл, а устройство");
+    default:
+        return msg("это не обычный файл");
     }
 }
 

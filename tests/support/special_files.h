@@ -1,16 +1,19 @@
 #pragma once
-// Files that are not regular files, for the readers' tests: a named pipe that
-// nobody writes to (opening it for reading the ordinary way waits for ever)
-// and a device that never ends.
+// Files that are not regular files, for the readers' and writers' tests: a
+// named pipe that nobody writes to (opening it for reading the ordinary way
+// waits for ever), a device that never ends and a socket.
 #include <QFile>
 #include <QString>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -21,6 +24,21 @@ inline constexpr const char* kEndlessDevice = "/dev/zero";
 // A named pipe at `path`; false when the file system has none.
 inline bool makeFifo(const QString& path) {
     return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+// A socket's file at `path` (its socket closed again); false when it cannot
+// be made (the path is too long for a socket's address, for one).
+inline bool makeSocketFile(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(name.size()) >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
 }
 
 // Guards a call that must not wait on the named pipe at `path`: when the call

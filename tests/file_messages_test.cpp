@@ -1,0 +1,272 @@
+// The messages a user reads when a design, a seal picture or a demonstration
+// file cannot be written or read: each names the file and the real reason, in
+// Russian, whatever the locale. One table of the failures a desktop meets,
+// for every writer and reader of the user's files.
+#include "model/param_bridge.h"
+#include "model/param_file_io.h"
+#include "output/picture_export.h"
+#include "platform/demo_file.h"
+#include "platform/picture_loader.h"
+#include "support/disk_limits.h"
+#include "support/files.h"
+#include "support/qstring_printer.h"
+#include "support/special_files.h"
+#include "support/unprivileged_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
+
+namespace morvi {
+namespace {
+
+using testing_support::FifoWatchdog;
+using testing_support::FileSizeLimit;
+using testing_support::SmallDisk;
+using testing_support::UnprivilegedFiles;
+using testing_support::writeFile;
+
+// Where an operation is sent: its path, and how the user stands there.
+struct Place {
+    Place() {
+        // Root's folder in CI; the user nobody passes through it like anyone.
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    }
+    QString in(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+
+    QTemporaryDir dir;
+    std::optional<SmallDisk> disk;
+    QString path;
+    bool unprivileged = false; // run as a user who does not own the files
+    rlim_t sizeLimit = 0;      // the file-size limit while it runs; 0 for none
+};
+
+int setMode(const QString& path, mode_t mode) {
+    return ::chmod(QFile::encodeName(path).constData(), mode);
+}
+
+// A file of someone else's that the user may not write (or read) in a folder
+// where the user may create files.
+bool protectedFile(Place& place, mode_t mode) {
+    place.path = place.in("theirs.m80");
+    place.unprivileged = true;
+    return setMode(place.dir.path(), 0777) == 0 && writeFile(place.path, "their file") &&
+           setMode(place.path, mode) == 0;
+}
+
+struct Condition {
+    const char* name;
+    // Makes the condition; false where it cannot be made here (skipped).
+    std::function<bool(Place&)> make;
+    const char* writeReason; // nullptr: writing there is no failure
+    const char* readReason;  // nullptr: reading there is no failure of its own
+};
+
+const std::vector<Condition>& conditions() {
+    static const std::vector<Condition> table = {
+        {.name = "missing file",
+         .make =
+             [](Place& p) {
+                 p.path = p.in("нет такого.m80");
+                 return true;
+             },
+         .writeReason = nullptr,
+         .readReason = "файл не найден"},
+        {.name = "missing folder",
+         .make =
+             [](Place& p) {
+                 p.path = p.in("нет папки/печать.m80");
+                 return true;
+             },
+         .writeReason = "нет такого файла или папки",
+         .readReason = "файл не найден"},
+        {.name = "folder",
+         .make =
+             [](Place& p) {
+                 p.path = p.in("папка.m80");
+                 return QDir().mkdir(p.path);
+             },
+         .writeReason = "это папка, а не файл",
+         .readReason = "это папка, а не файл"},
+        {.name = "named pipe",
+         .make =
+             [](Place& p) {
+                 p.path = p.in("канал.m80");
+                 return testing_support::makeFifo(p.path);
+             },
+         .writeReason = "это не обычный файл, а именованный канал",
+         .readReason = "это не обычный файл, а именованный канал"},
+        {.name = "socket",
+         .make =
+             [](Place& p) {
+                 p.path = p.in("сокет.m80");
+                 return testing_support::makeSocketFile(p.path);
+             },
+         .writeReason = "это не обычный файл, а сокет",
+         .readReason = "это не обычный файл, а сокет"},
+        {.name = "device",
+         .make =
+             [](Place& p) {
+                 p.path = p.in("устройство.m80");
+                 return QFile::link(QStringLiteral("/dev/null"), p.path);
+             },
+         .writeReason = "это не обычный файл, а устройство",
+         .readReason = "это не обычный файл, а устройство"},
+        {.name = "read-only file",
+         .make = [](Place& p) { return protectedFile(p, 0444); },
+         .writeReason = "отказано в доступе",
+         .readReason = nullptr},
+        {.name = "unreadable file",
+         .make = [](Place& p) { return protectedFile(p, 0); },
+         .writeReason = "отказано в доступе",
+         .readReason = "файл не читается (отказано в доступе)"},
+        {.name = "read-only folder",
+         .make =
+             [](Place& p) {
+                 p.path = p.in("новая.m80");
+                 p.unprivileged = true;
+                 return setMode(p.dir.path(), 0555) == 0;
+             },
+         .writeReason = "отказано в доступе",
+         .readReason = nullptr},
+        {.name = "full disk",
+         .make =
+             [](Place& p) {
+                 p.disk.emplace(64 * 1024);
+                 p.path = p.disk->filePath(QStringLiteral("печать.m80"));
+                 return p.disk->mounted() && p.disk->fill();
+             },
+         .writeReason = "на диске не осталось свободного места",
+         .readReason = nullptr},
+        {.name = "file-size limit",
+         .make =
+             [](Place& p) {
+                 p.path = p.in("печать.m80");
+                 p.sizeLimit = 8;
+                 return true;
+             },
+         .writeReason = "файл слишком велик",
+         .readReason = nullptr},
+    };
+    return table;
+}
+
+QImage smallSeal() {
+    QImage seal(40, 40, QImage::Format_RGB16);
+    seal.fill(Qt::black);
+    return seal;
+}
+
+QString writeMessage(const QString& path, const QString& reason) {
+    return QStringLiteral("Не удалось записать файл «%1»: %2.").arg(path, reason);
+}
+QString openMessage(const QString& path, const QString& reason) {
+    return QStringLiteral("Не удалось открыть файл «%1»: %2.").arg(path, reason);
+}
+QString pictureMessage(const QString& path, const QString& reason) {
+    return QStringLiteral("Не удалось открыть рисунок «%1»: %2")
+        .arg(QFileInfo(path).fileName(), reason);
+}
+
+struct Operation {
+    const char* name;
+    std::function<bool(const QString& path, QString* error)> run;
+    std::function<QString(const QString& path, const QString& reason)> message;
+};
+
+const Operation kWriters[] = {
+    {"design save",
+     [](const QString& path, QString* error) {
+         auto state = std::make_unique<SealState>();
+         return saveParameterFile(path, recordFromState(*state, StoredRenderValues{}), error);
+     },
+     writeMessage},
+    {"bitmap export",
+     [](const QString& path, QString* error) {
+         return exportPicture(smallSeal(), path, PictureFormat::Bitmap16, error);
+     },
+     writeMessage},
+    {"JPEG export",
+     [](const QString& path, QString* error) {
+         return exportPicture(smallSeal(), path, PictureFormat::Jpeg, error);
+     },
+     writeMessage},
+};
+
+const Operation kReaders[] = {
+    {"design open",
+     [](const QString& path, QString* error) { return loadParameterFile(path, error).has_value(); },
+     openMessage},
+    {"picture open",
+     [](const QString& path, QString* error) { return !loadPicture(path, error).isNull(); },
+     pictureMessage},
+    {"demonstration open",
+     [](const QString& path, QString* error) {
+         QFile file;
+         return openDemoFile(file, path, error);
+     },
+     openMessage},
+};
+
+// Runs the operation where the condition puts it; the message, empty when it
+// succeeded. Nothing when the condition cannot be made here.
+std::optional<QString> runAt(const Condition& condition, const Operation& operation,
+                             QString* path) {
+    Place place;
+    if (!condition.make(place)) return std::nullopt;
+    *path = place.path;
+    FifoWatchdog watchdog(place.path); // a reader that waits on the pipe is let go
+    QString error;
+    bool done = false;
+    {
+        std::optional<UnprivilegedFiles> unprivileged;
+        if (place.unprivileged) unprivileged.emplace();
+        std::optional<FileSizeLimit> limit;
+        if (place.sizeLimit > 0) limit.emplace(place.sizeLimit);
+        done = operation.run(place.path, &error);
+    }
+    EXPECT_FALSE(watchdog.stop()) << "waited on the pipe";
+    // The folders of the test are removed whatever the case made of them.
+    setMode(place.dir.path(), 0755);
+    return done ? QString() : error;
+}
+
+void checkTable(const Operation* operations, size_t count, bool writing) {
+    QStringList skipped;
+    for (const Condition& condition : conditions()) {
+        const char* reason = writing ? condition.writeReason : condition.readReason;
+        if (reason == nullptr) continue;
+        for (size_t i = 0; i < count; ++i) {
+            const Operation& operation = operations[i];
+            SCOPED_TRACE(testing::Message() << operation.name << ", " << condition.name);
+            QString path;
+            const std::optional<QString> message = runAt(condition, operation, &path);
+            if (!message) {
+                skipped << QString::fromUtf8(condition.name);
+                continue;
+            }
+            EXPECT_EQ(*message, operation.message(path, QString::fromUtf8(reason)));
+        }
+    }
+    skipped.removeDuplicates();
+    if (!skipped.isEmpty())
+        std::cout << "Not made here: " << skipped.join(", ").toStdString() << '\n';
+}
+
+TEST(FileMessagesTest, AFailedWriteNamesTheFileAndTheRealReason) {
+    checkTable(kWriters, std::size(kWriters), true);
+}
+
+TEST(FileMessagesTest, AFailedReadNamesTheFileAndTheRealReason) {
+    checkTable(kReaders, std::size(kReaders), false);
+}
+
+} // namespace
+} // namespace morvi
