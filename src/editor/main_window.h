@@ -105,9 +105,11 @@ class MainWindow : public QMainWindow {
     void buildToolBar(QWidget* panel);
     void buildNotebook();
     void connectDesignRefresh();
-    void prepareForReadDesign(); // before a read design's controls are shown
-    void showReadDesign();       // once its model rows are in place
-    void startUp();              // the rest of FormCreate, once the pages exist
+    // The window's answers to designEvents_: before a read design's controls
+    // are shown, and once its model rows are in place.
+    void prepareForReadDesign();
+    void showReadDesign();
+    void startUp(); // the rest of FormCreate, once the pages exist
     void loadCoatOfArms();
     void writeNewSealFile();
     void centreOnScreen();
