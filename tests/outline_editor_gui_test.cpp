@@ -470,6 +470,29 @@ TEST_F(OutlineEditorTest, ExtremeOutlinesReadFromAFileAreDrawnClipped) {
     EXPECT_EQ(pixel(74, 76), kBlackPixel); // the side runs down to the left
 }
 
+// Reading a polyline saved while it was being drawn first draws it, which
+// ends its last side at the stored mouse point, and only then stops the
+// drawing: stopped first, the side would keep the end the file gives it.
+TEST_F(OutlineEditorTest, PolylineReadWhileBeingDrawnEndsItsLastSideAtTheStoredMouse) {
+    auto design = std::make_unique<SealState>();
+    // Side 2 along row 113 (10 mm down) from column 19 to column 131; the mouse
+    // was last at column 50 of that row.
+    testing_support::setPolyline(*design, {{-15, -10, -15, 10}, {-15, 10, 15, 10}});
+    design->shapeReady = false;
+    design->polyDrawing = true;
+    design->polyOpenSide = true;
+    StoredEditorValues values;
+    values.editorMouseX = 50;
+    values.editorMouseY = 113;
+    openDesign(*design, values);
+
+    EXPECT_FALSE(state->polyDrawing);
+    EXPECT_DOUBLE_EQ(state->outlineSides[2].x2, mm(50 - 75));
+    EXPECT_DOUBLE_EQ(state->outlineSides[2].y2, mm(113 - 75));
+    EXPECT_EQ(pixel(49, 113), kBlackPixel);  // a line ends before its last point
+    EXPECT_EQ(pixel(100, 113), kWhitePixel); // not up to the end the file gave
+}
+
 TEST_F(OutlineEditorTest, RegularPolygonBeingDrawnWithAHugeCornerCountEndsInTime) {
     // A corner count no spin edit allows, read from a file: the polygon is
     // drawn as one of as many corners as a side table holds.

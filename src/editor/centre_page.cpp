@@ -205,7 +205,7 @@ void CentrePage::showSlot() {
     offsetY_->setText(controlText(binding(PictureOffsetYEdit), s));
 }
 
-void CentrePage::keepEditorText() {
+void CentrePage::takeTextFromEditor() {
     context_.state.controls.centreText = editor_->richText();
 }
 

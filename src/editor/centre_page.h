@@ -38,9 +38,10 @@ class CentrePage : public QWidget {
     // is set; also after a parameter file was read).
     void showSlot();
 
-    // The design holds the centre text as the editor does (converted to angle
-    // quotes, sized by the size box), after a read design's rows replaced it.
-    void keepEditorText();
+    // Writes the design: the centre text becomes the one the editor holds
+    // (converted to angle quotes, sized by the size box), in place of the row
+    // of a read design, which the editor has loaded.
+    void takeTextFromEditor();
 
     // editorcChange: angle quotes when they are on, then the text is stored and
     // the redraw armed.

@@ -7,9 +7,9 @@
 // it and changes nothing. An accepted record's control rows are shown in the
 // window's controls, whose handlers run as for any assignment of the program
 // while the window is loading parameters; then the model rows overwrite what
-// they stored, the design announces that it was replaced (each page refreshes
-// itself), the fields keep the record's texts that show its values, and one
-// redraw is armed. Saving takes the control rows from the controls as they
+// they stored, the design announces that it was replaced (the window shows it
+// in its pages), the fields keep the record's texts that show its values, and
+// one redraw is armed. Saving takes the control rows from the controls as they
 // stand.
 //
 // The commands act on the design and on the named controls of `controls` (the

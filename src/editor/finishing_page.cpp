@@ -83,6 +83,10 @@ void FinishingPage::startUp() {
     imprint_->showState();
 }
 
+void FinishingPage::releaseZoom() {
+    viewer_->setZoomed(false);
+}
+
 int FinishingPage::undoCount() const {
     return commands_->undoCount();
 }

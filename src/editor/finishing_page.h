@@ -30,6 +30,10 @@ class FinishingPage : public QWidget {
     // is written.
     void startUp();
 
+    // Before a read design's controls are shown: the viewer's zoom toggle is
+    // released without its handler; the stored button state brings it back.
+    void releaseZoom();
+
     // How many undo snapshots the page keeps in the temporary folder; closing
     // the main window erases them.
     int undoCount() const;

@@ -4,15 +4,11 @@
 #include "editor/centre_page.h"
 #include "editor/design_file_commands.h"
 #include "editor/finishing_page.h"
-#include "editor/font_controls.h"
-#include "editor/frame_group.h"
 #include "editor/help_page.h"
 #include "editor/imprint_group.h"
 #include "editor/preview_window.h"
 #include "editor/ring_params_page.h"
 #include "editor/ring_texts_page.h"
-#include "editor/seal_viewer.h"
-#include "editor/shape_group.h"
 #include "editor/shape_page.h"
 #include "editor/sheet_group.h"
 #include "editor/window_placement.h"
@@ -221,38 +217,43 @@ void MainWindow::buildNotebook() {
 }
 
 void MainWindow::connectDesignRefresh() {
-    ShapeGroup& shape = shapePage_->shapeGroup();
-    SealViewer& viewer = finishingPage_->viewer();
-    // Before a read design's controls are shown: the viewer's zoom is released
-    // (the stored button state brings it back) and the side number takes any
-    // value the file holds.
-    connect(&designEvents_, &DesignEvents::aboutToBeReplaced, &viewer,
-            [&viewer] { viewer.setZoomed(false); });
-    connect(&designEvents_, &DesignEvents::aboutToBeReplaced, &shape,
-            &ShapeGroup::openSideNumberRange);
+    // The window answers each announcement with one sequence of the pages' own
+    // steps, so the order they depend on is written once, below.
+    connect(&designEvents_, &DesignEvents::aboutToBeReplaced, this,
+            &MainWindow::prepareForReadDesign);
+    connect(&designEvents_, &DesignEvents::replaced, this, &MainWindow::showReadDesign);
+}
 
-    // Once the design is in place the pages show it, in this order, which the
-    // later steps rely on: the design first takes the texts as the editors hold
-    // them; the shown ring (changel), the shown picture slot, the frame sample
-    // (showramka), the outline editor and the shape page (checkinst, which keeps
-    // the read polyline fields and corner count while the window is loading),
-    // the ring font controls with Edit12, the radius fields and the sheet
-    // thumbnail. The reader then clears the loading flag and arms one redraw.
-    connect(&designEvents_, &DesignEvents::replaced, ringTextsPage_,
-            &RingTextsPage::keepEditorTexts);
-    connect(&designEvents_, &DesignEvents::replaced, centrePage_, &CentrePage::keepEditorText);
-    connect(&designEvents_, &DesignEvents::replaced, ringParamsPage_, &RingParamsPage::changel);
-    connect(&designEvents_, &DesignEvents::replaced, centrePage_, &CentrePage::showSlot);
-    connect(&designEvents_, &DesignEvents::replaced, &shapePage_->frameGroup(),
-            &FrameGroup::showramka);
-    connect(&designEvents_, &DesignEvents::replaced, &shape, &ShapeGroup::showOutline);
-    connect(&designEvents_, &DesignEvents::replaced, ringTextsPage_,
-            &RingTextsPage::followActiveEditor);
-    connect(&designEvents_, &DesignEvents::replaced, &ringTextsPage_->fontControls(),
-            &FontControls::showSizeInMm);
-    connect(&designEvents_, &DesignEvents::replaced, &shape,
-            &ShapeGroup::enableRadiusFieldsUnlessPolyline);
-    connect(&designEvents_, &DesignEvents::replaced, sheetGroup_, &SheetGroup::showSheet);
+void MainWindow::prepareForReadDesign() {
+    // The stored controls are about to be shown, each through its handler. The
+    // two steps are independent of each other.
+    finishingPage_->releaseZoom();
+    shapePage_->openSideNumberRange();
+}
+
+void MainWindow::showReadDesign() {
+    // The read design's model rows are in place and the window is still
+    // loading it (the shape page keeps the read polyline fields and corner
+    // count only while loading).
+    //
+    // 1. Writes the design: the texts become those the editors loaded, as the
+    //    editors hold them. First, so that every later step sees the design as
+    //    it stays.
+    ringTextsPage_->takeTextsFromEditors();
+    centrePage_->takeTextFromEditor();
+    // 2. Each page shows the design. Their order is free: no step reads what
+    //    another page's step writes, except the per-side options of the shown
+    //    ring's underline, which follow both its "Из рисунков" (changel) and
+    //    the outline kind (checkinst) and come out alike in either order, each
+    //    step reading the other's current state. Within the shape page the
+    //    order counts (ShapeGroup::showDesign).
+    ringParamsPage_->changel();   // the shown ring
+    centrePage_->showSlot();      // the shown picture slot
+    shapePage_->showDesign();     // frame sample, outline editor, checkinst
+    ringTextsPage_->showDesign(); // the ring font controls, Edit12
+    sheetGroup_->showSheet();     // the sheet thumbnail
+    // The reader then gives the fields their stored texts back, clears the
+    // loading flag and arms one redraw.
 }
 
 bool MainWindow::outlineSet() const {

@@ -55,8 +55,8 @@ class MainWindow : public QMainWindow {
     EditorContext& context() { return context_; }
     SealState& state() { return context_.state; }
     EditorState& editorState() { return editorState_; }
-    // Announces a design replaced as a whole; the pages' refreshes are
-    // connected to it (connectDesignRefresh).
+    // Announces a design replaced as a whole; the window answers with the
+    // pages' refreshes, in one order (showReadDesign).
     DesignEvents& designEvents() { return designEvents_; }
     RedrawDelay& redrawDelay() { return redraw_; }
     const TempFolder& tempFolder() const { return tempFolder_; }
@@ -105,6 +105,10 @@ class MainWindow : public QMainWindow {
     void buildToolBar(QWidget* panel);
     void buildNotebook();
     void connectDesignRefresh();
+    // The window's answers to designEvents_: before a read design's controls
+    // are shown, and once its model rows are in place.
+    void prepareForReadDesign();
+    void showReadDesign();
     void startUp(); // the rest of FormCreate, once the pages exist
     void loadCoatOfArms();
     void writeNewSealFile();

@@ -53,8 +53,7 @@ RingTextsPage::RingTextsPage(EditorContext& context, QWidget* parent)
     layout->addWidget(fontControls_);
     layout->addLayout(texts, 1);
 
-    SealState& s = context_.state;
-    fontControls_->setEditor(s.activeRingEditor == 2 ? lower_ : upper_);
+    followActiveEditor();
     connect(upper_, &RichTextEditor::edited, this, &RingTextsPage::upperChanged);
     connect(lower_, &RichTextEditor::edited, this, &RingTextsPage::lowerChanged);
     connect(upper_, &RichTextEditor::entered, this, [this] { entered(1); });
@@ -84,14 +83,19 @@ void RingTextsPage::startUp() {
     }
 }
 
-void RingTextsPage::followActiveEditor() {
-    fontControls_->setEditor(context_.state.activeRingEditor == 2 ? lower_ : upper_);
-}
-
-void RingTextsPage::keepEditorTexts() {
+void RingTextsPage::takeTextsFromEditors() {
     SealState& s = context_.state;
     s.controls.upperText = upper_->richText();
     s.controls.lowerText = lower_->richText();
+}
+
+void RingTextsPage::showDesign() {
+    followActiveEditor();
+    fontControls_->showSizeInMm();
+}
+
+void RingTextsPage::followActiveEditor() {
+    fontControls_->setEditor(context_.state.activeRingEditor == 2 ? lower_ : upper_);
 }
 
 void RingTextsPage::upperChanged() {

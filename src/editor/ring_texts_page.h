@@ -24,12 +24,14 @@ class RingTextsPage : public QWidget {
     // Arial 15 in both editors, lower first, so the upper editor ends up active.
     void startUp();
 
-    // The font controls act on the ring editor that activeRingEditor names
-    // (after a design was read).
-    void followActiveEditor();
-    // The design holds both ring texts as the editors do (converted to angle
-    // quotes, sized by the size boxes), after a read design's rows replaced them.
-    void keepEditorTexts();
+    // Writes the design: both ring texts become those the editors hold
+    // (converted to angle quotes, sized by the size boxes), in place of the
+    // rows of a read design, which the editors have loaded.
+    void takeTextsFromEditors();
+    // After a design was read: the font controls act on the ring editor that
+    // activeRingEditor names, and Edit12 shows the size in millimetres at the
+    // read millimetres per point.
+    void showDesign();
 
     // Editor1Change, Editor2Change: angle quotes when they are on, then the text
     // is stored and the redraw armed.
@@ -43,6 +45,7 @@ class RingTextsPage : public QWidget {
     EditorPopupMenu& editorMenu() { return *menu_; }
 
   private:
+    void followActiveEditor();          // the font controls act on activeRingEditor
     void entered(uint8_t editor);       // Editor1Enter, Editor2Enter
     void clear(RichTextEditor& editor); // SpeedButton9Click, SpeedButton10Click
 

@@ -277,12 +277,13 @@ void ShapeGroup::enableRadiusFields(bool enabled) {
         w->setEnabled(enabled);
 }
 
-void ShapeGroup::showOutline() {
+void ShapeGroup::showDesign() {
+    // In this order: drawing an outline that was saved while being drawn ends
+    // its last side at the stored mouse point, and only then does checkinst
+    // stop the drawing; checkinst disables the radius fields that the last
+    // step enables.
     redrawEditor();
     checkinst();
-}
-
-void ShapeGroup::enableRadiusFieldsUnlessPolyline() {
     if (context_.state.shapeKind != kShapePolyline) enableRadiusFields(true);
 }
 

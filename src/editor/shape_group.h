@@ -40,14 +40,14 @@ class ShapeGroup : public QGroupBox {
 
     // checkinst: arranges the fields for the outline kind.
     void checkinst();
-    // The outline editor and the fields show the design's outline (clearform,
-    // showform, checkinst), after a design was read.
-    void showOutline();
+    // After a design was read, while the window is still loading it: the
+    // outline editor shows the read outline (clearform, showform), the fields
+    // are arranged for its kind (checkinst, which keeps the read polyline
+    // fields and corner count while loading), and the radius fields are
+    // enabled unless the outline is a polyline.
+    void showDesign();
     // Enables or disables the radius fields and their steppers.
     void enableRadiusFields(bool enabled);
-    // After a design was read the radius fields are enabled, unless the outline
-    // is a polyline (checkinst has set them for it).
-    void enableRadiusFieldsUnlessPolyline();
     // Lets spinedit2 take whatever side number or corner count a design file
     // holds, instead of clamping it to the range the previous outline left.
     void openSideNumberRange();

@@ -25,4 +25,13 @@ void ShapePage::startUp() {
     shapeGroup_->finishStartUp();
 }
 
+void ShapePage::openSideNumberRange() {
+    shapeGroup_->openSideNumberRange();
+}
+
+void ShapePage::showDesign() {
+    frameGroup_->showramka();
+    shapeGroup_->showDesign();
+}
+
 } // namespace morvi

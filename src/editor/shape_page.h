@@ -20,6 +20,14 @@ class ShapePage : public QWidget {
     // window's start-up calls it before the new-seal file is written.
     void startUp();
 
+    // Before a read design's controls are shown: the side number takes any
+    // value the file holds.
+    void openSideNumberRange();
+    // After a design was read, while the window is still loading it: the frame
+    // sample is drawn (which arms the redraw delay), then the outline group
+    // shows the outline, arranges its fields and enables the radius fields.
+    void showDesign();
+
     ShapeGroup& shapeGroup() { return *shapeGroup_; }
     FrameGroup& frameGroup() { return *frameGroup_; }
 

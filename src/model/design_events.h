@@ -1,9 +1,9 @@
 #pragma once
 // Announces that the design is replaced as a whole (a parameter file read, the
-// new seal). The window's pages connect their own refreshes to it, so whoever
-// replaces the design works on the model alone and never reaches into a page.
-// Connections made to one signal run in the order they were made; the owner of
-// the pages connects them in the order their refreshes depend on.
+// new seal), so that whoever replaces the design works on the model alone and
+// never reaches into a page. The window that owns the pages answers each signal
+// with one sequence of the pages' own steps, which states the order they
+// depend on.
 #include <QObject>
 
 namespace morvi {
