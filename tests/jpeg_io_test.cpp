@@ -2,6 +2,7 @@
 #include "platform/raster.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -322,7 +323,8 @@ QByteArray randomBytes(int n, quint32 seed) {
 
 const Bad kBad[] = {
     {"empty", [] { return QByteArray(); }, "повреждён"},
-    {"text", [] { return QByteArray("hello, world"); }, "повреждён"},
+    {"text", [] { return QByteArray("hello, world"); },
+     "повреждён или не поддерживается (это не JPEG)"},
     {"png", [] { return QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16); }, "повреждён"},
     {"soi_only", [] { return QByteArray("\xFF\xD8"); }, "повреждён"},
     {"soi_then_noise", [] { return QByteArray("\xFF\xD8\xFF") + randomBytes(500, 1); },
@@ -348,7 +350,7 @@ const Bad kBad[] = {
              p[0] = JSAMPLE(x * 16), p[1] = JSAMPLE(y * 16), p[2] = 77;
          });
      },
-     "scans"},
+     "слишком много проходов, больше 100"},
     {"scan_data_cut_short",
      [] {
          QByteArray jpeg = encodeJpeg(gradient(64, 64), nullptr);
@@ -360,10 +362,18 @@ const Bad kBad[] = {
 
 class JpegBad : public ::testing::TestWithParam<Bad> {};
 
+// The message is Russian: no Latin letter but in the names of the format and
+// its library and in a size such as "60000 x 60000".
 TEST_P(JpegBad, RefusedWithMessage) {
     QString error;
     EXPECT_TRUE(decodeJpeg(GetParam().make(), &error).isNull());
     EXPECT_TRUE(error.contains(QString::fromUtf8(GetParam().messagePart))) << error.toStdString();
+    const QString words = QString(error)
+                              .remove(QStringLiteral("libjpeg"))
+                              .remove(QStringLiteral("JPEG"))
+                              .remove(QRegularExpression(QStringLiteral("\\d x \\d")));
+    EXPECT_FALSE(words.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+        << error.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, JpegBad, ::testing::ValuesIn(kBad),

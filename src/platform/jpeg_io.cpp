@@ -33,7 +33,8 @@ constexpr long kMaxLibraryMemory = 512L * 1024 * 1024;
 struct ErrorManager {
     jpeg_error_mgr pub; // first, so that a j_common_ptr's err is also ours
     std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
+    int code = -1;             // libjpeg's message code of the failure; -1: none
+    bool tooManyScans = false; // stopped by our own limit on the scans
 };
 
 [[noreturn]] void jumpBack(j_common_ptr cinfo) {
@@ -43,7 +44,7 @@ struct ErrorManager {
 
 [[noreturn]] void onError(j_common_ptr cinfo) {
     auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-    err->pub.format_message(cinfo, err->message);
+    err->code = err->pub.msg_code;
     jumpBack(cinfo);
 }
 
@@ -72,7 +73,8 @@ void installErrorManager(ErrorManager* err) {
     err->pub.error_exit = onError;
     err->pub.emit_message = onMessage;
     err->pub.output_message = onOutput;
-    err->message[0] = '\0';
+    err->code = -1;
+    err->tooManyScans = false;
 }
 
 // Source: the whole file in memory; running out of it is an error.
@@ -98,8 +100,37 @@ void checkScans(j_common_ptr cinfo) {
     if (!cinfo->is_decompressor) return;
     if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) {
         auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-        std::snprintf(err->message, sizeof err->message, "more than %d scans", kMaxScans);
+        err->tooManyScans = true;
         jumpBack(cinfo);
+    }
+}
+
+// libjpeg's texts are English: the user reads what went wrong in Russian, in
+// the few kinds a user can tell apart, and the code for the rest.
+QString libraryReason(const ErrorManager& err) {
+    if (err.tooManyScans) return msg("слишком много проходов, больше %1").arg(kMaxScans);
+    switch (err.code) {
+    case JERR_NO_SOI:
+        return msg("это не JPEG");
+    case JERR_INPUT_EOF:
+    case JWRN_JPEG_EOF:
+        return msg("файл обрывается");
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_MUST_RESYNC:
+    case JWRN_NOT_SEQUENTIAL:
+        return msg("данные рисунка повреждены");
+    case JERR_ARITH_NOTIMPL:
+    case JERR_BAD_PRECISION:
+    case JERR_CCIR601_NOTIMPL:
+    case JERR_NOT_COMPILED:
+    case JERR_SOF_UNSUPPORTED:
+        return msg("такой вид сжатия не поддерживается");
+    case JERR_OUT_OF_MEMORY:
+        return msg("не хватает памяти");
+    default:
+        return msg("неверное строение файла, код ошибки libjpeg %1").arg(err.code);
     }
 }
 
@@ -315,7 +346,7 @@ QByteArray encodeJpeg(const QImage& image, QString* error) {
     job->rgb = &rgb;
     job->out = &out;
     if (!runEncode(job.get())) {
-        *error = msg("ошибка кодирования JPEG: %1").arg(QString::fromLocal8Bit(job->err.message));
+        *error = msg("ошибка кодирования JPEG: %1").arg(libraryReason(job->err));
         return {};
     }
     return out;
@@ -344,8 +375,7 @@ bool decodeJpegBands(const QByteArray& bytes, ImageBandSink& sink, QString* erro
         *error = msg("не хватает памяти для рисунка");
         break;
     default:
-        *error = msg("файл JPEG повреждён или не поддерживается (%1)")
-                     .arg(QString::fromLocal8Bit(job->err.message));
+        *error = msg("файл JPEG повреждён или не поддерживается (%1)").arg(libraryReason(job->err));
         break;
     }
     return false;
