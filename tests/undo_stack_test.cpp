@@ -100,6 +100,20 @@ TEST_F(UndoStackTest, ASnapshotThatCannotBeReadNamesTheReasonAndChangesNothing) 
         EXPECT_TRUE(QFile::exists(snapshot));
     }
 
+    // A snapshot cut short: the reader's reason, as a sentence.
+    {
+        QFile file(snapshot);
+        ASSERT_TRUE(file.resize(10));
+    }
+    const std::optional<QString> damaged = stack.pop(shown);
+    ASSERT_TRUE(damaged.has_value());
+    EXPECT_TRUE(
+        damaged->startsWith(QStringLiteral("Не удалось прочитать файл «%1»: ").arg(snapshot)))
+        << damaged->toStdString();
+    EXPECT_TRUE(damaged->endsWith(QLatin1Char('.'))) << damaged->toStdString();
+    EXPECT_EQ(stack.count(), 1);
+    EXPECT_EQ(shown, before);
+
     ASSERT_TRUE(QFile::remove(snapshot));
     ASSERT_TRUE(testing_support::makeFifo(snapshot));
     testing_support::FifoWatchdog watchdog(snapshot);

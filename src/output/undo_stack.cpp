@@ -45,7 +45,7 @@ std::optional<QString> UndoStack::pop(QImage& bitmap) {
     file.close();
     QImage snapshot = readBmp(bytes, &why);
     if (snapshot.isNull())
-        return QStringLiteral("Не удалось прочитать файл «%1»: %2").arg(path, why);
+        return QStringLiteral("Не удалось прочитать файл «%1»: %2.").arg(path, why);
     if (snapshot.format() != raster::kFinalBitmapFormat)
         snapshot = snapshot.convertToFormat(raster::kFinalBitmapFormat);
     bitmap = std::move(snapshot);
