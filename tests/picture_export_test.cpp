@@ -253,6 +253,9 @@ TEST_F(ExportCommandTest, FolderWithoutPermissionGivesTheMessageAndKeepsTheOldFi
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("the picture saved before");
     old.close();
+    // Neither the folder nor the file may be changed: for the owner as well,
+    // when the test does not run as root.
+    ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadOther));
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
                                                       QFileDevice::ReadOther |
                                                       QFileDevice::ExeOther));
