@@ -46,14 +46,14 @@ class AngleQuotes : public ::testing::TestWithParam<QuoteCase> {};
 
 TEST_P(AngleQuotes, ConvertsInOnePassKeepingEveryFormat) {
     RichText text = numbered(GetParam().before);
-    const RichText original = text;
+    const RichText unconverted = text;
     convertAngleQuotes(&text);
     EXPECT_EQ(texts(text), GetParam().after);
-    ASSERT_EQ(text.paragraphs.size(), original.paragraphs.size());
+    ASSERT_EQ(text.paragraphs.size(), unconverted.paragraphs.size());
     for (size_t p = 0; p < text.paragraphs.size(); ++p) {
-        ASSERT_EQ(text.paragraphs[p].chars.size(), original.paragraphs[p].chars.size());
+        ASSERT_EQ(text.paragraphs[p].chars.size(), unconverted.paragraphs[p].chars.size());
         for (size_t i = 0; i < text.paragraphs[p].chars.size(); ++i)
-            EXPECT_EQ(text.paragraphs[p].chars[i].format, original.paragraphs[p].chars[i].format)
+            EXPECT_EQ(text.paragraphs[p].chars[i].format, unconverted.paragraphs[p].chars[i].format)
                 << "paragraph " << p << " character " << i;
     }
     // Converting again finds nothing more to do.

@@ -112,7 +112,9 @@ void DesignFileCommands::showRecord(const ParameterRecord& record) {
     // show the design, still while loading, so that the outline page keeps the
     // read polyline fields and corner count.
     applyRecordToState(record, s, context_.renderValues, context_.editor);
-    context_.editor.syncingControls = false; // only ever set while the font controls fill
+    // The file stores this flag as well, but it is true only while the font
+    // controls fill: a file that holds it set would leave them deaf to the user.
+    context_.editor.syncingControls = false;
     emit events_.replaced();
     // The refresh showed the design's values; a field whose stored text gives
     // the same value shows that text again, so that saving gives the same file.

@@ -2,16 +2,17 @@
 // What the pages and groups of the main window share. The main window makes
 // one and hands it to every page it composes; a page keeps the reference.
 //
-// - state: the design; editor: the window's own state (not the design).
-// - state: A page's handlers write one field at a time and arm the
+// - state: the design. A page's handlers write one field at a time and arm the
 //   redraw delay with showr().
+// - editor: the window's own state, not part of the design.
 // - dialogs: every message box and standard dialog (tests answer from a queue).
 // - random: the program's one random generator, for the imprint effects.
+// - redraw: the redraw delay (showr); statusBar: the one line of the status bar.
 // - tempFolder: the program's private temporary folder (new-seal file, transfer
 //   file, undo snapshots).
 // - renderHost: what the renderer asks of the windows (preview visibility, the
-//   status bar for progress), for a page that renders the final seal;
-//   renderValues: what the last rendering found out that the parameter file
+//   status bar for progress), for a page that renders the final seal.
+// - renderValues: what the last rendering found out that the parameter file
 //   keeps (every rendering stores its RenderResult's values there).
 #include "editor/editor_state.h"
 #include "editor/redraw_delay.h"
