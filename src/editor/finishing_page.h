@@ -9,7 +9,6 @@
 #include <QWidget>
 #include <memory>
 
-class QGroupBox;
 class QLineEdit;
 class QToolButton;
 
@@ -57,7 +56,6 @@ class FinishingPage : public QWidget {
     SealViewer* viewer_ = nullptr;
     QToolButton* undoButton_ = nullptr;
     ImprintGroup* imprint_ = nullptr;
-    QWidget* deliverySpot_ = nullptr;
 };
 
 } // namespace morvi
