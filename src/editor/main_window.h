@@ -67,7 +67,6 @@ class MainWindow : public QMainWindow {
     RingTextsPage& ringTextsPage() { return *ringTextsPage_; }
     RingParamsPage& ringParamsPage() { return *ringParamsPage_; }
     CentrePage& centrePage() { return *centrePage_; }
-    ShapePage& shapePage() { return *shapePage_; }
     FinishingPage& finishingPage() { return *finishingPage_; }
     // The group "Распечатка" on the finishing page: sheet, printing, the outputs.
     SheetGroup& sheetGroup() { return *sheetGroup_; }

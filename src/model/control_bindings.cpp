@@ -503,20 +503,6 @@ const ControlBinding* bindingByName(QStringView objectName) {
     return byName.value(objectName.toString(), nullptr);
 }
 
-const ControlBinding* upDownOf(ControlId field) {
-    for (const ControlBinding& b : table())
-        if (b.kind == ControlKind::UpDown && b.buddy == field) return &b;
-    return nullptr;
-}
-
-int controlNumber(const ControlBinding& b) {
-    const QLatin1StringView name(b.objectName);
-    qsizetype start = name.size();
-    while (start > 0 && name[start - 1].toLatin1() >= '0' && name[start - 1].toLatin1() <= '9')
-        --start;
-    return start < name.size() ? name.sliced(start).toInt() : 0;
-}
-
 std::optional<double> realValue(const ControlBinding& b, const SealState& s) {
     if (b.display) return b.display(s);
     const ValueRef ref = refOf(b, s);
