@@ -455,7 +455,8 @@ std::vector<ControlBinding> buildTable() {
         followedBy(
             checkBox(ExPrintingCheckBox, "CheckBox16", S::Design, MORVI_REF(s.controls.exPrinting)),
             A::Nothing),
-        // Hidden and made by no page: its tick only travels with the design.
+        // Hidden and made by no page, not stored: the program's demonstration
+        // reads its tick when the window is first shown.
         followedBy(checkBox(DemoCheckBox, "CheckBox15", S::Design, MORVI_REF(s.controls.demo)),
                    A::Nothing),
     };
