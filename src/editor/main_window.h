@@ -48,6 +48,8 @@ struct MainWindowOptions {
 class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
+    // state: the start-up design as SealState() makes it. The start-up shows it
+    // in the controls and keeps it as the new seal.
     MainWindow(SealState& state, Dialogs& dialogs, RandomGenerator& random,
                const MainWindowOptions& options = {});
     ~MainWindow() override;
