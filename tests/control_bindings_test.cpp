@@ -5,6 +5,7 @@
 
 #include <QSet>
 #include <memory>
+#include <vector>
 
 using namespace morvi;
 
@@ -28,6 +29,14 @@ bool writeDistinctive(const ControlBinding& b, SealState& s) {
     }
 }
 
+// The up-downs that write or step `field`.
+std::vector<const ControlBinding*> upDownsOf(ControlId field) {
+    std::vector<const ControlBinding*> found;
+    for (const ControlBinding& b : controlBindings())
+        if (b.kind == ControlKind::UpDown && b.buddy == field) found.push_back(&b);
+    return found;
+}
+
 } // namespace
 
 TEST(ControlBindings, EveryIdHasOneRowFoundByIdAndByName) {
@@ -41,11 +50,9 @@ TEST(ControlBindings, EveryIdHasOneRowFoundByIdAndByName) {
     }
     EXPECT_EQ(controlBindings().size(), static_cast<size_t>(ControlId::Count));
     EXPECT_EQ(bindingByName(u"UpDown27"), &binding(ControlId::PictureWidthUpDown));
-    EXPECT_EQ(bindingByName(u"updown27"), nullptr); // names are matched exactly
-    EXPECT_EQ(bindingByName(u"Panel1"), nullptr);   // a container shows no value
-    EXPECT_EQ(controlNumber(binding(ControlId::PictureWidthUpDown)), 27);
-    EXPECT_EQ(controlNumber(binding(ControlId::RingBoldButton)), 0);
-    EXPECT_EQ(upDownOf(ControlId::RingStarEdit), nullptr); // UpDown20 is a selector of its own
+    EXPECT_EQ(bindingByName(u"updown27"), nullptr);          // names are matched exactly
+    EXPECT_EQ(bindingByName(u"Panel1"), nullptr);            // a container shows no value
+    EXPECT_TRUE(upDownsOf(ControlId::RingStarEdit).empty()); // UpDown20 is a selector of its own
 }
 
 // The up-downs of the window: which field each one writes or steps, and how.
@@ -122,7 +129,7 @@ TEST(ControlBindings, UpDownsStepOrWriteTheirFields) {
         ASSERT_NE(b->buddy, ControlId::Count);
         const ControlBinding& field = binding(b->buddy);
         EXPECT_STREQ(field.objectName, row.field);
-        EXPECT_EQ(upDownOf(field.id), b);
+        EXPECT_EQ(upDownsOf(field.id), std::vector{b}); // the field's only up-down
         EXPECT_EQ(field.kind, ControlKind::TextField);
         if (row.stepper == Stepper::None) {
             // An associated up-down shows the value of its field.

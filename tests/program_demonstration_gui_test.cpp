@@ -1,10 +1,11 @@
 #include "editor/program_demonstration.h"
+#include "model/seal_state.h"
 #include "support/recording_dialogs.h"
 #include "support/widget_app.h"
 
-#include <QCheckBox>
 #include <QTextEdit>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace morvi;
 using morvi::testing_support::RecordingDialogs;
@@ -16,7 +17,7 @@ const QString kNeedsX11 =
 
 struct ProgramCase {
     QStringList arguments;
-    bool demoBoxTicked;
+    bool demoTicked; // the design's hidden "Demo" box
     int messages;
 };
 
@@ -27,11 +28,10 @@ class ProgramDemonstrationModes : public ::testing::TestWithParam<ProgramCase> {
 TEST_P(ProgramDemonstrationModes, AskForAModeFromTheArgumentsOrTheHiddenBox) {
     QWidget window;
     (new QTextEdit(&window))->setObjectName(QStringLiteral("Editor1"));
-    auto* demoBox = new QCheckBox(QStringLiteral("Demo"), &window);
-    demoBox->setObjectName(QStringLiteral("CheckBox15"));
-    demoBox->setChecked(GetParam().demoBoxTicked);
+    auto design = std::make_unique<SealState>();
+    design->controls.demo = GetParam().demoTicked;
     RecordingDialogs dialogs;
-    ProgramDemonstration demonstration(window, dialogs, GetParam().arguments);
+    ProgramDemonstration demonstration(window, *design, dialogs, GetParam().arguments);
     EXPECT_EQ(dialogs.messages.size(), GetParam().messages);
     if (!dialogs.messages.isEmpty()) {
         EXPECT_EQ(dialogs.messages[0], kNeedsX11);

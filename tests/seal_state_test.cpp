@@ -131,8 +131,7 @@ TEST(BuiltinPictures, CoatOfArmsIsOneBitBlackOnWhite) {
     EXPECT_EQ(arms.pixelIndex(0, 0), 0);
 }
 
-TEST(TempFiles, FolderEndsWithSeparator) {
-    EXPECT_TRUE(tempDir().endsWith('/'));
+TEST(TempFiles, UndoSnapshotsAreNumbered) {
     EXPECT_EQ(undoFileName(3), "morviundo3.bmp");
 }
 

@@ -42,6 +42,6 @@ int main(int argc, char* argv[]) {
     morvi::QtDialogs dialogs;
     morvi::MainWindow window(state, dialogs, random);
     window.show();
-    morvi::ProgramDemonstration demonstration(window, dialogs, QApplication::arguments());
+    morvi::ProgramDemonstration demonstration(window, state, dialogs, QApplication::arguments());
     return app.exec();
 }

@@ -30,28 +30,6 @@ namespace {
 
 using enum ControlId;
 
-// The numeric fields of the page with their up-downs: the centre block's
-// settings and the values of the slot shown. Their rows in the table of control
-// bindings say how each is read, corrected and stored.
-struct CentreField {
-    ControlId field;
-    ControlId upDown;
-    const char* caption;
-    bool ofSlot; // a value of the slot shown (hidden with the slot)
-};
-
-const CentreField kCentreFields[] = {
-    {CentreCharWidthEdit, CentreCharWidthUpDown, "Ширина симв.", false},
-    {CentreCharHeightEdit, CentreCharHeightUpDown, "Высота сиволов в %", false},
-    {OutlineThicknessEdit, OutlineThicknessStepper, "Толщина обвода", false},
-    {CentreLetterSpacingEdit, CentreLetterSpacingStepper, "Между символами", false},
-    {CentreLineSpacingEdit, CentreLineSpacingStepper, "Между строками", false},
-    {PictureWidthEdit, PictureWidthUpDown, "Ширина в %", true},
-    {PictureHeightEdit, PictureHeightUpDown, "Высота в %", true},
-    {PictureOffsetXEdit, PictureOffsetXStepper, "По X", true},
-    {PictureOffsetYEdit, PictureOffsetYStepper, "По Y", true},
-};
-
 } // namespace
 
 CentrePage::CentrePage(EditorContext& context, QWidget* parent)
@@ -66,44 +44,38 @@ CentrePage::CentrePage(EditorContext& context, QWidget* parent)
     fontControls_ = new FontControls(kCentreFontControlNames, context_, this);
     fontControls_->setEditor(editor_);
 
-    // The numeric fields, each bound to its value.
+    // The numeric fields, each bound to its value: the centre block's settings,
+    // then the values of the slot shown (hidden with the slot). Their rows in the
+    // table of control bindings say how each is read, corrected and stored.
     auto* fieldsGrid = new QGridLayout;
     auto* slotGrid = new QGridLayout;
-    QLineEdit* fields[std::size(kCentreFields)];
-    QLabel* offsetsLabel = nullptr;
     int fieldRow = 0, slotRow = 0;
-    for (size_t i = 0; i < std::size(kCentreFields); ++i) {
-        const CentreField& f = kCentreFields[i];
-        QGridLayout* grid = f.ofSlot ? slotGrid : fieldsGrid;
-        int& row = f.ofSlot ? slotRow : fieldRow;
-        // Headings: "Интервалы" of the two spacings, "Смещение рисунка" of the offsets.
-        if (f.field == CentreLetterSpacingEdit)
-            grid->addWidget(makeLabel(QStringLiteral("Label34"), QStringLiteral("Интервалы"), this),
-                            row++, 0);
-        if (f.field == PictureOffsetXEdit) {
-            offsetsLabel =
-                makeLabel(QStringLiteral("Label33"), QStringLiteral("Смещение рисунка"), this);
-            grid->addWidget(offsetsLabel, row++, 0, 1, 3);
-        }
-        fields[i] = makeField(f.field, this);
-        UpDown* upDown = makeUpDown(f.upDown, *fields[i], context_, this);
-        auto* label = makeLabel(fields[i]->objectName() + QStringLiteral("Label"),
-                                QString::fromUtf8(f.caption), this);
-        grid->addWidget(label, row, 0);
-        grid->addWidget(fields[i], row, 1);
-        grid->addWidget(upDown, row++, 2);
-        if (f.ofSlot) slotControls_ << label << fields[i] << upDown;
-        bindField(*fields[i], f.field, context_);
-    }
-    charWidth_ = fields[0];
-    charHeight_ = fields[1];
-    outline_ = fields[2];
-    letterSpacing_ = fields[3];
-    lineSpacing_ = fields[4];
-    width_ = fields[5];
-    height_ = fields[6];
-    offsetX_ = fields[7];
-    offsetY_ = fields[8];
+    const auto blockField = [&](ControlId field, ControlId upDown, const char* caption) {
+        return addFieldRow(*fieldsGrid, fieldRow++, field, upDown, QString::fromUtf8(caption),
+                           context_, this)
+            .field;
+    };
+    const auto slotField = [&](ControlId field, ControlId upDown, const char* caption) {
+        const FieldRow made = addFieldRow(*slotGrid, slotRow++, field, upDown,
+                                          QString::fromUtf8(caption), context_, this);
+        slotControls_ << made.label << made.field << made.upDown;
+        return made.field;
+    };
+    charWidth_ = blockField(CentreCharWidthEdit, CentreCharWidthUpDown, "Ширина симв.");
+    charHeight_ = blockField(CentreCharHeightEdit, CentreCharHeightUpDown, "Высота сиволов в %");
+    outline_ = blockField(OutlineThicknessEdit, OutlineThicknessStepper, "Толщина обвода");
+    fieldsGrid->addWidget(makeLabel(QStringLiteral("Label34"), QStringLiteral("Интервалы"), this),
+                          fieldRow++, 0);
+    letterSpacing_ =
+        blockField(CentreLetterSpacingEdit, CentreLetterSpacingStepper, "Между символами");
+    lineSpacing_ = blockField(CentreLineSpacingEdit, CentreLineSpacingStepper, "Между строками");
+    width_ = slotField(PictureWidthEdit, PictureWidthUpDown, "Ширина в %");
+    height_ = slotField(PictureHeightEdit, PictureHeightUpDown, "Высота в %");
+    QLabel* offsetsLabel =
+        makeLabel(QStringLiteral("Label33"), QStringLiteral("Смещение рисунка"), this);
+    slotGrid->addWidget(offsetsLabel, slotRow++, 0, 1, 3);
+    offsetX_ = slotField(PictureOffsetXEdit, PictureOffsetXStepper, "По X");
+    offsetY_ = slotField(PictureOffsetYEdit, PictureOffsetYStepper, "По Y");
 
     // The picture slot.
     shown_ = makeCheckBox(PictureShownCheckBox, QStringLiteral("Рисунок 1 в центре"), context_,
@@ -168,14 +140,13 @@ CentrePage::CentrePage(EditorContext& context, QWidget* parent)
 }
 
 void CentrePage::startUp() {
-    SealState& s = context_.state;
+    const SealState& s = context_.state;
     const auto show = [&s](QLineEdit* field, ControlId id) {
         field->setText(controlText(binding(id), s));
     };
     show(letterSpacing_, CentreLetterSpacingEdit);
     show(lineSpacing_, CentreLineSpacingEdit);
-    s.selectedPicture = 1;
-    slotUpDown_->setPosition(kCentrePicCount);
+    slotUpDown_->setPosition(controlPosition(binding(PictureSelectorUpDown), s));
     show(outline_, OutlineThicknessEdit);
     showSlot();
     show(charWidth_, CentreCharWidthEdit);

@@ -6,9 +6,9 @@
 #include "editor/seal_viewer.h"
 #include "editor/up_down.h"
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRect>
 #include <QToolButton>
 
 namespace morvi {
@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kViewerLeft = 152;
 constexpr int kViewerTop = 8;
+// Where the group "Распечатка" stands, and its least size.
+constexpr QRect kDeliveryPlace(380, 8, 232, 220);
 
 } // namespace
 
@@ -66,13 +68,6 @@ FinishingPage::FinishingPage(EditorContext& context, QWidget* parent)
     imprint_->move(8, 236);
     connect(imprint_, &ImprintGroup::bitmapChanged, this, &FinishingPage::bitmapChanged);
     connect(imprint_, &ImprintGroup::clickModeChanged, viewer_, &SealViewer::setClickMode);
-
-    // The place of the group "Распечатка" (sheet placement and printing, picture
-    // export, the word-processor export), which its own class fills.
-    auto* spot = new QGroupBox(QStringLiteral("Распечатка"), this);
-    spot->setObjectName(QStringLiteral("DeliverySpot"));
-    spot->setGeometry(380, 8, 232, 220);
-    deliverySpot_ = spot;
 }
 
 FinishingPage::~FinishingPage() = default;
@@ -93,12 +88,10 @@ int FinishingPage::undoCount() const {
 
 void FinishingPage::setDeliveryGroup(QWidget* group) {
     group->setParent(this);
-    // The group keeps the spot's place and grows to what its captions need.
-    QRect place = deliverySpot_->geometry();
+    // The group grows to what its captions need.
+    QRect place = kDeliveryPlace;
     place.setSize(place.size().expandedTo(group->size()));
     group->setGeometry(place);
-    delete deliverySpot_;
-    deliverySpot_ = group;
     group->show();
 }
 

@@ -9,7 +9,6 @@
 #include <QWidget>
 #include <memory>
 
-class QGroupBox;
 class QLineEdit;
 class QToolButton;
 
@@ -61,7 +60,6 @@ class FinishingPage : public QWidget {
     SealViewer* viewer_ = nullptr;
     QToolButton* undoButton_ = nullptr;
     ImprintGroup* imprint_ = nullptr;
-    QWidget* deliverySpot_ = nullptr;
 };
 
 } // namespace morvi

@@ -136,8 +136,7 @@ FrameGroup::FrameGroup(EditorContext& context, QWidget* parent)
 }
 
 void FrameGroup::startUp() {
-    SealState& s = context_.state;
-    s.frameColour = 0;
+    const SealState& s = context_.state;
     colour_->setColour(s.frameColour);
     thickness_->setText(canonicalNumberText(s.defaultFrameThickness));
     pictureCount_->setText(QString::number(s.defaultFrameCount));

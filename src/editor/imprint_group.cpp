@@ -77,10 +77,12 @@ QLineEdit* boundField(ControlId fieldId, ControlId upDownId, EditorContext& cont
     return field;
 }
 
-QSlider* colourSlider(const char* name, QWidget* parent, int x) {
+// One of the ink colour's sliders, named and ranged after its row.
+QSlider* colourSlider(ControlId id, QWidget* parent, int x) {
+    const ControlBinding& row = binding(id);
     auto* slider = new QSlider(Qt::Vertical, parent);
-    slider->setObjectName(QLatin1String(name));
-    slider->setRange(0, 255);
+    slider->setObjectName(QLatin1String(row.objectName));
+    slider->setRange(row.low, row.high);
     slider->setTickPosition(QSlider::TicksBothSides);
     slider->setTickInterval(1);
     slider->setInvertedAppearance(true); // 0 at the top
@@ -118,9 +120,9 @@ void ImprintGroup::buildColour() {
         QLabel* l = label(QLatin1String(c.letter), box, c.x + 4, 18);
         l->setStyleSheet(QStringLiteral("color: %1").arg(QLatin1String(c.colour)));
     }
-    red_ = colourSlider("TrackBar2", box, 8);
-    green_ = colourSlider("TrackBar3", box, 36);
-    blue_ = colourSlider("TrackBar4", box, 64);
+    red_ = colourSlider(ControlId::InkRedTrackBar, box, 8);
+    green_ = colourSlider(ControlId::InkGreenTrackBar, box, 36);
+    blue_ = colourSlider(ControlId::InkBlueTrackBar, box, 64);
     for (QSlider* s : {red_, green_, blue_})
         connect(s, &QSlider::valueChanged, this, &ImprintGroup::sliderChanged);
 
@@ -160,7 +162,6 @@ void ImprintGroup::buildCorrection() {
         b->setCheckable(true);
         modes->addButton(b);
     }
-    blurButton_->setChecked(true);
     connect(blurButton_, &QToolButton::clicked, this, [&s] { s.correctionBlur = true; });
     connect(inaccuracyButton_, &QToolButton::clicked, this, [&s] { s.correctionBlur = false; });
 
@@ -221,7 +222,7 @@ void ImprintGroup::sliderChanged() {
     s.controls.inkRed = r;
     s.controls.inkGreen = g;
     s.controls.inkBlue = b;
-    s.inkColour = b * 65536 + g * 256 + r;
+    s.inkColour = makeTColor(r, g, b);
     static_cast<ColourSample*>(sample_)->setColour(s.inkColour);
     emit inkColourChanged(s.inkColour);
     context_.showStatus(QStringLiteral("R: %1, G: %2, B: %3").arg(r).arg(g).arg(b));

@@ -29,8 +29,8 @@ class ImprintGroup : public QWidget {
   public:
     ImprintGroup(EditorContext& context, FinishingCommands& commands, QWidget* parent = nullptr);
 
-    // Shows the stored values of the design in the controls (after a design is
-    // read), running no handler.
+    // Shows the design's values in the controls, the correction mode among
+    // them, running no handler (the start-up).
     void showState();
 
     ClickMode clickMode() const;

@@ -261,17 +261,12 @@ bool MainWindow::outlineSet() const {
 }
 
 void MainWindow::startUp() {
-    SealState& s = context_.state;
     versionLabel_->setText(kVersion);
-    editorState_.loadingParameters = false;
-    s.shapeKind = kShapeCircle;
-    s.correctionBlur = true;
     sheetGroup_->startUp();
     finishingPage_->startUp();
     loadCoatOfArms(); // before the centre page shows slot 1's picture
     centrePage_->startUp();
     ringParamsPage_->startUp();
-    editorState_.autoPreview = false;
     ringTextsPage_->startUp();
     // The window keeps the size its content asks for now, whatever the pages
     // show or hide later (their hidden controls keep their places).

@@ -48,6 +48,8 @@ struct MainWindowOptions {
 class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
+    // state: the start-up design as SealState() makes it. The start-up shows it
+    // in the controls and keeps it as the new seal.
     MainWindow(SealState& state, Dialogs& dialogs, RandomGenerator& random,
                const MainWindowOptions& options = {});
     ~MainWindow() override;
@@ -67,7 +69,6 @@ class MainWindow : public QMainWindow {
     RingTextsPage& ringTextsPage() { return *ringTextsPage_; }
     RingParamsPage& ringParamsPage() { return *ringParamsPage_; }
     CentrePage& centrePage() { return *centrePage_; }
-    ShapePage& shapePage() { return *shapePage_; }
     FinishingPage& finishingPage() { return *finishingPage_; }
     // The group "Распечатка" on the finishing page: sheet, printing, the outputs.
     SheetGroup& sheetGroup() { return *sheetGroup_; }

@@ -1,9 +1,12 @@
 #include "editor/numeric_field.h"
 
 #include "editor/editor_context.h"
+#include "editor/layout_helpers.h"
 #include "editor/up_down.h"
 #include "platform/number_text.h"
 
+#include <QGridLayout>
+#include <QLabel>
 #include <cmath>
 
 namespace morvi {
@@ -48,6 +51,19 @@ UpDown* makeUpDown(ControlId id, QLineEdit& field, EditorContext& context, QWidg
                          followUp();
                      });
     return upDown;
+}
+
+FieldRow addFieldRow(QGridLayout& grid, int row, ControlId field, ControlId upDown,
+                     const QString& caption, EditorContext& context, QWidget* parent) {
+    FieldRow made;
+    made.field = makeField(field, parent);
+    made.upDown = makeUpDown(upDown, *made.field, context, parent);
+    made.label = makeLabel(made.field->objectName() + QStringLiteral("Label"), caption, parent);
+    grid.addWidget(made.label, row, 0);
+    grid.addWidget(made.field, row, 1);
+    grid.addWidget(made.upDown, row, 2);
+    bindField(*made.field, field, context);
+    return made;
 }
 
 UpDown* bindResolution(QLineEdit& field, EditorContext& context, QWidget* parent) {

@@ -17,6 +17,9 @@
 #include <functional>
 #include <optional>
 
+class QGridLayout;
+class QLabel;
+
 namespace morvi {
 
 struct EditorContext;
@@ -32,6 +35,18 @@ QLineEdit* makeField(ControlId id, QWidget* parent);
 // follow-up (`page` defines those other than the redraw).
 UpDown* makeUpDown(ControlId id, QLineEdit& field, EditorContext& context, QWidget* parent,
                    const FollowUps& page = {});
+
+// A page's numeric field on one row of `grid`: its caption (a label named
+// after the field: "<name>Label") in column 0, the field in column 1 and its
+// up-down in column 2. The field is bound to its row (bindField) and follows
+// up as the row declares; the controls are made in `parent`.
+struct FieldRow {
+    QLabel* label;
+    QLineEdit* field;
+    UpDown* upDown;
+};
+FieldRow addFieldRow(QGridLayout& grid, int row, ControlId field, ControlId upDown,
+                     const QString& caption, EditorContext& context, QWidget* parent);
 
 // Edit13 and UpDown22, the final seal's resolution: the value lives in the
 // design only, the field and the up-down of its own show it. Typing a whole

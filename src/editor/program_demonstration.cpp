@@ -1,8 +1,8 @@
 #include "editor/program_demonstration.h"
 
+#include "model/control_bindings.h"
 #include "platform/x11_demo_input.h"
 
-#include <QCheckBox>
 #include <QWidget>
 
 namespace morvi {
@@ -14,8 +14,8 @@ void preferX11ForDemonstration(const QString& firstArgument) {
     qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
-ProgramDemonstration::ProgramDemonstration(QWidget& mainWindow, Dialogs& dialogs,
-                                           const QStringList& arguments) {
+ProgramDemonstration::ProgramDemonstration(QWidget& mainWindow, const SealState& design,
+                                           Dialogs& dialogs, const QStringList& arguments) {
     const DemoEditors editors{mainWindow.findChild<QObject*>(QStringLiteral("Editor1")),
                               mainWindow.findChild<QObject*>(QStringLiteral("Editor2")),
                               mainWindow.findChild<QObject*>(QStringLiteral("editorc"))};
@@ -23,8 +23,8 @@ ProgramDemonstration::ProgramDemonstration(QWidget& mainWindow, Dialogs& dialogs
     input_ = openX11DemoInput(editors, &unavailable);
     demonstration_ =
         std::make_unique<Demonstration>(mainWindow, input_.get(), unavailable, dialogs);
-    const auto* demoBox = mainWindow.findChild<QCheckBox*>(QStringLiteral("CheckBox15"));
-    demonstration_->chooseMode(arguments.value(1), demoBox != nullptr && demoBox->isChecked());
+    const bool demoTicked = flagValue(binding(ControlId::DemoCheckBox), design).value_or(false);
+    demonstration_->chooseMode(arguments.value(1), demoTicked);
 }
 
 // The demonstration stops using the input before the input goes.

@@ -33,25 +33,6 @@ using enum ControlId;
 
 constexpr uint8_t kPatternThreshold = 128;
 
-// The numeric fields of a ring's record, with their up-downs; their rows in the
-// table of control bindings say how each is read, corrected and stored.
-struct RingField {
-    ControlId field;
-    ControlId upDown;
-    const char* caption;
-    bool inUnderline; // in the group of the underline band
-};
-
-const RingField kRingFields[] = {
-    {RingMarginTopEdit, RingMarginTopStepper, "Отступ сверху", false},
-    {RingMarginBottomEdit, RingMarginBottomStepper, "Отступ снизу", false},
-    {RingOffsetEdit, RingOffsetUpDown, "Смещение в %", false},
-    {RingCharWidthEdit, RingCharWidthUpDown, "Ширина симв.", false},
-    {RingCharHeightEdit, RingCharHeightUpDown, "Выс. символов в %", false},
-    {RingUnderlineThicknessEdit, RingUnderlineThicknessStepper, "Толщина", true},
-    {RingUnderlinePictureCountEdit, RingUnderlinePictureCountUpDown, "Кол-во рисунков", true},
-};
-
 // An up-down with its own handler: the row gives its name and range.
 UpDown* makeSelector(ControlId id, QWidget* parent) {
     const ControlBinding& row = binding(id);
@@ -74,36 +55,30 @@ RingParamsPage::RingParamsPage(EditorContext& context, QWidget* parent)
     auto* ringGrid = new QGridLayout(ringGroup_);
     auto* underlineGrid = new QGridLayout(underline);
 
-    // The numeric fields of the record, each bound to its field of the shown ring.
-    QLineEdit* fields[std::size(kRingFields)];
-    UpDown* upDowns[std::size(kRingFields)];
+    // The numeric fields of the record, each bound to its field of the shown
+    // ring: their rows in the table of control bindings say how each is read,
+    // corrected and stored.
     int ringRow = 0, underlineRow = 0;
-    for (size_t i = 0; i < std::size(kRingFields); ++i) {
-        const RingField& f = kRingFields[i];
-        QWidget* box = f.inUnderline ? static_cast<QWidget*>(underline) : ringGroup_;
-        QGridLayout* grid = f.inUnderline ? underlineGrid : ringGrid;
-        int& row = f.inUnderline ? underlineRow : ringRow;
-        fields[i] = makeField(f.field, box);
-        upDowns[i] = makeUpDown(f.upDown, *fields[i], context_, box);
-        auto* label = makeLabel(fields[i]->objectName() + QStringLiteral("Label"),
-                                QString::fromUtf8(f.caption), box);
-        grid->addWidget(label, row, 0);
-        grid->addWidget(fields[i], row, 1);
-        grid->addWidget(upDowns[i], row++, 2);
-        bindField(*fields[i], f.field, context_);
-    }
-    marginTop_ = fields[0];
-    marginBottom_ = fields[1];
-    offset_ = fields[2];
-    offsetUpDown_ = upDowns[2];
-    charWidth_ = fields[3];
-    charWidthUpDown_ = upDowns[3];
-    charHeight_ = fields[4];
-    charHeightUpDown_ = upDowns[4];
-    thickness_ = fields[5];
-    pictureCount_ = fields[6];
-    pictureCountUpDown_ = upDowns[6];
-    pictureCountLabel_ = underline->findChild<QLabel*>(QStringLiteral("LabeledEdit7Label"));
+    const auto ringField = [&](ControlId field, ControlId upDown, const char* caption) {
+        return addFieldRow(*ringGrid, ringRow++, field, upDown, QString::fromUtf8(caption),
+                           context_, ringGroup_);
+    };
+    const auto underlineField = [&](ControlId field, ControlId upDown, const char* caption) {
+        return addFieldRow(*underlineGrid, underlineRow++, field, upDown,
+                           QString::fromUtf8(caption), context_, underline);
+    };
+    marginTop_ = ringField(RingMarginTopEdit, RingMarginTopStepper, "Отступ сверху").field;
+    marginBottom_ = ringField(RingMarginBottomEdit, RingMarginBottomStepper, "Отступ снизу").field;
+    offset_ = ringField(RingOffsetEdit, RingOffsetUpDown, "Смещение в %").field;
+    charWidth_ = ringField(RingCharWidthEdit, RingCharWidthUpDown, "Ширина симв.").field;
+    charHeight_ = ringField(RingCharHeightEdit, RingCharHeightUpDown, "Выс. символов в %").field;
+    thickness_ =
+        underlineField(RingUnderlineThicknessEdit, RingUnderlineThicknessStepper, "Толщина").field;
+    const FieldRow pictureCount = underlineField(
+        RingUnderlinePictureCountEdit, RingUnderlinePictureCountUpDown, "Кол-во рисунков");
+    pictureCountLabel_ = pictureCount.label;
+    pictureCount_ = pictureCount.field;
+    pictureCountUpDown_ = pictureCount.upDown;
 
     inverse_ = makeCheckBox(RingInverseCheckBox, QStringLiteral("Инверсия"), context_, ringGroup_);
     ringGrid->addWidget(inverse_, ringRow++, 0, 1, 3);
@@ -209,9 +184,8 @@ RingParamsPage::RingParamsPage(EditorContext& context, QWidget* parent)
 }
 
 void RingParamsPage::startUp() {
-    SealState& s = context_.state;
-    s.selectedRing = 1;
-    ringUpDown_->setPosition(kRingCount);
+    const SealState& s = context_.state;
+    ringUpDown_->setPosition(controlPosition(binding(RingSelectorUpDown), s));
     changel();
     spacing_->setText(controlText(binding(RingLetterSpacingEdit), s));
     minimalMargin_->setChecked(s.minimalMargin);

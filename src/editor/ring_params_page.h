@@ -59,13 +59,10 @@ class RingParamsPage : public QWidget {
     QLineEdit* marginTop_;          // LabeledEdit1
     QLineEdit* marginBottom_;       // LabeledEdit2
     QLineEdit* offset_;             // LabeledEdit3
-    UpDown* offsetUpDown_;          // UpDown13
     QCheckBox* inverse_;            // CheckBox5
     QComboBox* placement_;          // ComboBox1
     QLineEdit* charWidth_;          // LabeledEdit4
-    UpDown* charWidthUpDown_;       // UpDown18
     QLineEdit* charHeight_;         // LabeledEdit6
-    UpDown* charHeightUpDown_;      // UpDown19
     QLineEdit* star_;               // LabeledEdit8
     UpDown* starUpDown_;            // UpDown20
     QLineEdit* thickness_;          // LabeledEdit5

@@ -28,6 +28,15 @@ namespace {
 
 constexpr int kCentre = OutlineEditor::kCentre;
 
+// SpinEdit1: the field sizes, mm.
+const ControlBinding& fieldSizes() {
+    return binding(ControlId::SealSizeSpinEdit);
+}
+// spinedit2 while it counts a regular polygon's corners.
+const ControlBinding& cornerCounts() {
+    return binding(ControlId::CornerCountSpinEdit);
+}
+
 // The small pictures of the tool buttons.
 QIcon toolIcon(int kind) {
     QPixmap pixmap(20, 20);
@@ -102,16 +111,14 @@ ShapeGroup::ShapeGroup(EditorContext& context, QWidget* parent)
 
     fieldSizeLabel_ = makeLabel("Label2", QStringLiteral("Размер формы в мм"), this);
     fieldSize_ = new SpinEdit(this);
-    fieldSize_->setObjectName(QLatin1String(binding(ControlId::SealSizeSpinEdit).objectName));
-    fieldSize_->setRange(binding(ControlId::SealSizeSpinEdit).low,
-                         binding(ControlId::SealSizeSpinEdit).high);
-    fieldSize_->setValue(40);
+    fieldSize_->setObjectName(QLatin1String(fieldSizes().objectName));
+    fieldSize_->setRange(fieldSizes().low, fieldSizes().high);
+    fieldSize_->setValue(s.sealSizeMm);
     sideNumberLabel_ = makeLabel("label3", QStringLiteral("Кол-во углов"), this);
     sideNumber_ = new QSpinBox(this);
-    sideNumber_->setObjectName(QLatin1String(binding(ControlId::CornerCountSpinEdit).objectName));
-    sideNumber_->setRange(binding(ControlId::CornerCountSpinEdit).low,
-                          binding(ControlId::CornerCountSpinEdit).high);
-    sideNumber_->setValue(3);
+    sideNumber_->setObjectName(QLatin1String(cornerCounts().objectName));
+    sideNumber_->setRange(cornerCounts().low, cornerCounts().high);
+    sideNumber_->setValue(s.cornerCount);
     startXLabel_ = makeLabel("Label10", QStringLiteral("Радиус"), this);
     startYLabel_ = makeLabel("Label11", QStringLiteral("Радиус Y"), this);
     endXLabel_ = makeLabel("Label12", QStringLiteral("X2"), this);
@@ -185,7 +192,6 @@ void ShapeGroup::finishStartUp() {
     SealState& s = context_.state;
     s.shapeReady = true;
     s.cornerCount = sideNumber_->value();
-    s.shapeKind = kShapeCircle;
     s.editorRadiusPx = s.mmtop(OutlineEditor::kSize, s.radius);
     redrawEditor();
     context_.showr();
@@ -256,8 +262,8 @@ void ShapeGroup::checkinst() {
         sideNumberLabel_->show();
         sideNumber_->show();
         // A read design's corner count stays; the range is the corner counts'.
-        setSideNumberRange(3, binding(ControlId::CornerCountSpinEdit).high);
-        if (!context_.editor.loadingParameters) sideNumber_->setValue(3);
+        setSideNumberRange(cornerCounts().low, cornerCounts().high);
+        if (!context_.editor.loadingParameters) sideNumber_->setValue(cornerCounts().low);
         break;
     case kShapeCircle:
         startXLabel_->setText(QStringLiteral("Радиус"));
@@ -296,14 +302,14 @@ void ShapeGroup::openSideNumberRange() {
 void ShapeGroup::chooseTool(int kind) {
     SealState& s = context_.state;
     s.shapeKind = static_cast<uint8_t>(kind);
-    if (kind == kShapeRegularPolygon) setSideNumberRange(3, 100);
+    if (kind == kShapeRegularPolygon) setSideNumberRange(cornerCounts().low, cornerCounts().high);
     checkinst();
     if (kind == kShapePolyline) {
         s.sideCount = 0;
         s.polyOpenSide = false;
         s.polyDrawing = false;
     }
-    if (kind == kShapeRegularPolygon) sideNumber_->setValue(3);
+    if (kind == kShapeRegularPolygon) sideNumber_->setValue(cornerCounts().low);
     s.shapeReady = false;
     // The editor shows the empty field until the mouse moves over it; the
     // preview keeps its last picture.
@@ -412,7 +418,7 @@ void ShapeGroup::polylineClicked(Qt::MouseButton button, int x, int y) {
 
 void ShapeGroup::fieldSizeChanged(int value) {
     SealState& s = context_.state;
-    s.sealSizeMm = std::clamp(value, 1, 200);
+    s.sealSizeMm = std::clamp(value, fieldSizes().low, fieldSizes().high);
     redrawEditor();
     context_.showr();
 }
@@ -420,7 +426,9 @@ void ShapeGroup::fieldSizeChanged(int value) {
 void ShapeGroup::sideNumberChanged(int value) {
     SealState& s = context_.state;
     if (s.shapeKind == kShapeNone) return;
-    s.cornerCount = s.shapeKind == kShapeRegularPolygon ? std::clamp(value, 3, 100) : value;
+    s.cornerCount = s.shapeKind == kShapeRegularPolygon
+                        ? std::clamp(value, cornerCounts().low, cornerCounts().high)
+                        : value;
     if (s.shapeKind == kShapePolyline && value >= 0 && value <= kMaxSides) {
         const TSide side = s.outlineSides[value];
         setFieldText(startX_, side.x1);

@@ -88,11 +88,6 @@ SheetGroup::SheetGroup(EditorContext& context, FinishingCommands& finishing, QWi
 }
 
 void SheetGroup::startUp() {
-    // An A4 sheet with the seal's centre at 10.5 cm, 10 cm.
-    state_.sheetWidthCm = 21.0;
-    state_.sheetHeightCm = 29.7;
-    state_.sealPosXCm = 10.5;
-    state_.sealPosYCm = 10.0;
     xField_->setText(canonicalNumberText(state_.sealPosXCm));
     yField_->setText(canonicalNumberText(state_.sealPosYCm));
     heightField_->setText(canonicalNumberText(state_.sheetHeightCm));

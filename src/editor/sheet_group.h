@@ -30,8 +30,9 @@ class SheetGroup : public QGroupBox {
 
     SheetGroup(EditorContext& context, FinishingCommands& finishing, QWidget* parent = nullptr);
 
-    // Writes the start-up place, height and width into the fields, in that
-    // order; their handlers store them, size the thumbnail and place the crosshair.
+    // Writes the design's place, height and width (the start-up ones) into the
+    // fields, in that order; their handlers store them, size the thumbnail and
+    // place the crosshair.
     void startUp();
     // Sizes the thumbnail to the design's sheet and places the crosshair at its
     // place, changing neither (after a design was read).

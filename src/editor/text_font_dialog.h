@@ -32,7 +32,6 @@ class TextFontDialog : public QDialog {
 
     // Qt's chooser inside the dialog.
     QFontDialog* fontChooser() const { return fonts_; }
-    QPushButton* colourButton() const { return colourButton_; }
     QComboBox* charsetList() const { return charsets_; }
 
   private:

@@ -455,7 +455,8 @@ std::vector<ControlBinding> buildTable() {
         followedBy(
             checkBox(ExPrintingCheckBox, "CheckBox16", S::Design, MORVI_REF(s.controls.exPrinting)),
             A::Nothing),
-        // Hidden and made by no page: its tick only travels with the design.
+        // Hidden and made by no page, not stored: the program's demonstration
+        // reads its tick when the window is first shown.
         followedBy(checkBox(DemoCheckBox, "CheckBox15", S::Design, MORVI_REF(s.controls.demo)),
                    A::Nothing),
     };
@@ -501,20 +502,6 @@ const ControlBinding* bindingByName(QStringView objectName) {
         return h;
     }();
     return byName.value(objectName.toString(), nullptr);
-}
-
-const ControlBinding* upDownOf(ControlId field) {
-    for (const ControlBinding& b : table())
-        if (b.kind == ControlKind::UpDown && b.buddy == field) return &b;
-    return nullptr;
-}
-
-int controlNumber(const ControlBinding& b) {
-    const QLatin1StringView name(b.objectName);
-    qsizetype start = name.size();
-    while (start > 0 && name[start - 1].toLatin1() >= '0' && name[start - 1].toLatin1() <= '9')
-        --start;
-    return start < name.size() ? name.sliced(start).toInt() : 0;
 }
 
 std::optional<double> realValue(const ControlBinding& b, const SealState& s) {

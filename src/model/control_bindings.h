@@ -299,10 +299,6 @@ std::span<const ControlBinding> controlBindings();
 const ControlBinding& binding(ControlId id);
 // The row of a control by its objectName, or null.
 const ControlBinding* bindingByName(QStringView objectName);
-// The up-down that writes or steps `field`, or null.
-const ControlBinding* upDownOf(ControlId field);
-// The number that ends an objectName ("UpDown27" gives 27), or 0.
-int controlNumber(const ControlBinding& b);
 
 // The value a control shows for `s`. Whole values include one-byte ones;
 // nothing when the control shows no value of that type now.

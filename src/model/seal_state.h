@@ -172,7 +172,8 @@ struct StoredModelValues {
     TColor inkColour = 0;
     bool correctionBlur = true;
 
-    // Sheet and seal placement, cm.
+    // Sheet and seal placement, cm: an A4 sheet with the seal's centre at
+    // 10.5 cm, 10 cm.
     double sheetWidthCm = 21.0;
     double sheetHeightCm = 29.7;
     double sealPosXCm = 10.5;

@@ -28,9 +28,9 @@ bool FinishingCommands::create(int32_t n) {
         dialogs_.message(kSetOutlineFirst);
         return false;
     }
-    lastRender_ = renderFinalSeal(state_, host_, n, bitmap_);
-    if (lastRender_.inscribedRadius) state_.inscribedRadius = *lastRender_.inscribedRadius;
-    if (lastRender_.sealCreated) sealCreated_ = true;
+    const RenderResult rendered = renderFinalSeal(state_, host_, n, bitmap_);
+    if (rendered.inscribedRadius) state_.inscribedRadius = *rendered.inscribedRadius;
+    if (rendered.sealCreated) sealCreated_ = true;
     return true;
 }
 

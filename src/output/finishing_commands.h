@@ -33,10 +33,6 @@ class FinishingCommands {
     const QImage& bitmap() const { return bitmap_; }
     bool sealCreated() const { return sealCreated_; }
     int32_t undoCount() const { return undo_.count(); }
-    const UndoStack& undoStack() const { return undo_; }
-    // What the last "Создать" rendering found out; the inscribed radius is
-    // already kept in the seal state.
-    const RenderResult& lastRender() const { return lastRender_; }
 
     // "Создать": discards the undo snapshots (stopping at one that cannot be
     // erased, with its error), refuses with "Установите форму!" while the
@@ -103,7 +99,6 @@ class FinishingCommands {
     UndoStack undo_;
     QImage bitmap_;
     bool sealCreated_ = false;
-    RenderResult lastRender_;
     Progress progress_;
 };
 
