@@ -152,11 +152,7 @@ void CentrePage::startUp() {
     show(charWidth_, CentreCharWidthEdit);
     show(charHeight_, CentreCharHeightEdit);
     fontControls_->startUp();
-    QTextCharFormat arial15;
-    arial15.setFontFamilies(QStringList{QStringLiteral("Arial")});
-    arial15.setFontPointSize(15);
-    editor_->extendEmptySelection();
-    editor_->applyFormat(arial15);
+    editor_->applyStartUpFont();
     fontControls_->showSelection();
 }
 
@@ -192,7 +188,7 @@ void CentrePage::setEditorMenu(EditorPopupMenu* menu) {
 }
 
 void CentrePage::slotSwitched() {
-    context_.state.selectedPicture = kCentrePicCount + 1 - slotUpDown_->position();
+    setFromPosition(binding(PictureSelectorUpDown), context_.state, slotUpDown_->position());
     showSlot();
 }
 

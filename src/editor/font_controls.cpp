@@ -162,7 +162,7 @@ FontControls::FontControls(const FontControlNames& names, EditorContext& context
 
 void FontControls::startUp() {
     factorField_->setText(controlText(binding(names_.mmPerPointField), context_.state));
-    sizeUpDown_->setPosition(15);
+    sizeUpDown_->setPosition(CharFormat{}.sizePt);
 }
 
 void FontControls::showSizeInMm() {

@@ -97,8 +97,9 @@ RichTextEditor::RichTextEditor(QWidget* parent) : QTextEdit(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setAcceptRichText(true);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(15);
+    const CharFormat startUp;
+    QFont font(startUp.faceName);
+    font.setPointSize(startUp.sizePt);
     document()->setDefaultFont(font);
     setRichText(RichText{});
     connect(this, &QTextEdit::textChanged, this, [this] {
@@ -162,6 +163,15 @@ void RichTextEditor::applyFormat(const QTextCharFormat& modifier) {
     // The document reports no change of the typing format; the text that the
     // design keeps includes it.
     emit edited();
+}
+
+void RichTextEditor::applyStartUpFont() {
+    const CharFormat startUp;
+    QTextCharFormat format;
+    format.setFontFamilies(QStringList{startUp.faceName});
+    format.setFontPointSize(startUp.sizePt);
+    extendEmptySelection();
+    applyFormat(format);
 }
 
 int RichTextEditor::convertAngleQuotes() {

@@ -39,6 +39,10 @@ class RichTextEditor : public QTextEdit {
     // paragraph, so that it lasts while the caret stays). Either is reported by
     // edited().
     void applyFormat(const QTextCharFormat& modifier);
+    // The start-up font, the face and size of a default CharFormat, applied as a
+    // font control applies it: to the character after the caret or the typing
+    // format.
+    void applyStartUpFont();
 
     // Turns the straight double quotes of the whole text into angle quotes (see
     // editor/angle_quotes.h), each keeping its format, and leaves the caret after

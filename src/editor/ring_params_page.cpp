@@ -236,7 +236,7 @@ void RingParamsPage::showSideOptions(bool sides) {
 }
 
 void RingParamsPage::ringSwitched() {
-    context_.state.selectedRing = static_cast<uint8_t>(kRingCount + 1 - ringUpDown_->position());
+    setFromPosition(binding(RingSelectorUpDown), context_.state, ringUpDown_->position());
     changel();
 }
 

@@ -71,14 +71,9 @@ RingTextsPage::RingTextsPage(EditorContext& context, QWidget* parent)
 
 void RingTextsPage::startUp() {
     fontControls_->startUp();
-    QTextCharFormat arial15;
-    arial15.setFontFamilies(QStringList{QStringLiteral("Arial")});
-    arial15.setFontPointSize(15);
     for (const uint8_t n : {uint8_t{2}, uint8_t{1}}) {
         entered(n);
-        RichTextEditor& editor = n == 1 ? *upper_ : *lower_;
-        editor.extendEmptySelection();
-        editor.applyFormat(arial15);
+        (n == 1 ? *upper_ : *lower_).applyStartUpFont();
         fontControls_->showSelection();
     }
 }
