@@ -194,6 +194,22 @@ class SharedFolder {
     const QString path;
 };
 
+// The writer, as the shared folder's user, writes the file whole, in place
+// (the same inode) and leaves nothing else in the folder.
+void expectWrittenInPlace(const Writer& writer, const SharedFolder& folder) {
+    const ino_t before = inodeOf(folder.path);
+    QString error;
+    bool written = false;
+    {
+        UnprivilegedFiles unprivileged;
+        written = writer.write(folder.path, &error);
+    }
+    ASSERT_TRUE(written) << error.toStdString();
+    EXPECT_EQ(inodeOf(folder.path), before) << "not written in place";
+    EXPECT_EQ(readAll(folder.path), writer.bytes());
+    EXPECT_EQ(folder.entries(), QStringList{QStringLiteral("shared.file")});
+}
+
 TEST(InPlaceWriteTest, AFileWrittenInPlaceIsWholeAndOfTheNewLength) {
     const QByteArray shorter = "old";
     const QByteArray longer(300 * 1024, 'o');
@@ -201,17 +217,7 @@ TEST(InPlaceWriteTest, AFileWrittenInPlaceIsWholeAndOfTheNewLength) {
         for (const QByteArray& old : {shorter, longer}) {
             SCOPED_TRACE(testing::Message() << writer.name << ", old file of " << old.size());
             SharedFolder folder(old);
-            const ino_t before = inodeOf(folder.path);
-            QString error;
-            bool written = false;
-            {
-                UnprivilegedFiles unprivileged;
-                written = writer.write(folder.path, &error);
-            }
-            ASSERT_TRUE(written) << error.toStdString();
-            EXPECT_EQ(inodeOf(folder.path), before) << "not written in place";
-            EXPECT_EQ(readAll(folder.path), writer.bytes());
-            EXPECT_EQ(folder.entries(), QStringList{QStringLiteral("shared.file")});
+            expectWrittenInPlace(writer, folder);
         }
     }
 }
@@ -224,17 +230,7 @@ TEST(InPlaceWriteTest, AnothersFileInAStickyFolderIsWrittenInPlace) {
         SCOPED_TRACE(writer.name);
         SharedFolder folder(kOld);
         ASSERT_EQ(::chmod(QFile::encodeName(folder.dir.path()).constData(), 01777), 0);
-        const ino_t before = inodeOf(folder.path);
-        QString error;
-        bool written = false;
-        {
-            UnprivilegedFiles unprivileged;
-            written = writer.write(folder.path, &error);
-        }
-        ASSERT_TRUE(written) << error.toStdString();
-        EXPECT_EQ(inodeOf(folder.path), before) << "not written in place";
-        EXPECT_EQ(readAll(folder.path), writer.bytes());
-        EXPECT_EQ(folder.entries(), QStringList{QStringLiteral("shared.file")});
+        expectWrittenInPlace(writer, folder);
     }
 }
 

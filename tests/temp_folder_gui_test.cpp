@@ -11,6 +11,7 @@
 #include "model/temp_files.h"
 #include "output/finishing_commands.h"
 #include "platform/system_reason.h"
+#include "support/disk_limits.h"
 #include "support/editor_fixture.h"
 #include "support/unprivileged_files.h"
 
@@ -35,6 +36,7 @@ namespace morvi {
 namespace {
 
 using testing_support::EditorFixture;
+using testing_support::FileSizeLimit;
 using NewSealTest = EditorFixture;
 using testing_support::readAll;
 using testing_support::writeFile;
@@ -53,28 +55,6 @@ QStringList entriesOf(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                   QDir::NoDotAndDotDot);
 }
-
-// While it lives, no file of the process may grow beyond `bytes` (a write
-// beyond fails with EFBIG instead of ending the process).
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        const rlimit limited{bytes, previous_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 // Set in a child process: the folder in which it makes its private folder.
 const char* const kChildRootVariable = "MORVI_TEST_TEMP_FOLDER_ROOT";
