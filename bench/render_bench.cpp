@@ -5,11 +5,14 @@
 #include "render/renderer.h"
 
 #include "render_loop.h"
+#include "support/outsized_bands.h"
 #include "support/sample_designs.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <algorithm>
+#include <memory>
 
 using namespace morvi;
 
@@ -66,5 +69,25 @@ BENCHMARK(BM_ThickPictureFrame)
     ->ArgsProduct({{2800}, {0, 1, 2, 3}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+} // namespace
+
+// The slowest row of the table of picture bands far beyond any seal
+// (tests/support/outsized_bands.h): a picture frame 5e17 mm thick on an open
+// polyline of one side; final renders at 140 and 2800 pixels. Its cells on the
+// bitmap are drawn one by one up to the band's budget, then coarse.
+namespace {
+
+void BM_WorstOutsizedBand(benchmark::State& state) {
+    using namespace testing_support;
+    const auto rows = outsizedBands();
+    const auto worst = std::find_if(rows.begin(), rows.end(), [](const OutsizedBand& row) {
+        return row.name() == "OpenPolylineOf1_Thickness5e17_Frame";
+    });
+    auto s = std::make_unique<SealState>();
+    placeOutsizedBand(*s, *worst, worst->thickness());
+    renderLoop(state, *s, true, raster::kFinalBitmapFormat);
+}
+BENCHMARK(BM_WorstOutsizedBand)->Arg(140)->Arg(2800)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -704,6 +704,56 @@ INSTANTIATE_TEST_SUITE_P(
                         [](SealState& s) { testing_support::setRegularPolygon(s, 3, 15); }}),
     [](const testing::TestParamInfo<HugeThicknessCase>& info) { return info.param.name; });
 
+struct SolidBandCase {
+    const char* name;
+    std::function<void(SealState&)> outline;
+    double insideMm; // every point this near the centre lies inside the outline
+};
+
+class OutsizedSolidBand : public testing::TestWithParam<SolidBandCase> {};
+
+TEST_P(OutsizedSolidBand, InksAllOfTheSealInside) {
+    // A frame of a solid pattern far thicker than an ellipse covers all of
+    // it, its columns meeting at the centre, however coarse its cells are
+    // drawn: thousands of times more than the bitmap can show, they must still
+    // leave no gap.
+    for (const double thickness : {1e12, 1e18}) {
+        auto s = testing_support::makeDesign(testing_support::pictureFrameSeal);
+        GetParam().outline(*s);
+        s->centrePicShown = {};
+        s->frameStyle.thickness = thickness;
+        s->controls.framePattern = solidPattern(8, 8);
+        for (const int size : {140, 1000}) {
+            Renderer r(*s);
+            QImage t = white(size, size);
+            withinSeconds(60, std::string(GetParam().name) + " " + std::to_string(size),
+                          [&] { r.drawSeal(t, true); });
+            const double pxPerMm = size / 40.0;
+            const double inside = GetParam().insideMm * pxPerMm;
+            int gaps = 0;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) {
+                    const double dx = x - size / 2, dy = y - size / 2;
+                    if (dx * dx + dy * dy <= inside * inside && at(t, x, y) == kWhite) ++gaps;
+                }
+            EXPECT_EQ(gaps, 0) << GetParam().name << " " << thickness << " at " << size;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, OutsizedSolidBand,
+                         testing::Values(SolidBandCase{"Circle", [](SealState&) {}, 18},
+                                         SolidBandCase{"Ellipse",
+                                                       [](SealState& s) {
+                                                           s.shapeKind = kShapeEllipse;
+                                                           s.radiusX = 19;
+                                                           s.radiusY = 10;
+                                                       },
+                                                       9}),
+                         [](const testing::TestParamInfo<SolidBandCase>& info) {
+                             return info.param.name;
+                         });
+
 TEST(Bands, PolyAndPoly2FillQuadrilaterals) {
     QImage t = white(10, 10);
     fillQuadPx(1, 1, 4, 1, 4, 3, 1, 3, t, 0x0000FF);

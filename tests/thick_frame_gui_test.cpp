@@ -1,11 +1,16 @@
 // A picture frame far thicker than any seal, typed into "Толщина" (Edit4) or
-// read from a design file, on a circle and on a polyline of one side: the
+// read from a design file, on a circle and on a polyline of one side; and every
+// picture band far beyond any seal (the frame, a ring's underline) on every
+// kind of outline, its thickness or outline size typed key by key: the
 // preview and "Создать" end in seconds, as for any other design.
 #include "editor/design_file_commands.h"
 #include "editor/finishing_page.h"
+#include "editor/preview_window.h"
 #include "model/param_file.h"
 #include "support/editor_fixture.h"
+#include "support/outsized_bands.h"
 #include "support/sample_designs.h"
+#include "support/typing.h"
 #include "support/watchdog.h"
 
 #include <QCheckBox>
@@ -92,6 +97,61 @@ TEST_F(ThickFrameTest, ThicknessReadFromAFileRendersInBoundedTime) {
         }
     }
 }
+
+// The rows of the band table, each typed into the window: the design, with
+// the value at an ordinary size, is opened from a file; the value is typed
+// into its field key by key; the preview (140 pixels) and "Создать" (2800
+// pixels) follow, each watched.
+class OutsizedBandTyped : public EditorFixture,
+                          public ::testing::WithParamInterface<testing_support::OutsizedBand> {
+  protected:
+    // Far above what any row takes under the sanitizers on a loaded machine;
+    // what it catches is a rendering that does not end.
+    static constexpr int kWatchdogSeconds = 120;
+
+    void SetUp() override {
+        QLocale::setDefault(QLocale::c()); // the values use a decimal point
+        EditorFixture::SetUp();
+        window->show();
+        clickTool("SpeedButton35"); // the preview window, so that the delay renders
+    }
+};
+
+TEST_P(OutsizedBandTyped, RendersInBoundedTimeAtBothSizes) {
+    const testing_support::OutsizedBand& row = GetParam();
+    const std::string what = row.name();
+    auto design = std::make_unique<SealState>();
+    testing_support::placeBeforeTyping(*design, row);
+    const QString path =
+        writeIn(QStringLiteral("band.m80"),
+                writeParameterFile(recordFromState(*design, StoredRenderValues{})));
+    ASSERT_TRUE(window->designFiles().openFrom(path)) << what;
+    withinSeconds(kWatchdogSeconds, what + ": preview before typing",
+                  [&] { waitUntilDelayIdle(); });
+
+    QLineEdit* typed = field(testing_support::typedField(row));
+    ASSERT_TRUE(typed->isEnabled()) << what;
+    typed->selectAll();
+    testing_support::typeText(typed, QString::fromLatin1(row.value->text));
+    ASSERT_EQ(testing_support::typedValue(*state, row), row.number()) << what;
+    // An exponent's "e" on its own is no number yet: the field said so.
+    dialogs.errors.clear();
+
+    withinSeconds(kWatchdogSeconds, what + ": preview", [&] { waitUntilDelayIdle(); });
+    EXPECT_EQ(window->previewWindow().image().width(), 140) << what;
+    withinSeconds(kWatchdogSeconds, what + ": Создать", [&] { clickTool("SpeedButton3"); });
+    const FinishingCommands& commands = window->finishingPage().commands();
+    EXPECT_TRUE(commands.sealCreated()) << what;
+    EXPECT_EQ(commands.bitmap().width(), 2800) << what;
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << what;
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, OutsizedBandTyped,
+                         ::testing::ValuesIn(testing_support::outsizedBands()),
+                         [](const ::testing::TestParamInfo<testing_support::OutsizedBand>& info) {
+                             return info.param.name();
+                         });
 
 } // namespace
 } // namespace morvi
