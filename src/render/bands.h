@@ -1,7 +1,7 @@
 #pragma once
-// Filled quadrilaterals, the cells of the bands. Besides the band routine
-// (Renderer::lineit) the frame sample of the editor and the centre pictures
-// draw with them.
+// Filled quadrilaterals, the cells of the bands: the band routine
+// (Renderer::lineit) and the picture bands draw every band with them. Nothing
+// else does; the editor's frame sample fills its polygon itself.
 #include "model/seal_state.h"
 #include "render/geometry.h"
 
