@@ -84,6 +84,10 @@ void BM_WorstOutsizedBand(benchmark::State& state) {
     const auto worst = std::find_if(rows.begin(), rows.end(), [](const OutsizedBand& row) {
         return row.name() == "OpenPolylineOf1_Thickness5e17_Frame";
     });
+    if (worst == rows.end()) {
+        state.SkipWithError("the band table has no such row");
+        return;
+    }
     auto s = std::make_unique<SealState>();
     placeOutsizedBand(*s, *worst, worst->thickness());
     renderLoop(state, *s, true, raster::kFinalBitmapFormat);

@@ -276,7 +276,6 @@ TEST(BandCells, RunEndSpansCellsInOnePlace) {
     int64_t runs = 0;
     for (int64_t k = 0; k < kHuge; k = family.runEnd(k, kHuge)) ++runs;
     EXPECT_LE(runs, 7);
-    EXPECT_EQ(family.cornerMoves(0, kHuge), 6);
 }
 
 // ---- The pattern's ink -----------------------------------------------------------

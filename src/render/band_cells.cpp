@@ -10,7 +10,7 @@ namespace morvi::bands {
 int32_t lerpDivWide(int32_t a, int32_t b, int64_t k, int64_t n) {
     const int64_t delta = int64_t{b} - a;
     const __int128 d = static_cast<__int128>(delta) * k / n;
-    return saturateInt32(static_cast<int64_t>(std::clamp<__int128>(a + d, INT64_MIN, INT64_MAX)));
+    return static_cast<int32_t>(std::clamp<__int128>(a + d, INT32_MIN, INT32_MAX));
 }
 
 int64_t nextQuotientChange(int64_t span, int64_t from, int64_t n) {
@@ -149,13 +149,6 @@ void CellFamily::Steps::Coordinate::start(int32_t a, int32_t b, int64_t k, int64
 int64_t CellFamily::runEndOfSame(int64_t k, int64_t limit) const {
     const int64_t next = std::min(nextMove(a0_, a1_, k), nextMove(b0_, b1_, k));
     return std::clamp(next == INT64_MAX ? limit : next - 1, k + 1, limit);
-}
-
-int64_t CellFamily::cornerMoves(int64_t from, int64_t to) const {
-    const auto moves = [](QPoint p, QPoint q) {
-        return std::abs(int64_t{q.x()} - p.x()) + std::abs(int64_t{q.y()} - p.y());
-    };
-    return moves(a(from), a(to)) + moves(b(from), b(to));
 }
 
 int64_t CellFamily::nextMove(QPoint from, QPoint to, int64_t k) const {

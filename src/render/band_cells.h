@@ -10,11 +10,13 @@
 //   one look, however many cells they hold;
 // - runs of cells with the same four corners are drawn once;
 // - what is left is drawn cell by cell while the band's work stays within a
-//   budget of about a cell per pixel of the bitmap (see BandWork). A band
+//   budget of a cell a pixel and some eight million more (see BandWork). A band
 //   that needs more has most of its cells far smaller than a pixel or stacked
 //   over each other; it is drawn coarse: neighbouring lines that stay within
 //   a pixel of each other wherever they cross the bitmap are drawn as one
 //   cell, and no family gives more cells than the bitmap can show.
+#include "platform/rounding.h"
+
 #include <QPoint>
 #include <QPointF>
 #include <algorithm>
@@ -29,10 +31,8 @@ namespace morvi::bands {
 int32_t lerpDivWide(int32_t a, int32_t b, int64_t k, int64_t n);
 inline int32_t lerpDiv(int32_t a, int32_t b, int64_t k, int64_t n) {
     // With k within 2^31 the product fits 64 bits, and so does a + d.
-    if (k > -(int64_t{1} << 31) && k < (int64_t{1} << 31)) {
-        const int64_t v = a + (int64_t{b} - a) * k / n;
-        return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-    }
+    if (k > -(int64_t{1} << 31) && k < (int64_t{1} << 31))
+        return saturateInt32(a + (int64_t{b} - a) * k / n);
     return lerpDivWide(a, b, k, n);
 }
 
@@ -99,10 +99,6 @@ class CellFamily {
     // The same, for a cell k < limit - 1 known to have the corners of cell k + 1.
     int64_t runEndOfSame(int64_t k, int64_t limit) const;
 
-    // How often a coordinate of A or B changes from cell `from` to cell `to`:
-    // each changes step by step, so at most by as many steps as it moves.
-    int64_t cornerMoves(int64_t from, int64_t to) const;
-
     // The lines of cells from k on, one after another without dividing: each
     // coordinate's quotient and remainder are carried from line to line.
     class Steps {
@@ -127,10 +123,7 @@ class CellFamily {
                 if (!negative && remainder >= n) ++quotient, remainder -= n;
                 if (negative && remainder <= -n) --quotient, remainder += n;
             }
-            int32_t value() const {
-                const int64_t v = from + quotient;
-                return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-            }
+            int32_t value() const { return saturateInt32(from + quotient); }
         };
         std::array<Coordinate, 4> coordinates_;
     };
@@ -154,10 +147,10 @@ class BandWork {
     BandWork(int64_t exactBudget, int64_t coarseBudget)
         : exactBudget_(exactBudget), coarseBudget_(coarseBudget) {}
     // For a band on a width x height bitmap: cell by cell up to a cell a pixel
-    // and eight million more, some half a second to a second and a half of
-    // work, which every band of an ordinary seal, and bands many times the
-    // seal, stay well within. Coarse, as much again as a cell a pixel and two
-    // million more.
+    // and eight million more, some half a second (at the preview's size) to a
+    // second (at the largest bitmap) of work, which every band of an ordinary
+    // seal, and bands many times the seal, stay well within. Coarse, as much
+    // again as a cell a pixel and two million more.
     static BandWork forBand(int32_t width, int32_t height);
 
     int64_t exactBudget() const { return exactBudget_; }

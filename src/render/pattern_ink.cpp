@@ -1,5 +1,6 @@
 #include "render/pattern_ink.h"
 
+#include "platform/colour.h"
 #include "platform/raster.h"
 #include "render/band_cells.h"
 

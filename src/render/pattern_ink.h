@@ -3,8 +3,6 @@
 // for the cells of a band: one pattern pixel, the rows of a run of columns in
 // one place, or (for cells drawn coarse) a whole block of pattern columns and
 // rows at once.
-#include "model/seal_state.h"
-
 #include <QImage>
 #include <cstdint>
 #include <vector>

@@ -43,8 +43,9 @@ int64_t runsOnBox(QPoint from, QPoint to, int64_t n, const bands::PixelBox& box)
 // The work of drawing one side's cells one by one, found by walking its
 // columns as that drawing does, without the rows: for each run of columns
 // that may reach the box, the runs of rows that may lie on it, and the
-// halving to find them. A walk that finds more than `budget`, in looks and
-// rows, stops: INT64_MAX.
+// halving to find them. A walk whose looks and rows pass `budget` stops
+// there, and its estimate is then at least the budget (INT64_MAX when the
+// walk went on coarse).
 int64_t exactSideWork(const bands::CellFamily& columns, int64_t rows, const bands::PixelBox& box,
                       int32_t width, int32_t height, int64_t budget) {
     const int64_t cap = bands::coarseFamilyCap(width, height);
@@ -77,7 +78,7 @@ int64_t exactSideWork(const bands::CellFamily& columns, int64_t rows, const band
 // maps many columns or rows onto the same pixels: such a run of cells with the
 // same four corners is drawn once when any of its pattern pixels is ink, and
 // counted as the cells it stands for. The sides share the band's work (see
-// band_cells.h): a side whose cells on the bitmap would overrun it is drawn
+// band_cells.h): a band whose cells on the bitmap would overrun it is drawn
 // coarse from the start.
 void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double outer, double depthMm,
                                 QImage& target, TColor colour, const TBandStyle& style) {
@@ -131,9 +132,9 @@ void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double out
         };
     };
     bands::BandWork work = bands::BandWork::forBand(target.width(), target.height());
-    // Cell by cell when the whole band fits the work of a few cells a pixel:
-    // three looks a cell at most (the range halved to it, its own, its fill),
-    // or fewer as a coarse look at the columns on the bitmap finds.
+    // Cell by cell when the whole band fits the band's budget: three looks a
+    // cell at most (the range halved to it, its own, its fill), or fewer as a
+    // look at the columns on the bitmap finds.
     int64_t nominal = 0;
     for (const Side& side : sides)
         nominal =
