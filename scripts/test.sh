@@ -5,16 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --test
-# The print server is left as it was found: started here, it is stopped at the end.
-cups_was_running=false
-[[ "$(LC_ALL=C lpstat -r 2>/dev/null)" == "scheduler is running" ]] && cups_was_running=true
-stop_cups_if_started() {
-  $cups_was_running && return 0
-  local sudo_cmd=()
-  [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" pkill -x cupsd || true
-}
-trap stop_cups_if_started EXIT
 scripts/start-cups.sh
 export QT_QPA_PLATFORM=offscreen
 export MORVI_TEST_DISPLAY; MORVI_TEST_DISPLAY=$(scripts/start-xvfb.sh $$) # X server for the demonstration tests
@@ -60,7 +50,7 @@ end_leftovers() {
   return 1
 }
 # A stage that fails ends the script: what it left is ended all the same.
-trap 'end_leftovers "the failed stage" || true; stop_cups_if_started' EXIT
+trap 'end_leftovers "the failed stage" || true' EXIT
 
 echo "== unit tests"
 # Optimised as the program is, but without debug information, which costs a
