@@ -16,8 +16,8 @@ std::optional<ParameterRecord> loadParameterFile(const QString& path, QString* e
 // refuse (N outside 0..996, a blob longer than kMaxBlobBytes, a picture too large
 // to decode, ...); the message names the file and what is wrong. The file is
 // written as writeFileReplacing writes (platform/file_write.h): a failed save
-// leaves the old file as it was, also where a shared folder has it written in
-// place, and the message names the system's reason.
+// leaves the old file as it was (where a shared folder has it written in place,
+// a full disk or a size limit does), and the message names the system's reason.
 bool saveParameterFile(const QString& path, const ParameterRecord& record, QString* error);
 
 } // namespace morvi

@@ -25,8 +25,9 @@ QString pictureExportName(const QString& chosen, PictureFormat format);
 QByteArray encodePicture(const QImage& seal, PictureFormat format, QString* error);
 
 // Encodes seal and writes it to path as writeFileReplacing does
-// (platform/file_write.h), so an existing file survives any failure, also in a
-// shared folder where it is written in place. false and *error on failure.
+// (platform/file_write.h), so an existing file survives a failed write (in a
+// shared folder, where it is written in place, a full disk or a size limit).
+// false and *error on failure.
 bool exportPicture(const QImage& seal, const QString& path, PictureFormat format, QString* error);
 
 } // namespace morvi

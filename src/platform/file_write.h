@@ -1,6 +1,8 @@
 #pragma once
-// Writing files so that a failure never destroys what was there before. Every
-// failure is named with the system's reason in Russian (systemReason).
+// Writing files so that a failed write leaves what was there before: whole
+// where a new file takes the name, and up to a full disk or a size limit where
+// a shared folder has the file written in place. Every failure is named with
+// the system's reason in Russian (systemReason).
 #include <QByteArray>
 #include <QString>
 
