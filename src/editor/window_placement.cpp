@@ -18,6 +18,16 @@ int keptWithin(int start, int length, int low, int high) {
     return std::max(low, std::min(start, high - length));
 }
 
+// The margins of the frame `window` has, or will have once shown.
+QMargins frameMarginsOf(QWidget& window) {
+    window.winId(); // the window manager is asked about a native window
+    QWindow* native = window.windowHandle();
+    if (native == nullptr) return {};
+    if (!native->isVisible())
+        if (const std::optional<QMargins> announced = askFrameMargins(*native)) return *announced;
+    return native->frameMargins();
+}
+
 } // namespace
 
 QPoint centredIn(const QRect& area, const QSize& frame) {
@@ -39,15 +49,6 @@ QPoint keptOnScreen(const QPoint& topLeft, const QSize& frame, const QRect& avai
                        available.left() + available.width()),
             keptWithin(topLeft.y(), frame.height(), available.top(),
                        available.top() + available.height())};
-}
-
-QMargins frameMarginsOf(QWidget& window) {
-    window.winId(); // the window manager is asked about a native window
-    QWindow* native = window.windowHandle();
-    if (native == nullptr) return {};
-    if (!native->isVisible())
-        if (const std::optional<QMargins> announced = askFrameMargins(*native)) return *announced;
-    return native->frameMargins();
 }
 
 void placeByFrame(QWidget& window, const FramePlace& where, const QWidget& reference) {

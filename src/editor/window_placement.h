@@ -33,21 +33,19 @@ QPoint centredOver(const QRect& main, const QSize& frame);
 // keeps its left or top edge on the area's, so its title bar stays in reach.
 QPoint keptOnScreen(const QPoint& topLeft, const QSize& frame, const QRect& available);
 
-// The margins of the frame `window` has, or will have once shown: before the
-// window is on the screen they are asked of the window manager (which frames
-// the window only as it maps it), otherwise, and where it gives no answer,
-// they are the window system's. Makes the native window if there is none yet.
-QMargins frameMarginsOf(QWidget& window);
-
 // The frame's outer size and where it goes: `where` maps the outer size to the
 // frame's top-left corner.
 using FramePlace = std::function<QPoint(const QSize& frame)>;
 
-// Places `window` by its frame (frameMarginsOf): the frame's top-left corner
+// Places `window` by its frame: the frame's top-left corner
 // at `where`, kept on the screen where the frame's centre would land (when it
 // would land on none, the screen of `reference`), within that screen's
 // available area. The window is given the inner position that puts its frame
-// there, so it need not move once the window manager has framed it.
+// there, so it need not move once the window manager has framed it. The
+// frame's margins, before the window is on the screen, are asked of the
+// window manager (which frames the window only as it maps it); otherwise, and
+// where it gives no answer, they are the window system's. Makes the native
+// window if there is none yet.
 void placeByFrame(QWidget& window, const FramePlace& where, const QWidget& reference);
 
 } // namespace morvi
