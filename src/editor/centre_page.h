@@ -29,9 +29,9 @@ class CentrePage : public QWidget {
     explicit CentrePage(EditorContext& context, QWidget* parent = nullptr);
 
     // Writes the page's start-up texts into its controls, whose handlers store
-    // them, shows slot 1 and gives the centre editor Arial 15; the main window's
-    // start-up calls it after the coat of arms is loaded and before the new-seal
-    // file is written.
+    // them, shows the design's picture slot and gives the centre editor the
+    // start-up character format; the main window's start-up calls it after the
+    // coat of arms is loaded and before the new-seal file is written.
     void startUp();
 
     // The slot controls show slot selectedPicture (UpDown32Click after the index

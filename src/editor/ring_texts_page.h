@@ -20,8 +20,9 @@ class RingTextsPage : public QWidget {
   public:
     explicit RingTextsPage(EditorContext& context, QWidget* parent = nullptr);
 
-    // Start-up: the millimetres per point and size 15 in the font controls, and
-    // Arial 15 in both editors, lower first, so the upper editor ends up active.
+    // Start-up: the millimetres per point and the start-up size in the font
+    // controls, and the start-up character format in both editors, lower
+    // first, so the upper editor ends up active.
     void startUp();
 
     // Writes the design: both ring texts become those the editors hold

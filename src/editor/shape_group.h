@@ -9,6 +9,8 @@
 // and releasing the mouse in the editor, the size following the mouse; a
 // polyline is clicked side by side (a right click ends or resumes it). Typing in
 // the fields changes the outline afterwards.
+#include "model/param_record.h"
+
 #include <QGroupBox>
 
 class QButtonGroup;
@@ -28,7 +30,7 @@ class ShapeGroup : public QGroupBox {
   public:
     // The most sides a polyline takes: the parameter file stores elements up to
     // sideCount + 4 of the 1001-element side table.
-    static constexpr int kMaxPolylineSides = 996;
+    static constexpr int kMaxPolylineSides = kMaxStoredSides;
 
     explicit ShapeGroup(EditorContext& context, QWidget* parent = nullptr);
 
