@@ -9,6 +9,7 @@
 #include "platform/picture_loader.h"
 #include "support/disk_limits.h"
 #include "support/files.h"
+#include "support/program_writers.h"
 #include "support/qstring_printer.h"
 #include "support/special_files.h"
 #include "support/unprivileged_files.h"
@@ -29,6 +30,7 @@ namespace {
 
 using testing_support::FifoWatchdog;
 using testing_support::FileSizeLimit;
+using testing_support::setMode;
 using testing_support::SmallDisk;
 using testing_support::UnprivilegedFiles;
 using testing_support::writeFile;
@@ -47,10 +49,6 @@ struct Place {
     bool unprivileged = false; // run as a user who does not own the files
     rlim_t sizeLimit = 0;      // the file-size limit while it runs; 0 for none
 };
-
-int setMode(const QString& path, mode_t mode) {
-    return ::chmod(QFile::encodeName(path).constData(), mode);
-}
 
 // A file of someone else's that the user may not write (or read) in a folder
 // where the user may create files.
@@ -158,12 +156,6 @@ const std::vector<Condition>& conditions() {
     return table;
 }
 
-QImage smallSeal() {
-    QImage seal(40, 40, QImage::Format_RGB16);
-    seal.fill(Qt::black);
-    return seal;
-}
-
 QString writeMessage(const QString& path, const QString& reason) {
     return QStringLiteral("Не удалось записать файл «%1»: %2.").arg(path, reason);
 }
@@ -181,24 +173,13 @@ struct Operation {
     std::function<QString(const QString& path, const QString& reason)> message;
 };
 
-const Operation kWriters[] = {
-    {"design save",
-     [](const QString& path, QString* error) {
-         auto state = std::make_unique<SealState>();
-         return saveParameterFile(path, recordFromState(*state, StoredRenderValues{}), error);
-     },
-     writeMessage},
-    {"bitmap export",
-     [](const QString& path, QString* error) {
-         return exportPicture(smallSeal(), path, PictureFormat::Bitmap16, error);
-     },
-     writeMessage},
-    {"JPEG export",
-     [](const QString& path, QString* error) {
-         return exportPicture(smallSeal(), path, PictureFormat::Jpeg, error);
-     },
-     writeMessage},
-};
+// The program's writers, each failure named as a write.
+std::vector<Operation> writers() {
+    std::vector<Operation> operations;
+    for (const testing_support::ProgramWriter& writer : testing_support::programWriters())
+        operations.push_back({writer.name, writer.write, writeMessage});
+    return operations;
+}
 
 const Operation kReaders[] = {
     {"design open",
@@ -261,7 +242,8 @@ void checkTable(const Operation* operations, size_t count, bool writing) {
 }
 
 TEST(FileMessagesTest, AFailedWriteNamesTheFileAndTheRealReason) {
-    checkTable(kWriters, std::size(kWriters), true);
+    const std::vector<Operation> all = writers();
+    checkTable(all.data(), all.size(), true);
 }
 
 TEST(FileMessagesTest, AFailedReadNamesTheFileAndTheRealReason) {

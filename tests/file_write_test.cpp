@@ -7,9 +7,9 @@
 #include "output/odt_document.h"
 #include "output/picture_export.h"
 #include "platform/file_write.h"
-#include "platform/random.h"
 #include "support/disk_limits.h"
 #include "support/files.h"
+#include "support/program_writers.h"
 #include "support/qstring_printer.h"
 #include "support/unprivileged_files.h"
 
@@ -42,52 +42,18 @@ ino_t inodeOf(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
-// A seal whose pictures do not shrink to nothing: noise, so that the JPEG
-// takes tens of kilobytes as the bitmap does.
-QImage noisySeal() {
-    QImage seal(200, 200, QImage::Format_RGB16);
-    RandomGenerator random{20260101};
-    for (int y = 0; y < seal.height(); ++y)
-        for (int x = 0; x < seal.width(); ++x) seal.setPixel(x, y, qRgb(random.next(256), 0, 0));
-    return seal;
-}
-
-QByteArray startUpDesign() {
-    auto state = std::make_unique<SealState>();
-    return writeParameterFile(recordFromState(*state, StoredRenderValues{}));
-}
-
-// Every file the program replaces goes through one of these.
-struct Writer {
-    const char* name;
-    std::function<bool(const QString& path, QString* error)> write;
-    std::function<QByteArray()> bytes; // what the file holds once written
-};
+// Every file the program replaces goes through one of these: the plain
+// writer and the program's own.
+using Writer = testing_support::ProgramWriter;
 
 std::vector<Writer> writers() {
-    return {
-        {"bytes",
-         [](const QString& path, QString* error) {
-             return writeFileReplacing(path, "new contents", error);
-         },
-         [] { return QByteArray("new contents"); }},
-        {"design",
-         [](const QString& path, QString* error) {
-             auto state = std::make_unique<SealState>();
-             return saveParameterFile(path, recordFromState(*state, StoredRenderValues{}), error);
-         },
-         startUpDesign},
-        {"bitmap",
-         [](const QString& path, QString* error) {
-             return exportPicture(noisySeal(), path, PictureFormat::Bitmap16, error);
-         },
-         [] { return encodePicture(noisySeal(), PictureFormat::Bitmap16, nullptr); }},
-        {"jpeg",
-         [](const QString& path, QString* error) {
-             return exportPicture(noisySeal(), path, PictureFormat::Jpeg, error);
-         },
-         [] { return encodePicture(noisySeal(), PictureFormat::Jpeg, nullptr); }},
-    };
+    std::vector<Writer> all{{"bytes",
+                             [](const QString& path, QString* error) {
+                                 return writeFileReplacing(path, "new contents", error);
+                             },
+                             [] { return QByteArray("new contents"); }}};
+    for (Writer& writer : testing_support::programWriters()) all.push_back(std::move(writer));
+    return all;
 }
 
 const QByteArray kOld = "the file as it was, longer than the new bytes of the plain writer";

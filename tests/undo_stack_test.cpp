@@ -19,16 +19,13 @@
 namespace morvi {
 namespace {
 
+using testing_support::setMode;
 using testing_support::UnprivilegedFiles;
 
 QImage bitmap() {
     QImage image(64, 64, QImage::Format_RGB16);
     image.fill(Qt::white);
     return image;
-}
-
-int setMode(const QString& path, mode_t mode) {
-    return ::chmod(QFile::encodeName(path).constData(), mode);
 }
 
 // The private temporary folder, root's in CI: the user nobody may read in it

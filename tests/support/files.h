@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace morvi::testing_support {
 
@@ -18,6 +19,11 @@ inline ::testing::AssertionResult writeFile(const QString& path, const QByteArra
     if (file.write(bytes) != bytes.size())
         return ::testing::AssertionFailure() << "short write to " << path.toStdString();
     return ::testing::AssertionSuccess();
+}
+
+// chmod on `path`: 0, or -1 with errno.
+inline int setMode(const QString& path, mode_t mode) {
+    return ::chmod(QFile::encodeName(path).constData(), mode);
 }
 
 // An executable shell script at `path` running `commands`.
