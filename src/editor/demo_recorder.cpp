@@ -2,6 +2,7 @@
 
 #include "platform/cp1251.h"
 #include "platform/demo_file.h"
+#include "platform/file_write.h"
 #include "platform/system_reason.h"
 
 #include <cerrno>
@@ -89,9 +90,7 @@ bool DemoRecorder::write(const QByteArray& record, QString* error) {
     errno = 0;
     if (file_.write(record) == record.size()) return true;
     const int code = errno;
-    if (error)
-        *error = QStringLiteral("Не удалось записать файл «%1»: %2.")
-                     .arg(path_, systemReason(file_.error(), code));
+    if (error) *error = fileWriteError(path_, systemReason(file_.error(), code));
     stop();
     return false;
 }
