@@ -67,6 +67,20 @@ struct Condition {
     const char* readReason;  // nullptr: reading there is no failure of its own
 };
 
+// Something that is not a regular file under the name `fileName`, made by
+// `make`: reading and writing name the same reason.
+Condition notARegularFile(const char* name, const char* fileName, bool (*make)(const QString&),
+                          const char* reason) {
+    return {.name = name,
+            .make =
+                [=](Place& p) {
+                    p.path = p.in(fileName);
+                    return make(p.path);
+                },
+            .writeReason = reason,
+            .readReason = reason};
+}
+
 const std::vector<Condition>& conditions() {
     static const std::vector<Condition> table = {
         {.name = "missing file",
@@ -85,38 +99,17 @@ const std::vector<Condition>& conditions() {
              },
          .writeReason = "нет такого файла или папки",
          .readReason = "файл не найден"},
-        {.name = "folder",
-         .make =
-             [](Place& p) {
-                 p.path = p.in("папка.m80");
-                 return QDir().mkdir(p.path);
-             },
-         .writeReason = "это папка, а не файл",
-         .readReason = "это папка, а не файл"},
-        {.name = "named pipe",
-         .make =
-             [](Place& p) {
-                 p.path = p.in("канал.m80");
-                 return testing_support::makeFifo(p.path);
-             },
-         .writeReason = "это не обычный файл, а именованный канал",
-         .readReason = "это не обычный файл, а именованный канал"},
-        {.name = "socket",
-         .make =
-             [](Place& p) {
-                 p.path = p.in("сокет.m80");
-                 return testing_support::makeSocketFile(p.path);
-             },
-         .writeReason = "это не обычный файл, а сокет",
-         .readReason = "это не обычный файл, а сокет"},
-        {.name = "device",
-         .make =
-             [](Place& p) {
-                 p.path = p.in("устройство.m80");
-                 return QFile::link(QStringLiteral("/dev/null"), p.path);
-             },
-         .writeReason = "это не обычный файл, а устройство",
-         .readReason = "это не обычный файл, а устройство"},
+        notARegularFile(
+            "folder", "папка.m80", [](const QString& path) { return QDir().mkdir(path); },
+            "это папка, а не файл"),
+        notARegularFile("named pipe", "канал.m80", testing_support::makeFifo,
+                        "это не обычный файл, а именованный канал"),
+        notARegularFile("socket", "сокет.m80", testing_support::makeSocketFile,
+                        "это не обычный файл, а сокет"),
+        notARegularFile(
+            "device", "устройство.m80",
+            [](const QString& path) { return QFile::link(QStringLiteral("/dev/null"), path); },
+            "это не обычный файл, а устройство"),
         {.name = "read-only file",
          .make = [](Place& p) { return protectedFile(p, 0444); },
          .writeReason = "отказано в доступе",
