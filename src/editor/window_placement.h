@@ -44,8 +44,10 @@ using FramePlace = std::function<QPoint(const QSize& frame)>;
 // there, so it need not move once the window manager has framed it. The
 // frame's margins, before the window is on the screen, are asked of the
 // window manager (which frames the window only as it maps it); otherwise, and
-// where it gives no answer, they are the window system's. Makes the native
-// window if there is none yet.
+// where it gives no answer, they are the window system's. They are asked at
+// every call: a window placed at each showing (the preview window, the about
+// box) waits at each showing, up to kFrameAnswerLimit, for a window manager
+// that does not answer. Makes the native window if there is none yet.
 void placeByFrame(QWidget& window, const FramePlace& where, const QWidget& reference);
 
 } // namespace morvi

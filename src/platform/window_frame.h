@@ -12,7 +12,7 @@ class QWindow;
 
 namespace morvi {
 
-// How long a window is held back for the window manager's answer at most; a
+// How long one question waits for the window manager's answer at most; a
 // window manager that answers does so within milliseconds, a busy machine
 // may stall it for a good part of a second.
 inline constexpr std::chrono::milliseconds kFrameAnswerLimit{1000};
@@ -21,7 +21,12 @@ inline constexpr std::chrono::milliseconds kFrameAnswerLimit{1000};
 // Qt's geometry counts them) the window manager announces for `window`, a top-level window whose
 // native window exists and is not shown yet. Empty where there is no answer: not an X11 session, no
 // window manager, one that does not take the question, an answer that is no frame (a margin beyond
-// the X coordinate range), or none within `limit`. Blocks the calling thread for at most `limit`.
+// the X coordinate range), or none within `limit`.
+// Each call asks again and remembers nothing: a window manager that takes the
+// question and never answers holds back every call, each by `limit`. The wait
+// for the answer ends `limit` after the call; what comes before it (a
+// connection of its own and a few round trips to the X server, which a running
+// server answers at once) is not cut short.
 std::optional<QMargins> askFrameMargins(const QWindow& window,
                                         std::chrono::milliseconds limit = kFrameAnswerLimit);
 
