@@ -56,7 +56,8 @@ class Renderer {
 
     // Draws the whole seal into target (any size, any format). final: the final
     // seal bitmap ("Создать"), which reports progress; otherwise a preview.
-    // This is the program's `preview` routine.
+    // The renderer's one entry point: the preview window draws its picture
+    // here, the finishing stage its final bitmap, and the tools either.
     RenderResult drawSeal(QImage& target, bool final);
 
   private:
