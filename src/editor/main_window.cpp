@@ -12,7 +12,7 @@
 #include "editor/shape_page.h"
 #include "editor/sheet_group.h"
 #include "editor/window_placement.h"
-#include "output/document_opener.h"
+#include "output/desktop_opener.h"
 #include "platform/picture_loader.h"
 #include "render/outline_set.h"
 

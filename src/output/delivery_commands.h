@@ -4,8 +4,8 @@
 // "Создайте печать!" while no final seal exists; every question and message
 // goes through Dialogs.
 #include "model/seal_state.h"
+#include "output/desktop_opener.h"
 #include "output/dialogs.h"
-#include "output/document_opener.h"
 
 #include <QImage>
 #include <QObject>

@@ -2,7 +2,7 @@
 // time, with the file's path as its last argument; one still running after the
 // watch is no failure and is left to run while its owner lives. When the owner
 // goes, its openers end with it, but not the applications they started.
-#include "output/document_opener.h"
+#include "output/desktop_opener.h"
 #include "support/files.h"
 #include "support/gui_test_environment.h"
 #include "support/process_mark.h"
@@ -31,7 +31,7 @@ QString script(const QTemporaryDir& dir, const QString& name, const QByteArray& 
     return path;
 }
 
-TEST(DocumentOpenerTest, AFailureWithinTheWatchIsToldOnceAndSuccessIsNot) {
+TEST(DesktopOpenerTest, AFailureWithinTheWatchIsToldOnceAndSuccessIsNot) {
     QTemporaryDir dir;
     const QString document = dir.filePath(QStringLiteral("печать 1.odt"));
     struct Case {
@@ -60,7 +60,7 @@ TEST(DocumentOpenerTest, AFailureWithinTheWatchIsToldOnceAndSuccessIsNot) {
     }
 }
 
-TEST(DocumentOpenerTest, AnOpenerThatIsNotThereIsAFailure) {
+TEST(DesktopOpenerTest, AnOpenerThatIsNotThereIsAFailure) {
     QTemporaryDir dir;
     DesktopOpener opener(dir.filePath(QStringLiteral("no-such-opener")), {}, 60000);
     int told = 0;
@@ -70,7 +70,7 @@ TEST(DocumentOpenerTest, AnOpenerThatIsNotThereIsAFailure) {
     EXPECT_EQ(told, 1);
 }
 
-TEST(DocumentOpenerTest, AnOpenerStillRunningAfterTheWatchIsNoFailureAndGoesOn) {
+TEST(DesktopOpenerTest, AnOpenerStillRunningAfterTheWatchIsNoFailureAndGoesOn) {
     QTemporaryDir dir;
     const QString done = dir.filePath(QStringLiteral("done"));
     // Like xdg-open without a desktop: it runs the application and stays with
@@ -92,7 +92,7 @@ TEST(DocumentOpenerTest, AnOpenerStillRunningAfterTheWatchIsNoFailureAndGoesOn) 
 // The owner goes (the program exits) while its opener still runs, within its
 // watch or past it. The opener, like xdg-open without a desktop, runs the
 // application as its child and waits for it.
-TEST(DocumentOpenerTest, WhenTheOwnerGoesItsOpenersEndAndAreFreedButTheirApplicationsGoOn) {
+TEST(DesktopOpenerTest, WhenTheOwnerGoesItsOpenersEndAndAreFreedButTheirApplicationsGoOn) {
     const struct {
         const char* name;
         int watchMs;
@@ -132,7 +132,7 @@ TEST(DocumentOpenerTest, WhenTheOwnerGoesItsOpenersEndAndAreFreedButTheirApplica
     }
 }
 
-TEST(DocumentOpenerTest, NothingIsToldOnceTheOwnerIsGone) {
+TEST(DesktopOpenerTest, NothingIsToldOnceTheOwnerIsGone) {
     QTemporaryDir dir;
     const QString program = script(dir, QStringLiteral("fails"), "sleep 1; exit 3");
     int told = 0;

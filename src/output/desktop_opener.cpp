@@ -1,4 +1,4 @@
-#include "output/document_opener.h"
+#include "output/desktop_opener.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
