@@ -51,7 +51,6 @@ class CentrePage : public QWidget {
     void setEditorMenu(EditorPopupMenu* menu);
 
     RichTextEditor& editor() { return *editor_; }
-    FontControls& fontControls() { return *fontControls_; }
 
   private:
     void slotSwitched(); // UpDown32Click

@@ -33,7 +33,6 @@ class ColourSample : public QWidget {
         colour_ = colour;
         update();
     }
-    TColor colour() const { return colour_; }
 
   protected:
     void paintEvent(QPaintEvent*) override {

@@ -41,7 +41,6 @@ class RingTextsPage : public QWidget {
 
     RichTextEditor& upperEditor() { return *upper_; }
     RichTextEditor& lowerEditor() { return *lower_; }
-    FontControls& fontControls() { return *fontControls_; }
     // The pop-up menu of the three text editors (PopupMenu1).
     EditorPopupMenu& editorMenu() { return *menu_; }
 

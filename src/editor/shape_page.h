@@ -28,9 +28,6 @@ class ShapePage : public QWidget {
     // shows the outline, arranges its fields and enables the radius fields.
     void showDesign();
 
-    ShapeGroup& shapeGroup() { return *shapeGroup_; }
-    FrameGroup& frameGroup() { return *frameGroup_; }
-
   signals:
     // The outline kind is made of sides (polyline, polygon, rectangle) or not
     // (ellipse, circle): band options that only sides have are shown or hidden.

@@ -17,7 +17,6 @@ class JsonWriter {
     void endArray() { close(']'); }
 
     void value(const char* key, const QString& v) { item(key, quoted(v)); }
-    void value(const char* key, const char* v) { value(key, QString::fromUtf8(v)); }
     void value(const char* key, bool v) { item(key, v ? "true" : "false"); }
     void value(const char* key, int64_t v) {
         item(key, QByteArray::number(static_cast<qint64>(v)));
