@@ -9,43 +9,35 @@
 // MORVI_TEST_DISPLAY the tests are skipped.
 #include "output/delivery_commands.h"
 #include "support/files.h"
+#include "support/opener_x11_fixture.h"
 #include "support/pdf_pages.h"
-#include "support/process_mark.h"
-#include "support/recording_dialogs.h"
-#include "support/stand_in_programs.h"
-#include "support/x_display.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
 using namespace morvi;
 using morvi::testing_support::framedSquare;
-using morvi::testing_support::ProcessMark;
+using morvi::testing_support::OpenerX11Fixture;
 using morvi::testing_support::readAll;
-using morvi::testing_support::RecordingDialogs;
-using morvi::testing_support::StandInPrograms;
 using morvi::testing_support::writeFile;
 using morvi::testing_support::writeScript;
 
 namespace {
 
-// A home with empty desktop settings: no application, no mime database of the
-// system, no browser to fall back on, no desktop session to ask.
-class DesktopEnvironment : public ::testing::Environment {
-  public:
+// The desktop's real opener in a home with empty desktop settings: no
+// application, no mime database of the system, no browser to fall back on, no
+// desktop session to ask.
+class DocumentOpenerX11Test : public OpenerX11Fixture {
+  protected:
     void SetUp() override {
-        display = testing_support::testDisplay();
-        if (display.isEmpty()) return;
-        home = std::make_unique<QTemporaryDir>();
-        const QString h = home->path();
+        OpenerX11Fixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        const QString h = home.path();
         for (const char* sub : {"data/applications", "config", "system-data", "system-config"})
             QDir().mkpath(QDir(h).filePath(QString::fromLatin1(sub)));
         qputenv("HOME", QFile::encodeName(h));
@@ -64,20 +56,12 @@ class DesktopEnvironment : public ::testing::Environment {
         // The mailcap of the machine would hand the document to whatever
         // word processor is installed, and mimeopen to the system's
         // applications: neither finds one here.
-        programs = std::make_unique<StandInPrograms>();
         for (const char* fallback : {"run-mailcap", "mimeopen"})
-            ASSERT_TRUE(programs->add(QString::fromLatin1(fallback), "exit 1"));
-        testing_support::startApplicationOn<QGuiApplication>(display);
+            ASSERT_TRUE(programs.add(QString::fromLatin1(fallback), "exit 1"));
     }
-    void TearDown() override { programs.reset(); }
 
-    QByteArray display;
-    std::unique_ptr<QTemporaryDir> home;
-    std::unique_ptr<StandInPrograms> programs;
+    QTemporaryDir home;
 };
-
-DesktopEnvironment* const environment =
-    static_cast<DesktopEnvironment*>(::testing::AddGlobalTestEnvironment(new DesktopEnvironment));
 
 // Registers (or, with an empty body, removes) the application for
 // OpenDocument text: a script that writes the path it gets to marker, then
@@ -100,24 +84,7 @@ void registerHandler(const QString& home, const QString& marker, const QByteArra
                           "application/vnd.oasis.opendocument.text=morvi-test-writer.desktop\n"));
 }
 
-// Whether this process has a child, running or ended but not yet waited for:
-// the opener's verdict is in once none is left.
-bool hasChildProcess() {
-    const QString self = QString::number(QCoreApplication::applicationPid());
-    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly)) continue;
-        // "pid (name) state ppid ...": the name may hold spaces, not ") ".
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (rest.size() > 1 && QString::fromLatin1(rest[1]) == self) return true;
-    }
-    return false;
-}
-
-TEST(DocumentOpenerX11Test, TheMessageSaysWhereTheDocumentIsWhenNoApplicationTakesIt) {
-    if (environment->display.isEmpty()) GTEST_SKIP() << testing_support::kNoTestDisplay;
-    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+TEST_F(DocumentOpenerX11Test, TheMessageSaysWhereTheDocumentIsWhenNoApplicationTakesIt) {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
         << "xdg-open (xdg-utils) is not installed";
     struct Case {
@@ -130,16 +97,15 @@ TEST(DocumentOpenerX11Test, TheMessageSaysWhereTheDocumentIsWhenNoApplicationTak
         {"an application that fails", "exit 1", true},
         {"an application that takes the document", "exit 0", false},
     };
-    const QString home = environment->home->path();
     const QImage seal = framedSquare(200);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ProcessMark mark;
         QTemporaryDir documents;
         const QString marker = documents.filePath(QStringLiteral("handed-over"));
-        registerHandler(home, marker, c.handler);
+        registerHandler(home.path(), marker, c.handler);
         auto state = std::make_unique<SealState>();
-        RecordingDialogs dialogs;
+        dialogs.messages.clear();
+        dialogs.errors.clear();
         DeliveryCommands commands(*state, dialogs);
         commands.setDocumentFolder(documents.path());
 
@@ -150,8 +116,7 @@ TEST(DocumentOpenerX11Test, TheMessageSaysWhereTheDocumentIsWhenNoApplicationTak
         EXPECT_TRUE(QFileInfo(document).size() > 0);
         EXPECT_TRUE(dialogs.errors.isEmpty());
         // The opener ends (and is answered for) in the event loop.
-        QTRY_VERIFY_WITH_TIMEOUT(!hasChildProcess(), 60000);
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(openersAnswered(commands.desktopOpener()));
         if (c.message) {
             ASSERT_EQ(dialogs.messages.size(), 1);
             EXPECT_TRUE(dialogs.messages[0].contains(document))
@@ -164,7 +129,7 @@ TEST(DocumentOpenerX11Test, TheMessageSaysWhereTheDocumentIsWhenNoApplicationTak
         if (c.handler.isEmpty()) {
             EXPECT_FALSE(QFileInfo::exists(marker));
         }
-        EXPECT_EQ(mark.endRunning(), QStringList()) << "left running";
+        expectNothingLeftRunning();
     }
 }
 

@@ -6,52 +6,30 @@
 #include "editor/help_page.h"
 #include "editor/main_window.h"
 #include "support/files.h"
-#include "support/process_mark.h"
+#include "support/opener_x11_fixture.h"
 #include "support/qstring_printer.h"
-#include "support/recording_dialogs.h"
-#include "support/stand_in_programs.h"
-#include "support/waiting.h"
-#include "support/x_display.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
 using namespace morvi;
-using morvi::testing_support::eventually;
-using morvi::testing_support::eventuallyEqual;
-using morvi::testing_support::ProcessMark;
+using morvi::testing_support::OpenerX11Fixture;
 using morvi::testing_support::readAll;
-using morvi::testing_support::RecordingDialogs;
-using morvi::testing_support::StandInPrograms;
 using morvi::testing_support::writeFile;
 
 namespace {
 
-class X11Environment : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        display = testing_support::testDisplay();
-        if (!display.isEmpty()) testing_support::startApplicationOn<QApplication>(display);
-    }
-    QByteArray display;
-};
-
-X11Environment* const environment =
-    static_cast<X11Environment*>(::testing::AddGlobalTestEnvironment(new X11Environment));
-
 // The program's window with its working folder and its own folder, each of
 // which may hold the page; the desktop's opener is a stand-in.
-class HelpX11Test : public ::testing::Test {
+class HelpX11Test : public OpenerX11Fixture {
   protected:
     void SetUp() override {
-        if (environment->display.isEmpty()) GTEST_SKIP() << testing_support::kNoTestDisplay;
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        OpenerX11Fixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         MainWindowOptions options;
         options.workingFolder = working.path();
         options.programFolder = program.path();
@@ -60,7 +38,7 @@ class HelpX11Test : public ::testing::Test {
     }
     void TearDown() override {
         window.reset();
-        EXPECT_EQ(mark.endRunning(), QStringList()) << "left running by the test";
+        OpenerX11Fixture::TearDown();
     }
 
     static QString pageIn(const QTemporaryDir& folder) {
@@ -70,17 +48,10 @@ class HelpX11Test : public ::testing::Test {
         ASSERT_TRUE(writeFile(pageIn(folder), "<html><body>Morvi</body></html>"));
     }
     void openHelp() { window->findChild<QAction*>(QStringLiteral("N9"))->trigger(); }
-    // Until the opener has ended and been answered for.
-    ::testing::AssertionResult openerAnswered() {
-        return eventually([this] { return window->findChildren<QProcess*>().isEmpty(); }, 60000);
-    }
 
-    const ProcessMark mark;
-    StandInPrograms programs;
     QTemporaryDir working;
     QTemporaryDir program;
     SealState state;
-    RecordingDialogs dialogs;
     RandomGenerator random{12345};
     std::unique_ptr<MainWindow> window;
 };
@@ -92,10 +63,10 @@ TEST_F(HelpX11Test, ThePageFoundIsHandedToTheDesktopsOpener) {
     putPageIn(working);
     putPageIn(program);
     openHelp();
-    ASSERT_TRUE(openerAnswered());
+    ASSERT_TRUE(openersAnswered(*window));
     ASSERT_TRUE(QFile::remove(pageIn(working)));
     openHelp();
-    ASSERT_TRUE(openerAnswered());
+    ASSERT_TRUE(openersAnswered(*window));
 
     EXPECT_EQ(QFile::decodeName(readAll(handedOver)),
               pageIn(working) + "\n" + pageIn(program) + "\n");
@@ -123,8 +94,7 @@ TEST_F(HelpX11Test, WhenNoProgramShowsThePageTheMessageSaysWhereItIs) {
             programs.hideSystemPrograms();
         }
         openHelp();
-        ASSERT_TRUE(openerAnswered());
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(openersAnswered(*window));
         EXPECT_EQ(dialogs.messages,
                   QStringList{QStringLiteral("Не удалось показать справку: ни одна программа не "
                                              "открыла страницу.\nОткройте файл «%1» в браузере.")
