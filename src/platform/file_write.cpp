@@ -64,9 +64,9 @@ int writeSyncClose(int fd, const QByteArray& bytes) {
 }
 
 // True when a file of `length` bytes is beyond the process's file-size limit.
-// A save is refused before anything is written: the write that crosses the
-// limit would stop the program (SIGXFSZ), leaving a temporary file, or a tail
-// written first, behind.
+// Such a save is refused before anything is written, with the reason the
+// write that crosses the limit would give (EFBIG, as the program ignores
+// SIGXFSZ): there is then no temporary file, or tail written first, to undo.
 bool beyondSizeLimit(qint64 length) {
     rlimit limit{};
     return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
