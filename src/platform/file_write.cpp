@@ -96,7 +96,9 @@ bool folderRefuses(int code) {
 
 // The write in place of writeFileReplacing; the reason of a failure, empty on success.
 QString writeInPlace(const QByteArray& target, const QByteArray& bytes) {
-    // Without waiting: a pipe put in the file's place meanwhile is refused below.
+    // Without waiting on a pipe put in the file's place meanwhile: with no
+    // reader the open fails at once (ENXIO), with one the pipe is refused below
+    // as no regular file, before a byte goes into it.
     const int fd = ::open(target.constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return systemReason(errno);
     struct stat info {};
