@@ -5,6 +5,7 @@
 #include "platform/file_write.h"
 #include "platform/system_reason.h"
 
+#include <QFile>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,21 +33,16 @@ bool DemoRecorder::start(const QString& path, QString* error) {
         return fail(systemReason(code));
     }
     const int flags = ::fcntl(fd, F_GETFL);
-    if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+    struct stat info {};
+    if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1 || ::fstat(fd, &info) != 0) {
         const int code = errno;
         ::close(fd);
         return fail(systemReason(code));
     }
-    // Unbuffered: a record is in the file as soon as it is written, so a
-    // recording cut short by the end of the program keeps all it recorded.
     path_ = path;
-    errno = 0;
-    if (!file_.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
-                    QFileDevice::AutoCloseHandle)) {
-        const QString reason = systemReason(file_.error(), errno);
-        ::close(fd);
-        return fail(reason);
-    }
+    fd_ = fd;
+    regularFile_ = S_ISREG(info.st_mode);
+    recorded_ = 0;
     demoRecording_ = true;
     return true;
 }
@@ -87,17 +83,34 @@ DemoStep DemoRecorder::typed(DemoEditor editor, const QString& text, QString* er
 }
 
 bool DemoRecorder::write(const QByteArray& record, QString* error) {
-    errno = 0;
-    if (file_.write(record) == record.size()) return true;
-    const int code = errno;
-    if (error) *error = fileWriteError(path_, systemReason(file_.error(), code));
-    stop();
-    return false;
+    // Without a buffer: a record is in the file as soon as it is written, so
+    // a recording cut short by the end of the program keeps all it recorded.
+    qint64 written = 0;
+    while (written < record.size()) {
+        const ssize_t n =
+            ::write(fd_, record.constData() + written, size_t(record.size() - written));
+        if (n > 0) {
+            written += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        const int code = n < 0 ? errno : EIO; // a file that takes nothing is not waited on
+        // The part of the record that went in is taken out again: the file
+        // ends after a whole record, as a recording ended by F2 does.
+        if (written > 0 && regularFile_)
+            while (::ftruncate(fd_, recorded_) != 0 && errno == EINTR) {}
+        if (error) *error = fileWriteError(path_, systemReason(code));
+        stop();
+        return false;
+    }
+    recorded_ += written;
+    return true;
 }
 
 void DemoRecorder::stop() {
     demoRecording_ = false;
-    file_.close();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 } // namespace morvi

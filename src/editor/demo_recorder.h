@@ -3,10 +3,13 @@
 // a click made with Esc (carried out and recorded), a pause asked for with F1;
 // F2 ends the recording. Characters typed into the three editors are recorded
 // the moment they are typed. Every record goes to the file at once.
+//
+// A write that fails (a full disk, the file-size limit, a pipe whose reader has
+// gone) ends the recording; a regular file then keeps every whole record
+// written before it, without the one cut short.
 #include "editor/demo_step.h"
 #include "platform/demo_input.h"
 
-#include <QFile>
 #include <QPoint>
 #include <QString>
 
@@ -15,6 +18,9 @@ namespace morvi {
 class DemoRecorder {
   public:
     explicit DemoRecorder(DemoInput& input) : input_(input) {}
+    ~DemoRecorder() { stop(); }
+    DemoRecorder(const DemoRecorder&) = delete;
+    DemoRecorder& operator=(const DemoRecorder&) = delete;
 
     // Creates the file, emptying it if it exists, and starts recording; false
     // with *error set when the file cannot be created.
@@ -35,7 +41,9 @@ class DemoRecorder {
 
     DemoInput& input_;
     QString path_; // as the messages name it
-    QFile file_;
+    int fd_ = -1;  // the file, open while recording
+    bool regularFile_ = false;
+    qint64 recorded_ = 0; // the bytes of the whole records written
     bool demoRecording_ = false;
     QPoint demoCursor_;
     QPoint demoPrevCursor_;

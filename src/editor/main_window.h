@@ -12,6 +12,7 @@
 #include "editor/redraw_delay.h"
 #include "editor/temp_folder.h"
 #include "model/design_events.h"
+#include "platform/write_signals.h"
 #include "render/renderer.h"
 
 #include <QMainWindow>
@@ -120,6 +121,10 @@ class MainWindow : public QMainWindow {
     void pageChanged(int index); // TabbedNotebook1Change
     void openHelp();             // N9Click
 
+    // First of all, before the temporary folder writes its lock file: from
+    // here on a write beyond the file-size limit or into a pipe nobody reads
+    // fails, and is reported, instead of ending the program.
+    [[no_unique_address]] WriteSignalsIgnored writeSignals_;
     MainWindowOptions options_;
     EditorState editorState_;
     DesignEvents designEvents_;

@@ -1,9 +1,12 @@
 #include "output/seal_printing.h"
 
+#include "platform/file_write.h"
 #include "platform/rounding.h"
 
+#include <QBuffer>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <algorithm>
 
@@ -14,6 +17,71 @@ namespace {
 // Device coordinates stay far inside int32 even for absurd places typed.
 int32_t toDots(double value) {
     return roundHalfEvenClamped(std::clamp(value, -1e9, 1e9));
+}
+
+// The seal on a page of `device` that `painter` has begun: the place is
+// measured from the paper's corner, so the printout matches the sheet
+// thumbnail and the document on every printer.
+void paintSeal(QPainter& painter, const QPaintDevice& device, const QImage& seal,
+               const SealPrintPlacement& p, bool exMethod) {
+    const double dpiX = device.logicalDpiX();
+    const double dpiY = device.logicalDpiY();
+    const QRect target =
+        exMethod ? sealPrintRectEx(dpiX, dpiY, p) : sealPrintRect(dpiX, dpiY, seal.size(), p);
+    // White is the paper: the picture goes on unchanged, scaled without smoothing.
+    painter.drawImage(target, seal);
+}
+
+QString printStartFailure(const QPrinter& printer) {
+    return QStringLiteral("Не удалось начать печать на принтере «%1».")
+        .arg(printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName());
+}
+
+// The picture as the printer's grey PDF output draws it: each pixel the grey
+// of its colour (qGray).
+QImage greyed(const QImage& seal) {
+    QImage grey = seal.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < grey.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(grey.scanLine(y));
+        for (int x = 0; x < grey.width(); ++x) {
+            const int level = qGray(line[x]);
+            line[x] = qRgb(level, level, level);
+        }
+    }
+    return grey;
+}
+
+// The printer's PDF output writes its file as it goes and tells of no failed
+// write: a full disk or the file-size limit would leave a PDF cut short, and
+// an old file would be lost before the first byte. So the same page is made
+// in memory, with the printer's settings, and written as every file is.
+bool printSealToFile(const QPrinter& printer, const QImage& seal, const SealPrintPlacement& p,
+                     bool exMethod, QString* error) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setPdfVersion(printer.pdfVersion());
+        pdf.setResolution(printer.resolution());
+        pdf.setCreator(printer.creator());
+        pdf.setTitle(printer.docName());
+        pdf.setPageLayout(printer.pageLayout()); // in full-page mode, as printSeal set it
+        QPainter painter;
+        if (!painter.begin(&pdf)) {
+            if (error) *error = printStartFailure(printer);
+            return false;
+        }
+        if (printer.colorMode() == QPrinter::GrayScale) {
+            // The writer has no grey output of its own: the picture is made
+            // grey as the printer's output makes it, and kept lossless as there.
+            painter.setRenderHint(QPainter::LosslessImageRendering);
+            paintSeal(painter, pdf, greyed(seal), p, exMethod);
+        } else {
+            paintSeal(painter, pdf, seal, p, exMethod);
+        }
+        painter.end();
+    }
+    return writeFileReplacing(printer.outputFileName(), buffer.data(), error);
 }
 
 } // namespace
@@ -58,23 +126,15 @@ QRect sealPrintRectEx(double dpiX, double dpiY, const SealPrintPlacement& p) {
 
 bool printSeal(QPrinter& printer, const QImage& seal, const SealPrintPlacement& p, bool exMethod,
                QString* error) {
-    // The place is measured from the paper's corner, so the printout matches
-    // the sheet thumbnail and the document on every printer.
     printer.setFullPage(true);
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return printSealToFile(printer, seal, p, exMethod, error);
     QPainter painter;
     if (!painter.begin(&printer)) {
-        if (error)
-            *error = QStringLiteral("Не удалось начать печать на принтере «%1».")
-                         .arg(printer.outputFileName().isEmpty() ? printer.printerName()
-                                                                 : printer.outputFileName());
+        if (error) *error = printStartFailure(printer);
         return false;
     }
-    const double dpiX = printer.logicalDpiX();
-    const double dpiY = printer.logicalDpiY();
-    const QRect target =
-        exMethod ? sealPrintRectEx(dpiX, dpiY, p) : sealPrintRect(dpiX, dpiY, seal.size(), p);
-    // White is the paper: the picture goes on unchanged, scaled without smoothing.
-    painter.drawImage(target, seal);
+    paintSeal(painter, printer, seal, p, exMethod);
     if (!painter.end() || printer.printerState() == QPrinter::Error) {
         if (error) *error = QStringLiteral("Ошибка принтера: задание печати не выполнено.");
         return false;

@@ -32,12 +32,16 @@ QRect sealPrintRectEx(double dpiX, double dpiY, const SealPrintPlacement& p);
 // Prints seal on printer as one page: full-page mode, so coordinates start at
 // the paper's corner, not at the printable area's. exMethod chooses the
 // destination rule. false and *error (may be null) when the printer refuses.
+// A printer whose output is a PDF file has the file written whole, as
+// writeFileReplacing writes (platform/file_write.h): a failed write (a full
+// disk, the file-size limit, ...) leaves no PDF cut short and an old file as
+// it was, and *error names the file and the system's reason.
 bool printSeal(QPrinter& printer, const QImage& seal, const SealPrintPlacement& p, bool exMethod,
                QString* error);
 
-// Prints seal through QPrinter's PDF output into the file path, on paper of
-// the sheet's size (turned for a sheet wider than high), at the design's size
-// and place, by the default path. For checks without a print dialog.
+// Prints seal as a PDF file at path, as printSeal does, on paper of the
+// sheet's size (turned for a sheet wider than high), at the design's size and
+// place, by the default path. For checks without a print dialog.
 bool printSealToPdf(const QImage& seal, const SealState& state, const QString& path,
                     QString* error);
 

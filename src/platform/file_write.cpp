@@ -64,9 +64,9 @@ int writeSyncClose(int fd, const QByteArray& bytes) {
 }
 
 // True when a file of `length` bytes is beyond the process's file-size limit.
-// A save is refused before anything is written: the write that crosses the
-// limit would stop the program (SIGXFSZ), leaving a temporary file, or a tail
-// written first, behind.
+// Such a save is refused before anything is written, with the reason the
+// write that crosses the limit would give (EFBIG, as the program ignores
+// SIGXFSZ): there is then no temporary file, or tail written first, to undo.
 bool beyondSizeLimit(qint64 length) {
     rlimit limit{};
     return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
@@ -96,7 +96,9 @@ bool folderRefuses(int code) {
 
 // The write in place of writeFileReplacing; the reason of a failure, empty on success.
 QString writeInPlace(const QByteArray& target, const QByteArray& bytes) {
-    // Without waiting: a pipe put in the file's place meanwhile is refused below.
+    // Without waiting on a pipe put in the file's place meanwhile: with no
+    // reader the open fails at once (ENXIO), with one the pipe is refused below
+    // as no regular file, before a byte goes into it.
     const int fd = ::open(target.constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return systemReason(errno);
     struct stat info {};

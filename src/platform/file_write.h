@@ -38,6 +38,8 @@ enum class LengthReservation {
 // whole new length is reserved: a failure up to then (no space, the file-size
 // limit, ...) gives the file back its old length, so it stays byte for byte as
 // it was. A failure afterwards (an I/O error) can leave it part new, part old.
+// The file-size limit is a failure (EFBIG) only where SIGXFSZ is ignored, as
+// the program ignores it (ignoreWriteSignals); else the signal ends the process.
 // 0, or the errno value of the failure.
 int overwriteInPlace(int fd, const QByteArray& bytes,
                      LengthReservation reservation = LengthReservation::Allocate);

@@ -61,6 +61,8 @@ QString systemReason(int errnoValue) {
         return msg("вызов прерван");
     case EBADF:
         return msg("неверный дескриптор файла");
+    case EPIPE:
+        return msg("канал закрыт читающей стороной");
     case ESPIPE:
         return msg("файл не допускает перемещения по нему");
     case EOVERFLOW:

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <optional>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -17,26 +18,30 @@
 namespace morvi::testing_support {
 
 // While it lives, a file may grow to `bytes` only: a write beyond fails with
-// EFBIG, as SIGXFSZ, which would stop the process, is ignored. Only the soft
+// EFBIG where SIGXFSZ, which would stop the process, is ignored. Only the soft
 // limit changes, so that the old one can be set again by any user.
 class FileSizeLimit {
   public:
-    explicit FileSizeLimit(rlim_t bytes) {
+    // What becomes of SIGXFSZ meanwhile: ignored by the limit itself, or left
+    // as the program set it, for the tests of the program's own start-up.
+    enum class Signal { Ignored, AsTheProgramSetIt };
+
+    explicit FileSizeLimit(rlim_t bytes, Signal signal = Signal::Ignored) {
         ::getrlimit(RLIMIT_FSIZE, &previous_);
         const rlimit limit{bytes, previous_.rlim_max};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        if (signal == Signal::Ignored) previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
     }
     ~FileSizeLimit() {
         ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
+        if (previousHandler_) std::signal(SIGXFSZ, *previousHandler_);
     }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
   private:
     rlimit previous_{};
-    void (*previousHandler_)(int) = SIG_DFL;
+    std::optional<void (*)(int)> previousHandler_; // nothing when left alone
 };
 
 // A file system of `bytes` (tmpfs, its folder root's and 755) on a folder of its own,

@@ -3,6 +3,7 @@
 // next queued choice; an empty queue answers as a cancelled dialog (or "no").
 #include "output/dialogs.h"
 
+#include <QPrinter>
 #include <QStringList>
 #include <deque>
 #include <vector>
@@ -26,6 +27,8 @@ class RecordingDialogs : public Dialogs {
     // does, the colour last chosen in it (black before the first choice).
     std::vector<TColor> colourInitials;
     std::deque<bool> printerAnswers;
+    // When set, an accepted print dialog sends the job to this PDF file.
+    QString printToFile;
 
     void message(const QString& text) override { messages << text; }
     void error(const QString& text) override { errors << text; }
@@ -55,7 +58,14 @@ class RecordingDialogs : public Dialogs {
         fontInitials.push_back(initial);
         return take(fontAnswers, std::optional<CharFormat>{});
     }
-    bool choosePrinter(QPrinter&) override { return take(printerAnswers, false); }
+    bool choosePrinter(QPrinter& printer) override {
+        const bool accepted = take(printerAnswers, false);
+        if (accepted && !printToFile.isEmpty()) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printToFile);
+        }
+        return accepted;
+    }
 
   private:
     TColor lastColour_ = 0;
