@@ -4,6 +4,7 @@
 #include "output/delivery_commands.h"
 #include "output/odt_document.h"
 #include "output/seal_printing.h"
+#include "output/sheet_placement.h"
 #include "support/files.h"
 #include "support/gui_test_environment.h"
 #include "support/pdf_pages.h"
@@ -16,8 +17,10 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtEndian>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 #include <vector>
 #include <zip.h>
 
@@ -27,7 +30,9 @@ namespace {
 using testing_support::designWith;
 using testing_support::framedSquare;
 using testing_support::inkBoxMm;
-using testing_support::pageSizeMm;
+using testing_support::inkDistancePx;
+using testing_support::patternedSquare;
+using testing_support::pdfPageSizeMm;
 using testing_support::PlacedSeal;
 using testing_support::readAll;
 using testing_support::RecordingDialogs;
@@ -36,11 +41,11 @@ using testing_support::writeFile;
 
 // As the sheet fields and printing take them: each side at least 1 cm, the
 // place at least 0, the seal at least 1 mm; a value that is no number takes
-// its lower bound, and nothing is longer than kMaxDocumentLengthCm.
+// its lower bound, and nothing is longer than kMaxSheetLengthCm.
 TEST(OdtLayoutTest, ValuesOutOfRangeAreBounded) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    const double maxCm = kMaxDocumentLengthCm;
+    const double maxCm = kMaxSheetLengthCm;
     struct Case {
         PlacedSeal placed;
         double wCm, hCm, centreXCm, centreYCm, sealBoundMm; // expected
@@ -76,6 +81,52 @@ TEST(OdtLayoutTest, DefaultSheetAndPlaceInPoints) {
     // The place is the centre: 297.7 - 56.7 and 283.5 - 56.7 points.
     EXPECT_NEAR(layout.pictureLeftPt, 241.0, 0.05);
     EXPECT_NEAR(layout.pictureTopPt, 226.8, 0.05);
+}
+
+// What of a seal of 1000 pixels shows on the page, in millimetres: the page
+// cuts it off as paper cuts off the printout, inside a pixel where its edge
+// falls there.
+TEST(OdtPictureTest, ThePageCutsTheSealOffAtItsEdges) {
+    struct Case {
+        PlacedSeal placed;
+        QRect pixels;     // expected
+        QRectF frameMm;   // expected, from the page's corner
+        QMarginsF clipMm; // expected
+    };
+    const Case cases[] = {
+        // On the page: the whole seal, nothing cut.
+        {{21, 29.7, 10.5, 10, 40}, {0, 0, 1000, 1000}, {85, 80, 40, 40}, {}},
+        // In the corner: the quarter on the page.
+        {{21, 29.7, 0, 0, 40}, {500, 500, 500, 500}, {0, 0, 20, 20}, {}},
+        // Past the left edge inside pixel 247 (9.9 mm off the page at 0.04 mm
+        // a pixel), past the top edge between pixels 374 and 375.
+        {{21, 29.7, 1.01, 0.5, 40}, {247, 375, 753, 625}, {0, 0, 30.1, 25}, {0.02, 0, 0, 0}},
+        // Past the right and the bottom edges inside pixels 766 and 666.
+        {{14.8, 10.5, 14.0, 10.0, 30}, {0, 0, 767, 667}, {125, 85, 23, 20}, {0, 0, 0.01, 0.01}},
+        // Larger than the page: the page shows the seal's middle.
+        {{3.0, 2.0, 1.2, 0.7, 200}, {440, 465, 150, 100}, {0, 0, 30, 20}, {}},
+        // Off the page: nothing shows.
+        {{21, 29.7, 30, 10, 40}, {}, {}, {}},
+        {{21, 29.7, 10.5, 31.7, 40}, {}, {}, {}},
+    };
+    const double mmPerPoint = 0.3527;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.placed);
+        const OdtPicture shown =
+            odtPictureOf(odtLayoutOf(*designWith(c.placed)), QSize(1000, 1000));
+        EXPECT_EQ(shown.pixels, c.pixels);
+        if (c.pixels.isEmpty()) continue;
+        const QRectF frameMm(shown.framePt.topLeft() * mmPerPoint,
+                             shown.framePt.size() * mmPerPoint);
+        EXPECT_NEAR(frameMm.left(), c.frameMm.left(), 1e-9);
+        EXPECT_NEAR(frameMm.top(), c.frameMm.top(), 1e-9);
+        EXPECT_NEAR(frameMm.width(), c.frameMm.width(), 1e-9);
+        EXPECT_NEAR(frameMm.height(), c.frameMm.height(), 1e-9);
+        EXPECT_NEAR(shown.clipPt.left() * mmPerPoint, c.clipMm.left(), 1e-9);
+        EXPECT_NEAR(shown.clipPt.top() * mmPerPoint, c.clipMm.top(), 1e-9);
+        EXPECT_NEAR(shown.clipPt.right() * mmPerPoint, c.clipMm.right(), 1e-9);
+        EXPECT_NEAR(shown.clipPt.bottom() * mmPerPoint, c.clipMm.bottom(), 1e-9);
+    }
 }
 
 struct ZipEntry {
@@ -155,7 +206,9 @@ TEST(OdtFileTest, ValidZipWithTheMimetypeFirstAndStored) {
 
 // Writes a document of `seal` placed as each of `seals` places it into dir,
 // and converts them all to PDF by one LibreOffice run (its start-up is the
-// slow part): the PDF of seals[i] is <stem><i>.pdf. *log gets what LibreOffice
+// slow part): the PDF of seals[i] is <stem><i>.pdf. The pictures go into the
+// PDF as they are, neither scaled down nor compressed with loss, so that the
+// PDF shows where the document puts their pixels. *log gets what LibreOffice
 // printed.
 void convertDocumentsToPdf(const QTemporaryDir& dir, const QString& stem, const QImage& seal,
                            const std::vector<PlacedSeal>& seals, QString* log) {
@@ -171,116 +224,127 @@ void convertDocumentsToPdf(const QTemporaryDir& dir, const QString& stem, const 
     QProcess office;
     office.setProcessChannelMode(QProcess::MergedChannels);
     const QString profile = QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString();
+    const QString pdfAsItIs =
+        QStringLiteral("pdf:writer_pdf_Export:{"
+                       "\"ReduceImageResolution\":{\"type\":\"boolean\",\"value\":\"false\"},"
+                       "\"UseLosslessCompression\":{\"type\":\"boolean\",\"value\":\"true\"}}");
     office.start(QStringLiteral("soffice"),
                  QStringList{QStringLiteral("-env:UserInstallation=") + profile,
                              QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                             QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                             QStringLiteral("--outdir"), dir.path()} +
+                             QStringLiteral("--convert-to"), pdfAsItIs, QStringLiteral("--outdir"),
+                             dir.path()} +
                      documents);
     ASSERT_TRUE(office.waitForStarted(10000)) << "LibreOffice (soffice) does not start";
     ASSERT_TRUE(office.waitForFinished(150000)) << "LibreOffice did not finish";
     *log = QString::fromLocal8Bit(office.readAll());
 }
 
-// The first page of `pdf` at `dpi`; a null picture, after a failure that says
-// why, when LibreOffice made no PDF or it cannot be read.
-QImage firstPage(const QString& pdf, int dpi, const QString& log) {
+// The page of a PDF and where its ink lies, looked at coarsely: enough to
+// find the part of the page worth a close look.
+struct PdfPage {
+    QSizeF sizeMm;
+    QRectF inkMm; // empty when the page is blank
+};
+
+// The first page of pdf; nullopt, after a failure that says why, when there is
+// no PDF or it cannot be read.
+std::optional<PdfPage> lookAt(const QString& pdf, const QString& log) {
     if (!QFileInfo::exists(pdf)) {
-        ADD_FAILURE() << "LibreOffice did not convert the document\n" << log.toStdString();
-        return QImage();
+        ADD_FAILURE() << pdf.toStdString() << " was not made\n" << log.toStdString();
+        return std::nullopt;
     }
     QString error;
-    const QImage page = renderPdfPage(pdf, dpi, &error);
-    if (page.isNull()) ADD_FAILURE() << error.toStdString();
-    return page;
+    const QSizeF sizeMm = pdfPageSizeMm(pdf, &error);
+    // At most 8000 pixels along the page, whatever its length.
+    const int dpi = int(std::min(100.0, 8000 * 25.4 / std::max(sizeMm.width(), sizeMm.height())));
+    const QImage page = sizeMm.isEmpty() ? QImage() : renderPdfPage(pdf, dpi, &error);
+    if (page.isNull()) {
+        ADD_FAILURE() << error.toStdString();
+        return std::nullopt;
+    }
+    // Ink that a coarse pixel only touches counts: thin lines of ink come out
+    // light grey.
+    const double pixelMm = 25.4 / dpi;
+    QRectF ink = inkBoxMm(page, dpi, 255);
+    if (!ink.isEmpty()) ink.adjust(-pixelMm, -pixelMm, pixelMm, pixelMm);
+    return PdfPage{sizeMm, ink};
 }
 
+// The printout's ink and the document's are looked at closely, in pixels of
+// 0.01 mm, where either has some.
+constexpr int kCloseDpi = 2400;
+constexpr double kSameInkMm = 0.05;
+
 // Documents for several sheets and places, all converted to PDF by one
-// LibreOffice run, then looked at page by page.
-TEST(OdtFileTest, LibreOfficeShowsThePageOfTheSheetAndTheSealCentredOnThePlace) {
+// LibreOffice run, each against the printout of its design on paper of the
+// sheet's size: the page is the sheet, and its ink lies within 0.05 mm of the
+// printout's, the parts of a seal past the page's edges cut off as the paper
+// cuts them off. The printout's paper is the sheet in whole points, so only
+// the part of the page both hold is compared. The seal's pattern repeats
+// nowhere, so any part of it out of its place shows.
+TEST(OdtFileTest, LibreOfficeShowsWhatThePrintoutShows) {
     const std::vector<PlacedSeal> seals = {
         {21.0, 29.7, 10.5, 10.0, 40},
         {21.0, 29.7, 4.0, 24.5, 25},
         {14.8, 10.5, 7.4, 5.25, 40}, // a landscape card
         {14.8, 10.5, 11.0, 3.0, 30},
+        // Seals that reach past the page's edges: the paper cuts them off.
+        {21.0, 29.7, 0, 0, 40},       // in the corner
+        {21.0, 29.7, 1.01, 0.5, 40},  // past the left and the top edges
+        {14.8, 10.5, 14.0, 10.0, 30}, // past the right and the bottom edges
+        {0.5, 0.4, 0.5, 0.5, 40},     // on a sheet below 1 cm, which is 1 x 1 cm
+        {3.0, 2.0, 1.23, 0.71, 200},  // larger than the page, cut inside pixels
+        {21.0, 29.7, 30.0, 10.0, 40}, // wholly off the sheet: the page is blank
+        // Values out of range, as a design file may bring them, are bounded
+        // as printing bounds them.
+        {21.0, 29.7, -3, -1e300, 40}, // a negative place is 0
+        {0, 0, 0.5, 0.5, 5},
+        {-5, 29.7, 0.5, 10, 5},
+        {1e300, 1e-300, 0.5, 0.5, 5},
+        {21, 29.7, 10.5, 10, 0},
+        {21, 29.7, 10.5, 10, -40},
     };
+    const QImage seal = patternedSquare(1000);
     QTemporaryDir dir;
     QString log;
     ASSERT_NO_FATAL_FAILURE(
-        convertDocumentsToPdf(dir, QStringLiteral("case"), framedSquare(1000), seals, &log));
+        convertDocumentsToPdf(dir, QStringLiteral("document"), seal, seals, &log));
 
-    constexpr int dpi = 200;
     for (size_t i = 0; i < seals.size(); ++i) {
-        const PlacedSeal& placed = seals[i];
-        SCOPED_TRACE(testing::Message() << placed);
-        const QImage page = firstPage(dir.filePath(QStringLiteral("case%1.pdf").arg(i)), dpi, log);
-        if (page.isNull()) continue;
-        const QSizeF pageMm = pageSizeMm(page, dpi);
-        EXPECT_NEAR(pageMm.width(), placed.widthCm * 10, 0.5);
-        EXPECT_NEAR(pageMm.height(), placed.heightCm * 10, 0.5);
-        const QRectF ink = inkBoxMm(page, dpi);
-        ASSERT_FALSE(ink.isEmpty()) << "no seal on the page";
-        EXPECT_NEAR(ink.center().x(), placed.xCm * 10, 0.5);
-        EXPECT_NEAR(ink.center().y(), placed.yCm * 10, 0.5);
-        EXPECT_NEAR(ink.width(), placed.sealMm, 0.5);
-        EXPECT_NEAR(ink.height(), placed.sealMm, 0.5);
-    }
-}
+        SCOPED_TRACE(testing::Message() << seals[i]);
+        const auto design = designWith(seals[i]);
+        const QString printout = dir.filePath(QStringLiteral("printout%1.pdf").arg(i));
+        QString error;
+        ASSERT_TRUE(printSealToPdf(seal, *design, printout, &error)) << error.toStdString();
+        const QString document = dir.filePath(QStringLiteral("document%1.pdf").arg(i));
+        const std::optional<PdfPage> ofDocument = lookAt(document, log);
+        const std::optional<PdfPage> ofPrintout = lookAt(printout, log);
+        if (!ofDocument || !ofPrintout) continue;
 
-// Values out of range, as a design file may bring them, are bounded as the
-// sheet fields and printing bound them: each sheet side at least 1 cm (at
-// most kMaxDocumentLengthCm), the place at least 0, the seal at least 1 mm
-// like the printed one. LibreOffice opens every document and shows that page.
-TEST(OdtFileTest, SizesOutOfRangeGiveThePageAndTheSealThatPrintingGives) {
-    const double longestMm = kMaxDocumentLengthCm * 10;
-    struct Case {
-        PlacedSeal placed;
-        QSizeF pageMm; // expected
-        QRectF inkMm;  // expected, on the page
-        int dpi = 400; // the page read back in at most 32767 pixels a side
-    };
-    const Case cases[] = {
-        {.placed = {0, 0, 0.5, 0.5, 5}, .pageMm = {10, 10}, .inkMm = {2.5, 2.5, 5, 5}},
-        {.placed = {-5, 29.7, 0.5, 10, 5}, .pageMm = {10, 297}, .inkMm = {2.5, 97.5, 5, 5}},
-        {.placed = {1e300, 1e-300, 0.5, 0.5, 5},
-         .pageMm = {longestMm, 10},
-         .inkMm = {2.5, 2.5, 5, 5},
-         .dpi = 150},
-        {.placed = {21, 29.7, 10.5, 10, 0}, .pageMm = {210, 297}, .inkMm = {104.5, 99.5, 1, 1}},
-        {.placed = {21, 29.7, 10.5, 10, -40}, .pageMm = {210, 297}, .inkMm = {104.5, 99.5, 1, 1}},
-    };
-    std::vector<PlacedSeal> seals;
-    for (const Case& c : cases) seals.push_back(c.placed);
-    QImage seal(100, 100, QImage::Format_RGB16);
-    seal.fill(Qt::black); // the ink's box is the picture itself
-    QTemporaryDir dir;
-    QString log;
-    ASSERT_NO_FATAL_FAILURE(
-        convertDocumentsToPdf(dir, QStringLiteral("bounded"), seal, seals, &log));
+        const BoundedSheet sheet = boundedSheetOf(*design);
+        EXPECT_NEAR(ofDocument->sizeMm.width(), sheet.widthCm * 10, kSameInkMm);
+        EXPECT_NEAR(ofDocument->sizeMm.height(), sheet.heightCm * 10, kSameInkMm);
+        // QPrinter's paper is whole points: its own for a standard size (A5 is
+        // 420 x 595), the nearest for another.
+        const double pointMm = 25.4 / 72;
+        EXPECT_NEAR(ofPrintout->sizeMm.width(), sheet.widthCm * 10, pointMm);
+        EXPECT_NEAR(ofPrintout->sizeMm.height(), sheet.heightCm * 10, pointMm);
 
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        const Case& c = cases[i];
-        SCOPED_TRACE(testing::Message() << c.placed);
-        // The printout's seal has the size the document is expected to show.
-        EXPECT_EQ(printPlacementOf(*designWith(c.placed)).sealMm,
-                  std::max<int32_t>(c.placed.sealMm, 1));
-        const int dpi = c.dpi;
-        const double tolerance = std::max(0.2, 2 * 25.4 / dpi); // mm
-        const QImage page =
-            firstPage(dir.filePath(QStringLiteral("bounded%1.pdf").arg(i)), dpi, log);
-        if (page.isNull()) continue;
-        // The document's point is 0.3527 mm, LibreOffice's 1/72 inch: 0.02 %
-        // more, which tells on a page 5 m long.
-        const double officeMm = 25.4 / 72 / 0.3527;
-        const QSizeF pageMm = pageSizeMm(page, dpi);
-        EXPECT_NEAR(pageMm.width(), c.pageMm.width() * officeMm, tolerance);
-        EXPECT_NEAR(pageMm.height(), c.pageMm.height() * officeMm, tolerance);
-        const QRectF ink = inkBoxMm(page, dpi);
-        EXPECT_FALSE(ink.isEmpty()) << "no seal on the page";
-        EXPECT_NEAR(ink.left(), c.inkMm.left(), tolerance);
-        EXPECT_NEAR(ink.top(), c.inkMm.top(), tolerance);
-        EXPECT_NEAR(ink.width(), c.inkMm.width(), tolerance);
-        EXPECT_NEAR(ink.height(), c.inkMm.height(), tolerance);
+        const QRectF bothPages(QPointF(0, 0), ofDocument->sizeMm.boundedTo(ofPrintout->sizeMm));
+        const QRectF window = ofDocument->inkMm.united(ofPrintout->inkMm) & bothPages;
+        EXPECT_EQ(ofDocument->inkMm.isEmpty(), ofPrintout->inkMm.isEmpty());
+        if (window.isEmpty()) continue; // both blank
+        const double pixelsPerMm = kCloseDpi / 25.4;
+        const QRect pixels(QPoint(int(std::floor(window.left() * pixelsPerMm)),
+                                  int(std::floor(window.top() * pixelsPerMm))),
+                           QPoint(int(std::floor(window.right() * pixelsPerMm)) - 1,
+                                  int(std::floor(window.bottom() * pixelsPerMm)) - 1));
+        const QImage documentInk = renderPdfPage(document, kCloseDpi, &error, 1, pixels);
+        const QImage printoutInk = renderPdfPage(printout, kCloseDpi, &error, 1, pixels);
+        ASSERT_FALSE(documentInk.isNull() || printoutInk.isNull()) << error.toStdString();
+        const int closePx = int(kSameInkMm * pixelsPerMm);
+        EXPECT_LE(inkDistancePx(documentInk, printoutInk, closePx), closePx)
+            << "the ink lies more than " << kSameInkMm << " mm from the printout's";
     }
 }
 

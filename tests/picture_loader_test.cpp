@@ -202,6 +202,45 @@ QByteArray jpegClaiming(int width, int height) {
     return b;
 }
 
+// A one-bit grey PNG of width x height, every point white, put together by
+// hand: Qt's PNG writer refuses the sides its reader refuses.
+QByteArray whitePng(quint32 width, quint32 height) {
+    const auto crc32 = [](const QByteArray& bytes) {
+        quint32 crc = 0xFFFFFFFF;
+        for (const char c : bytes) {
+            crc ^= uchar(c);
+            for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+        }
+        return ~crc;
+    };
+    const auto chunk = [&](const char* type, const QByteArray& data) {
+        QByteArray out(4, 0);
+        qToBigEndian<quint32>(quint32(data.size()), out.data());
+        const QByteArray typed = QByteArray(type) + data;
+        QByteArray crc(4, 0);
+        qToBigEndian<quint32>(crc32(typed), crc.data());
+        return out + typed + crc;
+    };
+    QByteArray header(13, 0);
+    qToBigEndian<quint32>(width, header.data());
+    qToBigEndian<quint32>(height, header.data() + 4);
+    header[8] = 1; // bits per point; colour type 0 (grey), no interlacing
+    // Each row: filter 0, then the points, 1 for white.
+    const QByteArray row = QByteArray(1, 0) + QByteArray(qsizetype(width + 7) / 8, '\xFF');
+    const QByteArray zlibStream = qCompress(row.repeated(height), 9).mid(4); // no length prefix
+    return QByteArray("\x89PNG\r\n\x1a\n") + chunk("IHDR", header) + chunk("IDAT", zlibStream) +
+           chunk("IEND", {});
+}
+
+// The tallest PNG Qt reads; one point taller is refused as too large, below.
+TEST_F(PictureFiles, PngOfAMillionPointsASideLoads) {
+    QString error;
+    const QImage tall = loadPicture(write("tall.png", whitePng(1, 1000000)), &error);
+    ASSERT_FALSE(tall.isNull()) << error.toStdString();
+    EXPECT_EQ(tall.size(), QSize(1, 1000000));
+    EXPECT_EQ(tall.pixel(0, 999999), qRgb(255, 255, 255));
+}
+
 const Unreadable kUnreadable[] = {
     {"missing.bmp", nullptr, "не найден"},
     {"нет такого.jpg", nullptr, "не найден"},
@@ -210,6 +249,8 @@ const Unreadable kUnreadable[] = {
     {"huge.bmp", [] { return bmpClaiming(8193, 8193); }, "слишком велик (8193 x 8193 точек)"},
     {"zero.jpg", [] { return jpegClaiming(0, 14); }, "JPEG повреждён"},
     {"huge.jpg", [] { return jpegClaiming(8193, 8193); }, "слишком велик (8193 x 8193 точек)"},
+    {"tall.png", [] { return whitePng(1, 1000001); }, "слишком велик (1 x 1000001 точек)"},
+    {"wide.png", [] { return whitePng(1000001, 1); }, "слишком велик (1000001 x 1 точек)"},
     {"garbage.bmp", [] { return QByteArray("this is not a picture at all"); }, "не распознан"},
     {"notes.txt", [] { return QByteArray("Lorem ipsum dolor sit amet\n"); }, "не распознан"},
     {"cut.jpg", [] { return encodeJpeg(sample(), nullptr).left(300); }, "JPEG"},

@@ -36,6 +36,7 @@ namespace morvi {
 namespace {
 
 using testing_support::EditorFixture;
+using testing_support::eventually;
 using testing_support::FileSizeLimit;
 using NewSealTest = EditorFixture;
 using testing_support::readAll;
@@ -278,6 +279,13 @@ class NoTempFolderTest : public EditorFixture {
         QFile::setPermissions(tmp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
+    // Shows the window; the start-up's message comes once it is up.
+    void showWindow() {
+        window->show();
+        EXPECT_TRUE(eventually([this] { return !dialogs.errors.isEmpty(); }))
+            << "no message at start-up";
+    }
+
     // A read-only folder; where the permissions do not bind (root), a path
     // under a plain file, where no folder can be made either.
     QString unwritableFolder() {
@@ -299,6 +307,7 @@ class NoTempFolderTest : public EditorFixture {
 TEST_F(NoTempFolderTest, TheProgramStartsAndTheNewSealComesFromMemory) {
     EXPECT_FALSE(window->tempFolder().available());
     EXPECT_TRUE(window->tempFolder().path().isEmpty());
+    showWindow();
     EXPECT_EQ(dialogs.errors.size(), 1) << dialogs.errors.join(u'\n').toStdString();
     dialogs.errors.clear(); // the start-up's message, checked below
 
@@ -310,9 +319,10 @@ TEST_F(NoTempFolderTest, TheProgramStartsAndTheNewSealComesFromMemory) {
     EXPECT_EQ(state->centrePicWidthPct[1], 90);
 }
 
-// One message at start-up, and only one: it names the system's temporary
-// folder and the reason, and says that undo will not work. A TMPDIR that names
-// no folder is that folder, never the working folder.
+// One message at start-up, once the window is up (a message box before would
+// take the window's place from it), and only one: it names the system's
+// temporary folder and the reason, and says that undo will not work. A TMPDIR
+// that names no folder is that folder, never the working folder.
 TEST_F(NoTempFolderTest, SaysOnceAtStartUpWhyAndThatUndoWillNotWork) {
     const QString missing = QDir(tmp.path()).filePath(QStringLiteral("нет такой"));
     const QString workingFolder = QDir::currentPath();
@@ -347,8 +357,11 @@ TEST_F(NoTempFolderTest, SaysOnceAtStartUpWhyAndThatUndoWillNotWork) {
         dialogs.messages.clear();
         makeWindow();
         EXPECT_FALSE(window->tempFolder().available());
+        EXPECT_TRUE(dialogs.errors.isEmpty()) << "before the window is up";
+        showWindow();
         EXPECT_EQ(dialogs.errors, QStringList{noFolderMessage(c.named, c.reason)});
         EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'\n').toStdString();
+        window->hide();
         window->show();
         QCoreApplication::processEvents();
         EXPECT_EQ(dialogs.errors.size(), 1);
@@ -357,8 +370,8 @@ TEST_F(NoTempFolderTest, SaysOnceAtStartUpWhyAndThatUndoWillNotWork) {
 }
 
 TEST_F(NoTempFolderTest, AnEffectSaysThatNoSnapshotCanBeKept) {
+    showWindow();
     dialogs.errors.clear(); // the start-up's message
-    window->show();
     window->notebook().setCurrentWidget(&window->finishingPage());
     field("Edit13")->setText(QStringLiteral("250"));
     QTest::mouseClick(control<QToolButton>("SpeedButton3"), Qt::LeftButton);

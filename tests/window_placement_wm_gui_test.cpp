@@ -6,11 +6,14 @@
 // centred over it. Without MORVI_TEST_WM_DISPLAY the tests are skipped.
 #include "editor/about_box.h"
 #include "editor/preview_window.h"
+#include "editor/qt_dialogs.h"
 #include "support/editor_fixture.h"
 #include "support/x_display.h"
 
 #include <QAction>
+#include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
@@ -122,6 +125,41 @@ class WindowPlacementWmTest : public testing_support::EditorFixture {
 TEST_F(WindowPlacementWmTest, StartUpCentresTheMainWindowsFrameOnTheScreen) {
     EXPECT_EQ(main.left(), screen.left() + screen.width() / 2 - main.width() / 2);
     EXPECT_EQ(main.top(), screen.top() + screen.height() / 2 - main.height() / 2);
+}
+
+// With no temporary folder to be had (/proc takes none), the start-up tells
+// the user in the program's own message box, which the test closes once it is
+// up. The main window lands where it does without the message.
+TEST_F(WindowPlacementWmTest, StartUpMessageLeavesTheMainWindowWhereItGoesWithout) {
+    const QRect without = main;
+    window.reset();
+    const std::optional<QByteArray> tmpdir =
+        qEnvironmentVariableIsSet("TMPDIR") ? std::optional(qgetenv("TMPDIR")) : std::nullopt;
+    qputenv("TMPDIR", "/proc");
+    QtDialogs programDialogs;
+    int messages = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !frameOnServer(*box)) return;
+        ++messages;
+        box->accept();
+    });
+    closer.start(10);
+    state = std::make_unique<SealState>();
+    window = std::make_unique<MainWindow>(*state, programDialogs, random,
+                                          testing_support::testWindowOptions(emptyFolder.path()));
+    if (tmpdir)
+        qputenv("TMPDIR", *tmpdir);
+    else
+        qunsetenv("TMPDIR");
+    EXPECT_FALSE(window->tempFolder().available());
+    window->show();
+    EXPECT_TRUE(eventually([&] { return messages == 1; })) << messages << " messages";
+    const QRect with = framed(*window);
+    EXPECT_EQ(with.topLeft(), without.topLeft()) << with.x() << "," << with.y();
+    EXPECT_EQ(messages, 1);
+    window.reset(); // before the dialogs it was given
 }
 
 // Where the main window's frame is when a window is shown beside or over it:

@@ -289,9 +289,22 @@ void MainWindow::loadCoatOfArms() {
 
 void MainWindow::writeNewSealFile() {
     // Without a temporary folder the start-up design is kept in memory only and
-    // undo has nowhere to keep its snapshots: the user hears it now, once.
-    if (!tempFolder_.available()) context_.dialogs.error(tempFolder_.unavailableMessage());
+    // undo has nowhere to keep its snapshots: the user hears it once, when the
+    // window is up (showEvent).
+    startUpMessageDue_ = !tempFolder_.available();
     designFiles_->keepNewSeal();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!startUpMessageDue_) return;
+    startUpMessageDue_ = false;
+    // Queued, so that the window is on the screen at its place first: a
+    // message box before it is shown takes the place from the window, and the
+    // window manager puts it where it likes.
+    QMetaObject::invokeMethod(
+        this, [this] { context_.dialogs.error(tempFolder_.unavailableMessage()); },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::centreOnScreen() {

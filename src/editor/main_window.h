@@ -91,6 +91,8 @@ class MainWindow : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* event) override; // FormClose
     void changeEvent(QEvent* event) override;     // FormActivate, on activation
+    // The first one brings the start-up's message, when there is one.
+    void showEvent(QShowEvent* event) override;
 
   private:
     class WindowRenderHost : public RenderHost {
@@ -130,6 +132,7 @@ class MainWindow : public QMainWindow {
     DesignEvents designEvents_;
     StoredRenderValues renderValues_;
     TempFolder tempFolder_;
+    bool startUpMessageDue_ = false; // no temporary folder: said once the window is up
     RedrawDelay redraw_;
     WindowRenderHost renderHost_;
     QStatusBar* statusBar_;

@@ -1,6 +1,7 @@
 #include "output/odt_document.h"
 
 #include "output/seal_png.h"
+#include "output/sheet_placement.h"
 #include "platform/file_write.h"
 #include "platform/system_reason.h"
 
@@ -8,6 +9,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -23,32 +25,72 @@ double mmToPoints(double mm) {
     return mm * 100 / 35.27;
 }
 
+OdtLayout odtLayoutOf(const SealState& state) {
+    const BoundedSheet sheet = boundedSheetOf(state);
+    OdtLayout layout;
+    layout.pageWidthPt = cmToPoints(sheet.widthCm);
+    layout.pageHeightPt = cmToPoints(sheet.heightCm);
+    layout.pictureSizePt = mmToPoints(sheet.sealMm);
+    // The place is the seal's centre, as the thumbnail and the printout take it.
+    layout.pictureLeftPt = cmToPoints(sheet.xCm) - layout.pictureSizePt / 2;
+    layout.pictureTopPt = cmToPoints(sheet.yCm) - layout.pictureSizePt / 2;
+    return layout;
+}
+
 namespace {
 
-// A value as the sheet fields and printing take it: below low (or no number)
-// it is low. Above high it is high, so that the document's lengths stay ones
-// a word processor lays out and its text stays a plain number.
-double bounded(double value, double low, double high) {
-    if (!(value >= low)) return low;
-    return std::min(value, high);
+// One axis of the part of the seal that shows: the seal from `start` to
+// start + size, `count` pixels across, on a page from 0 to `page`.
+struct ShownSpan {
+    int first = 0; // the pixels first to last - 1 reach onto the page
+    int last = 0;
+    double from = 0; // where they show
+    double to = 0;
+    double clipBefore = 0; // how far they reach past `from` and `to`
+    double clipAfter = 0;
+};
+
+// Where the page's edge meets a pixel's, rounding leaves a trace of a pixel:
+// a millionth of one is none, so no pixel wholly off the page is taken.
+constexpr double kPixelTrace = 1e-6;
+
+double pixelEdge(double pixels) {
+    const double whole = std::round(pixels);
+    return std::abs(pixels - whole) < kPixelTrace ? whole : pixels;
+}
+
+double clipLength(double length, double pitch) {
+    return length > pitch * kPixelTrace ? length : 0.0;
+}
+
+ShownSpan shownSpan(double start, double size, double page, int count) {
+    ShownSpan span;
+    if (count <= 0) return span;
+    const double pitch = size / count;
+    span.from = std::max(start, 0.0);
+    span.to = std::min(start + size, page);
+    if (!(span.to - span.from > pitch * kPixelTrace)) return {}; // no pixels
+    span.first = std::clamp(int(std::floor(pixelEdge((span.from - start) / pitch))), 0, count - 1);
+    span.last =
+        std::clamp(int(std::ceil(pixelEdge((span.to - start) / pitch))), span.first + 1, count);
+    span.clipBefore = clipLength(span.from - (start + span.first * pitch), pitch);
+    span.clipAfter = clipLength(start + span.last * pitch - span.to, pitch);
+    return span;
 }
 
 } // namespace
 
-OdtLayout odtLayoutOf(const SealState& state) {
-    const double widthCm = bounded(state.sheetWidthCm, 1.0, kMaxDocumentLengthCm);
-    const double heightCm = bounded(state.sheetHeightCm, 1.0, kMaxDocumentLengthCm);
-    const double xCm = bounded(state.sealPosXCm, 0.0, kMaxDocumentLengthCm);
-    const double yCm = bounded(state.sealPosYCm, 0.0, kMaxDocumentLengthCm);
-    const double sealMm = bounded(state.sealSizeMm, 1.0, kMaxDocumentLengthCm * 10);
-    OdtLayout layout;
-    layout.pageWidthPt = cmToPoints(widthCm);
-    layout.pageHeightPt = cmToPoints(heightCm);
-    layout.pictureSizePt = mmToPoints(sealMm);
-    // The place is the seal's centre, as the thumbnail and the printout take it.
-    layout.pictureLeftPt = cmToPoints(xCm) - layout.pictureSizePt / 2;
-    layout.pictureTopPt = cmToPoints(yCm) - layout.pictureSizePt / 2;
-    return layout;
+OdtPicture odtPictureOf(const OdtLayout& layout, QSize bitmap) {
+    const ShownSpan x =
+        shownSpan(layout.pictureLeftPt, layout.pictureSizePt, layout.pageWidthPt, bitmap.width());
+    const ShownSpan y =
+        shownSpan(layout.pictureTopPt, layout.pictureSizePt, layout.pageHeightPt, bitmap.height());
+    OdtPicture picture;
+    if (x.first == x.last || y.first == y.last) return picture;
+    picture.pixels = QRect(QPoint(x.first, y.first), QPoint(x.last - 1, y.last - 1));
+    picture.framePt = QRectF(QPointF(x.from, y.from), QPointF(x.to, y.to));
+    picture.clipPt = QMarginsF(x.clipBefore, y.clipBefore, x.clipAfter, y.clipAfter);
+    return picture;
 }
 
 namespace {
@@ -56,25 +98,35 @@ namespace {
 const char kMimeType[] = "application/vnd.oasis.opendocument.text";
 const char kPictureName[] = "Pictures/seal.png";
 
-QString pt(double value) {
-    return QString::number(value, 'f', 4) + QStringLiteral("pt");
+// Our point is 0.3527 mm; a word processor's is 1/72 inch, 0.02 % longer,
+// which would move the seal on an A4 page by 0.06 mm from where the printout
+// puts it. The file gives its lengths in millimetres instead.
+constexpr double kMmPerPoint = 0.3527;
+
+QString mmText(double mm) {
+    return QString::number(mm, 'f', 4) + QStringLiteral("mm");
 }
 
-QByteArray manifestXml() {
-    return QByteArrayLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<manifest:manifest "
-        "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
-        "manifest:version=\"1.2\">\n"
-        " <manifest:file-entry manifest:full-path=\"/\" manifest:version=\"1.2\" "
-        "manifest:media-type=\"application/vnd.oasis.opendocument.text\"/>\n"
-        " <manifest:file-entry manifest:full-path=\"content.xml\" "
-        "manifest:media-type=\"text/xml\"/>\n"
-        " <manifest:file-entry manifest:full-path=\"styles.xml\" "
-        "manifest:media-type=\"text/xml\"/>\n"
-        " <manifest:file-entry manifest:full-path=\"Pictures/seal.png\" "
-        "manifest:media-type=\"image/png\"/>\n"
-        "</manifest:manifest>\n");
+QString lengthText(double points) {
+    return mmText(points * kMmPerPoint);
+}
+
+QByteArray manifestXml(bool withPicture) {
+    QByteArray xml =
+        QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<manifest:manifest "
+                          "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
+                          "manifest:version=\"1.2\">\n"
+                          " <manifest:file-entry manifest:full-path=\"/\" manifest:version=\"1.2\" "
+                          "manifest:media-type=\"application/vnd.oasis.opendocument.text\"/>\n"
+                          " <manifest:file-entry manifest:full-path=\"content.xml\" "
+                          "manifest:media-type=\"text/xml\"/>\n"
+                          " <manifest:file-entry manifest:full-path=\"styles.xml\" "
+                          "manifest:media-type=\"text/xml\"/>\n");
+    if (withPicture)
+        xml += QByteArrayLiteral(" <manifest:file-entry manifest:full-path=\"Pictures/seal.png\" "
+                                 "manifest:media-type=\"image/png\"/>\n");
+    return xml + QByteArrayLiteral("</manifest:manifest>\n");
 }
 
 const char kNamespaces[] =
@@ -107,12 +159,60 @@ QByteArray stylesXml(const OdtLayout& layout) {
                           "style:page-layout-name=\"pm1\"/>\n"
                           " </office:master-styles>\n"
                           "</office:document-styles>\n")
-        .arg(QLatin1String(kNamespaces), pt(layout.pageWidthPt), pt(layout.pageHeightPt),
-             landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"), pt(margin))
+        .arg(QLatin1String(kNamespaces), lengthText(layout.pageWidthPt),
+             lengthText(layout.pageHeightPt),
+             landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"),
+             lengthText(margin))
         .toUtf8();
 }
 
-QByteArray contentXml(const OdtLayout& layout) {
+// The part of the seal that shows, as the document holds it: the frame on the
+// page and, when the frame ends at the page's edges inside a pixel, the clip
+// of that pixel's rest. A reader takes the picture's size from its dots per
+// metre, whole numbers, so the clip is measured as they measure the picture.
+struct ShownPicture {
+    QImage pixels;
+    QRectF framePt;
+    QMarginsF clipMm;
+};
+
+ShownPicture shownPicture(const QImage& seal, const OdtLayout& layout) {
+    const OdtPicture part = odtPictureOf(layout, seal.size());
+    if (part.pixels.isEmpty()) return {};
+    ShownPicture shown{seal.copy(part.pixels), part.framePt, {}};
+    const double pitchXMm = layout.pictureSizePt * kMmPerPoint / seal.width();
+    const double pitchYMm = layout.pictureSizePt * kMmPerPoint / seal.height();
+    shown.pixels.setDotsPerMeterX(std::max(1, qRound(1000 / pitchXMm)));
+    shown.pixels.setDotsPerMeterY(std::max(1, qRound(1000 / pitchYMm)));
+    const double statedX = 1000.0 / shown.pixels.dotsPerMeterX() / pitchXMm;
+    const double statedY = 1000.0 / shown.pixels.dotsPerMeterY() / pitchYMm;
+    shown.clipMm = QMarginsF(
+        part.clipPt.left() * kMmPerPoint * statedX, part.clipPt.top() * kMmPerPoint * statedY,
+        part.clipPt.right() * kMmPerPoint * statedX, part.clipPt.bottom() * kMmPerPoint * statedY);
+    return shown;
+}
+
+QString clipProperty(const QMarginsF& clipMm) {
+    if (clipMm.isNull()) return QString();
+    return QStringLiteral(" fo:clip=\"rect(%1, %2, %3, %4)\"")
+        .arg(mmText(clipMm.top()), mmText(clipMm.right()), mmText(clipMm.bottom()),
+             mmText(clipMm.left()));
+}
+
+QByteArray contentXml(const ShownPicture& shown) {
+    // Nothing of a seal wholly off the page shows: no frame.
+    const QString frame =
+        shown.pixels.isNull()
+            ? QString()
+            : QStringLiteral("   <draw:frame draw:style-name=\"fr1\" draw:name=\"seal\" "
+                             "text:anchor-type=\"page\" text:anchor-page-number=\"1\" svg:x=\"%1\" "
+                             "svg:y=\"%2\" svg:width=\"%3\" svg:height=\"%4\" draw:z-index=\"0\">\n"
+                             "    <draw:image xlink:href=\"%5\" xlink:type=\"simple\" "
+                             "xlink:show=\"embed\" xlink:actuate=\"onLoad\"/>\n"
+                             "   </draw:frame>\n")
+                  .arg(lengthText(shown.framePt.left()), lengthText(shown.framePt.top()),
+                       lengthText(shown.framePt.width()), lengthText(shown.framePt.height()),
+                       QLatin1String(kPictureName));
     return QStringLiteral(
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                "<office:document-content %1>\n"
@@ -121,23 +221,17 @@ QByteArray contentXml(const OdtLayout& layout) {
                "   <style:graphic-properties style:wrap=\"run-through\" "
                "style:run-through=\"foreground\" style:vertical-pos=\"from-top\" "
                "style:vertical-rel=\"page\" style:horizontal-pos=\"from-left\" "
-               "style:horizontal-rel=\"page\" fo:border=\"none\" fo:padding=\"0pt\"/>\n"
+               "style:horizontal-rel=\"page\" fo:border=\"none\" fo:padding=\"0pt\"%2/>\n"
                "  </style:style>\n"
                " </office:automatic-styles>\n"
                " <office:body>\n"
                "  <office:text>\n"
-               "   <draw:frame draw:style-name=\"fr1\" draw:name=\"seal\" "
-               "text:anchor-type=\"page\" text:anchor-page-number=\"1\" svg:x=\"%2\" "
-               "svg:y=\"%3\" svg:width=\"%4\" svg:height=\"%4\" draw:z-index=\"0\">\n"
-               "    <draw:image xlink:href=\"%5\" xlink:type=\"simple\" xlink:show=\"embed\" "
-               "xlink:actuate=\"onLoad\"/>\n"
-               "   </draw:frame>\n"
+               "%3"
                "   <text:p/>\n"
                "  </office:text>\n"
                " </office:body>\n"
                "</office:document-content>\n")
-        .arg(QLatin1String(kNamespaces), pt(layout.pictureLeftPt), pt(layout.pictureTopPt),
-             pt(layout.pictureSizePt), QLatin1String(kPictureName))
+        .arg(QLatin1String(kNamespaces), clipProperty(shown.clipMm), frame)
         .toUtf8();
 }
 
@@ -242,24 +336,27 @@ class MemoryZip {
 
 QByteArray buildOdt(const QImage& seal, const OdtLayout& layout, QString* error) {
     QString why;
-    const QByteArray png = encodeSealPng(seal);
-    if (png.isEmpty()) {
+    const ShownPicture shown = shownPicture(seal, layout);
+    const bool withPicture = !shown.pixels.isNull();
+    const QByteArray png = withPicture ? encodeSealPng(shown.pixels) : QByteArray();
+    if (withPicture && png.isEmpty()) {
         if (error) *error = QStringLiteral("рисунок печати не записывается");
         return {};
     }
     const QByteArray mime(kMimeType);
-    const QByteArray manifest = manifestXml();
+    const QByteArray manifest = manifestXml(withPicture);
     const QByteArray styles = stylesXml(layout);
-    const QByteArray content = contentXml(layout);
+    const QByteArray content = contentXml(shown);
 
     MemoryZip zip;
     // The mimetype entry comes first and uncompressed, so that the file's type
     // can be read at a fixed offset.
-    const bool added = zip.ok(&why) && zip.add("mimetype", mime, true, &why) &&
-                       zip.add("META-INF/manifest.xml", manifest, false, &why) &&
-                       zip.add("styles.xml", styles, false, &why) &&
-                       zip.add("content.xml", content, false, &why) &&
-                       zip.add(kPictureName, png, true, &why); // PNG is compressed already
+    const bool added =
+        zip.ok(&why) && zip.add("mimetype", mime, true, &why) &&
+        zip.add("META-INF/manifest.xml", manifest, false, &why) &&
+        zip.add("styles.xml", styles, false, &why) &&
+        zip.add("content.xml", content, false, &why) &&
+        (!withPicture || zip.add(kPictureName, png, true, &why)); // PNG is compressed already
     QByteArray bytes;
     if (added) bytes = zip.finish(&why);
     if (bytes.isEmpty() && error) *error = why;

@@ -66,7 +66,10 @@ QImage paletteImage(const QImage& seal) {
 
 QByteArray encodeSealPng(const QImage& seal) {
     if (seal.isNull()) return {};
-    const QImage palette = paletteImage(seal);
+    QImage palette = paletteImage(seal);
+    // The resolution goes with the pixels: it gives the picture's size.
+    palette.setDotsPerMeterX(seal.dotsPerMeterX());
+    palette.setDotsPerMeterY(seal.dotsPerMeterY());
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

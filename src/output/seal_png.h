@@ -9,7 +9,7 @@ namespace morvi {
 
 // Lossless: the picture decodes to the very colours of seal's pixels. Two
 // colours give a 1-bit picture, up to 256 an 8-bit palette, more 24-bit
-// colour. Empty for a null image.
+// colour; it keeps seal's dots per metre. Empty for a null image.
 QByteArray encodeSealPng(const QImage& seal);
 
 } // namespace morvi

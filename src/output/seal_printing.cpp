@@ -1,5 +1,6 @@
 #include "output/seal_printing.h"
 
+#include "output/sheet_placement.h"
 #include "platform/file_write.h"
 #include "platform/rounding.h"
 
@@ -87,7 +88,8 @@ bool printSealToFile(const QPrinter& printer, const QImage& seal, const SealPrin
 } // namespace
 
 SealPrintPlacement printPlacementOf(const SealState& state) {
-    return {state.effectiveSealSizeMm(), state.sealPosXCm, state.sealPosYCm};
+    const BoundedSheet sheet = boundedSheetOf(state);
+    return {int32_t(sheet.sealMm), sheet.xCm, sheet.yCm};
 }
 
 QRect sealPrintRect(double dpiX, double dpiY, QSize bitmap, const SealPrintPlacement& p) {
@@ -148,8 +150,9 @@ bool printSealToPdf(const QImage& seal, const SealState& state, const QString& p
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     // A page size is given upright; a wider sheet is the same page turned.
-    const double widthMm = state.sheetWidthCm * 10;
-    const double heightMm = state.sheetHeightCm * 10;
+    const BoundedSheet sheet = boundedSheetOf(state);
+    const double widthMm = sheet.widthCm * 10;
+    const double heightMm = sheet.heightCm * 10;
     const QSizeF upright(std::min(widthMm, heightMm), std::max(widthMm, heightMm));
     printer.setPageSize(QPageSize(upright, QPageSize::Millimeter));
     printer.setPageOrientation(widthMm > heightMm ? QPageLayout::Landscape : QPageLayout::Portrait);

@@ -18,6 +18,7 @@ struct SealPrintPlacement {
     double yCm = 10.0;   // and from its top edge
 };
 
+// The design's seal and place, bounded as boundedSheetOf bounds them.
 SealPrintPlacement printPlacementOf(const SealState& state);
 
 // The destination of the default path in printer dots: the size from the
@@ -40,7 +41,8 @@ bool printSeal(QPrinter& printer, const QImage& seal, const SealPrintPlacement& 
                QString* error);
 
 // Prints seal as a PDF file at path, as printSeal does, on paper of the
-// sheet's size (turned for a sheet wider than high), at the design's size and
+// sheet's size (bounded as boundedSheetOf bounds it, turned for a sheet wider
+// than high; the printer rounds it to whole points), at the design's size and
 // place, by the default path. For checks without a print dialog.
 bool printSealToPdf(const QImage& seal, const SealState& state, const QString& path,
                     QString* error);

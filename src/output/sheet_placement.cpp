@@ -34,7 +34,21 @@ double along(int px, double cm, double sheetCm) {
     return std::signbit(product) == std::signbit(sheetCm) ? HUGE_VAL : -HUGE_VAL;
 }
 
+// Below low (or no number) it is low; above high it is high.
+double bounded(double value, double low, double high) {
+    if (!(value >= low)) return low;
+    return std::min(value, high);
+}
+
 } // namespace
+
+BoundedSheet boundedSheetOf(const SealState& state) {
+    return {bounded(state.sheetWidthCm, 1.0, kMaxSheetLengthCm),
+            bounded(state.sheetHeightCm, 1.0, kMaxSheetLengthCm),
+            bounded(state.sealPosXCm, 0.0, kMaxSheetLengthCm),
+            bounded(state.sealPosYCm, 0.0, kMaxSheetLengthCm),
+            bounded(state.sealSizeMm, 1.0, kMaxSheetLengthCm * 10)};
+}
 
 QSize thumbnailSize(double widthCm, double heightCm) {
     if (widthCm >= heightCm)

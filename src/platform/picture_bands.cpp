@@ -12,8 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QtEndian>
 #include <algorithm>
 #include <cerrno>
+#include <optional>
+#include <utility>
 
 namespace morvi {
 namespace {
@@ -28,6 +31,29 @@ constexpr qint64 kBmpBandBytes = qint64(1) << 20;
 // For the formats Qt reads; the BMP and JPEG readers check the limit themselves.
 bool tooManyPixels(QSize size) {
     return qint64(size.width()) * size.height() > kMaxPicturePixels;
+}
+
+// Qt reads PNG through libpng, which refuses a side longer than this before
+// it tells the picture's size: its default user limit, which Qt keeps.
+constexpr quint32 kPngReaderLargestSide = 1000000;
+
+// The size the header of a PNG declares (its IHDR chunk comes first, right
+// after the signature); nullopt for anything else. Sides are up to 2^31 - 1.
+std::optional<std::pair<quint32, quint32>> declaredPngSize(const QByteArray& bytes) {
+    if (bytes.size() < 24 || !bytes.startsWith("\x89PNG\r\n\x1a\n") || bytes.mid(12, 4) != "IHDR")
+        return std::nullopt;
+    return std::pair{qFromBigEndian<quint32>(bytes.constData() + 16),
+                     qFromBigEndian<quint32>(bytes.constData() + 20)};
+}
+
+// Why Qt read no picture from a file of a format it knows: a PNG whose
+// declared side its reader refuses is too large, like a BMP or JPEG beyond
+// the limit; anything else is damaged.
+QString qtReadFailure(const QByteArray& bytes) {
+    const auto size = declaredPngSize(bytes);
+    if (size && (size->first > kPngReaderLargestSide || size->second > kPngReaderLargestSide))
+        return msg("рисунок слишком велик (%1 x %2 точек)").arg(size->first).arg(size->second);
+    return msg("файл повреждён");
 }
 
 bool looksLikeBmp(const QByteArray& bytes) {
@@ -124,7 +150,7 @@ QtResult readWithQt(const QByteArray& bytes, const QByteArray& formatHint) {
     if (result.image.isNull()) {
         result.formatKnown = reader.error() != QImageReader::UnsupportedFormatError;
         result.reason =
-            result.formatKnown ? msg("файл повреждён") : msg("формат рисунка не распознан");
+            result.formatKnown ? qtReadFailure(bytes) : msg("формат рисунка не распознан");
     }
     return result;
 }

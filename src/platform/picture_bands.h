@@ -13,7 +13,8 @@ class ImageBandSink;
 // files decoded); a JPEG in 32-bit bands as libjpeg decodes it; any other
 // format Qt reads (PNG, GIF, ...) as one band, with its transparency. The
 // extension only helps Qt with formats it cannot recognise. A file that cannot
-// be read, a picture without pixels (0 x 0) or beyond 64 megapixels gives false
+// be read, a picture without pixels (0 x 0), beyond 64 megapixels or beyond
+// the sides Qt's reader takes (a PNG over 1,000,000 points a side) gives false
 // and an error naming the file: "Не удалось открыть рисунок «name»: reason"
 // (error may be null); the sink may have had some bands by then.
 bool readPictureBands(const QString& fileName, ImageBandSink& sink, QString* error);
