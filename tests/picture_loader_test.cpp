@@ -326,7 +326,8 @@ struct BandFile {
 };
 
 // Sizes that take several bands of the file (about 1 MB each), of libjpeg's
-// rows (16) and of the conversion to 32 bits (64 rows).
+// rows (16) and of the slices a picture with transparency is put on white in
+// (64 K pixels).
 const BandFile kBandFiles[] = {
     {"rgb24.bmp", [] { return writeBmp24(varied(700, 1300)); }},
     {"rgb24_topdown.bmp", [] { return topDownBmp(varied(700, 1300)); }},
@@ -342,7 +343,7 @@ const BandFile kBandFiles[] = {
     {"photo.jpg", [] { return encodeJpeg(varied(300, 70), nullptr); }},
     {"grey.png",
      [] { return qtFile(varied(90, 150).convertToFormat(QImage::Format_Grayscale8), "PNG"); }},
-    {"alpha.png", [] { return qtFile(varied(100, 150, true), "PNG"); }},
+    {"alpha.png", [] { return qtFile(varied(300, 500, true), "PNG"); }},
     {"anim.gif", [] { return kGif; }},
 };
 
