@@ -134,7 +134,6 @@ class ReducedRows {
     }
     const uint32_t* row(const Range& row) {
         if (row.lo == lo_ && row.hi == hi_) return reduced_.data();
-        std::fill(groupValues_.begin(), groupValues_.end(), ~0u);
         withKind(s_.kind, [&](auto kind) { reduce<decltype(kind)::value>(row); });
         for (size_t i = 0; i < reduced_.size(); ++i) reduced_[i] = groupValues_[groupOf_[i]];
         lo_ = row.lo, hi_ = row.hi;
@@ -142,20 +141,29 @@ class ReducedRows {
     }
 
   private:
+    // Each group's source columns over the rows of `row`, a group at a time:
+    // its value stays in a register while the pixels are read, and so do the
+    // source's fields, copied (a store through the groups' values could
+    // otherwise change them, for all the compiler knows).
     template <Kind K> void reduce(const Range& row) {
-        for (int32_t y = row.lo; y < row.hi; ++y)
-            for (size_t g = 0; g < groups_.size(); ++g) {
-                uint32_t v = ~0u;
-                for (int32_t x = groups_[g].lo; x < groups_[g].hi; ++x) v &= value<K>(x, y);
-                groupValues_[g] &= v;
-            }
+        const Access s = s_;
+        const uint32_t* const table = table_.data();
+        for (size_t g = 0; g < groups_.size(); ++g) {
+            uint32_t v = ~0u;
+            for (int32_t y = row.lo; y < row.hi; ++y)
+                for (int32_t x = groups_[g].lo; x < groups_[g].hi; ++x)
+                    v &= value<K>(s, table, x, y);
+            groupValues_[g] = v;
+        }
     }
 
     // Source pixel (x, y) as a destination value.
-    template <Kind K> [[gnu::always_inline]] uint32_t value(int32_t x, int32_t y) const {
-        const uint32_t stored = s_.readAs<K>(x, y);
+    template <Kind K>
+    [[gnu::always_inline]] uint32_t value(const Access& s, const uint32_t* table, int32_t x,
+                                          int32_t y) const {
+        const uint32_t stored = s.readAs<K>(x, y);
         if constexpr (K == Kind::Mono || K == Kind::MonoLsb || K == Kind::Indexed8) {
-            return table_[stored];
+            return table[stored];
         } else {
             switch (direct_) {
             case Direct::Same:
@@ -171,7 +179,7 @@ class ReducedRows {
             case Direct::ByColour:
                 break;
             }
-            return convertValue(s_, d_, stored);
+            return convertValue(s, d_, stored);
         }
     }
 
