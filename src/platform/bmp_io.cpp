@@ -438,17 +438,29 @@ bool BmpBands::decodeRunLength(QByteArrayView file, ImageBandSink& sink, QString
         std::clamp<int64_t>(kRunLengthBandBytes / ((width + 3) / 4 * 4), 1, height);
     QImage band = makeImage(int(bandRows));
     if (band.isNull()) return memoryRefused();
-    band.fill(0);
+    // Band rows from..to - 1 are set to entry 0 in one go: QImage::fill goes a
+    // row at a time, and most bands of a sparse stream are written in a few
+    // rows or none.
+    const auto clear = [&band](int64_t from, int64_t to) {
+        std::memset(band.bits() + from * band.bytesPerLine(), 0,
+                    size_t((to - from) * band.bytesPerLine()));
+    };
+    clear(0, band.height());
     int64_t first = 0;
+    int64_t writtenFrom = band.height(), writtenTo = 0; // the band rows written
     // Hands the band over and starts the one above it; false when there is
     // none or its memory is refused.
     const auto nextBand = [&] {
         sink.band(band, int(height - first - band.height()));
         first += band.height();
         if (first >= height) return false;
-        if (height - first < band.height()) band = makeImage(int(height - first));
-        if (band.isNull()) return false;
-        band.fill(0);
+        if (height - first < band.height()) {
+            band = makeImage(int(height - first));
+            if (band.isNull()) return false;
+            writtenFrom = 0, writtenTo = band.height();
+        }
+        if (writtenFrom < writtenTo) clear(writtenFrom, writtenTo);
+        writtenFrom = band.height(), writtenTo = 0;
         return true;
     };
 
@@ -462,7 +474,9 @@ bool BmpBands::decodeRunLength(QByteArrayView file, ImageBandSink& sink, QString
     const auto row = [&]() -> uchar* {
         while (y >= first + band.height())
             if (!nextBand()) return nullptr;
-        return band.scanLine(int(first + band.height() - 1 - y));
+        const int64_t r = first + band.height() - 1 - y;
+        writtenFrom = std::min(writtenFrom, r), writtenTo = std::max(writtenTo, r + 1);
+        return band.scanLine(int(r));
     };
     for (;;) {
         if (end - p < 2) {

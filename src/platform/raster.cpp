@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace morvi::raster {
 
@@ -18,9 +19,16 @@ void fillWhite(QImage& image) {
 }
 
 QImage makeMonoImage(int width, int height) {
-    QImage image(width, height, QImage::Format_Mono);
+    if (width <= 0 || height <= 0) return {};
+    // Entry 0 everywhere from calloc, which gets a large block from the system
+    // already zero: a mask of millions of rows costs nothing until ink is
+    // marked in it (QImage::fill would set it a row at a time).
+    const qsizetype stride = (qsizetype(width) + 31) / 32 * 4;
+    void* const bits = std::calloc(size_t(stride) * size_t(height), 1);
+    if (bits == nullptr) return {};
+    QImage image(static_cast<uchar*>(bits), width, height, stride, QImage::Format_Mono, std::free,
+                 bits);
     image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-    image.fill(0);
     return image;
 }
 
@@ -65,19 +73,32 @@ void uncolor(QImage& mask, int top, const QImage& source, uint8_t threshold) {
     case QImage::Format_Indexed8:
     case QImage::Format_Mono:
     case QImage::Format_MonoLSB: {
-        // A palette picture is read as it is stored, never converted.
+        // A palette picture is read as it is stored, never converted, and its
+        // mask written a byte (eight pixels) at a time.
         const std::array<bool, 256> ink = inkOfValues(source, threshold);
-        const QImage::Format format = source.format();
-        for (int32_t y = 0; y < height; ++y) {
-            const uchar* row = bits + y * stride;
-            for (int32_t x = 0; x < width; ++x) {
-                const uint32_t v = format == QImage::Format_Indexed8 ? row[x]
-                                   : format == QImage::Format_Mono
-                                       ? (row[x >> 3] >> (7 - (x & 7))) & 1u
-                                       : (row[x >> 3] >> (x & 7)) & 1u;
-                if (ink[v]) mark(x, y);
+        const auto markRows = [&](auto valueAt) {
+            for (int32_t y = 0; y < height; ++y) {
+                const uchar* row = bits + y * stride;
+                uchar* out = maskBits + (top + y) * maskStride;
+                for (int32_t x0 = 0; x0 < width; x0 += 8) {
+                    const int32_t n = std::min(8, width - x0);
+                    uint32_t byte = 0;
+                    for (int32_t i = 0; i < n; ++i)
+                        if (ink[valueAt(row, x0 + i)]) byte |= 0x80u >> i;
+                    if (byte != 0) out[x0 >> 3] |= uchar(byte); // paper is not written
+                }
             }
-        }
+        };
+        if (source.format() == QImage::Format_Indexed8)
+            markRows([](const uchar* row, int32_t x) -> uint32_t { return row[x]; });
+        else if (source.format() == QImage::Format_Mono)
+            markRows([](const uchar* row, int32_t x) -> uint32_t {
+                return (row[x >> 3] >> (7 - (x & 7))) & 1u;
+            });
+        else
+            markRows([](const uchar* row, int32_t x) -> uint32_t {
+                return (row[x >> 3] >> (x & 7)) & 1u;
+            });
         return;
     }
     case QImage::Format_RGB32:
