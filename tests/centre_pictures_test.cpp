@@ -474,6 +474,53 @@ TEST(CentrePictures, UncolorKeepsShapeAndAddsToTheMask) {
     EXPECT_EQ(at(mask, 1, 0), kWhite);
 }
 
+// Palette pictures are read as they are stored, other formats a piece at a
+// time: the mask is the one of the whole picture in straight 32-bit colours,
+// in every format, palette entries missing or repeated, and at every threshold.
+TEST(CentrePictures, UncolorOfEveryFormatIsTheMaskOfItsColours) {
+    QImage colours(13, 5, QImage::Format_ARGB32);
+    for (int y = 0; y < colours.height(); ++y)
+        for (int x = 0; x < colours.width(); ++x)
+            colours.setPixel(x, y,
+                             qRgba((x * 47) % 256, (y * 61 + x) % 256, (x * y * 29) % 256,
+                                   (x + y) % 3 == 0 ? 255 : 90));
+    std::vector<QImage> sources;
+    for (const QImage::Format f :
+         {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied,
+          QImage::Format_RGB16, QImage::Format_RGB888, QImage::Format_Grayscale8})
+        sources.push_back(colours.convertToFormat(f));
+    QImage indexed(13, 5, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(200, 130, 250),
+                           qRgba(250, 250, 250, 0)}); // entries 4 and up are missing
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 13; ++x) indexed.scanLine(y)[x] = uchar((x * 3 + y * 7) % 9);
+    sources.push_back(indexed);
+    QImage grey = indexed.copy();
+    grey.setColorTable({}); // no palette: Qt reads grey levels
+    sources.push_back(grey);
+    for (const QImage::Format f : {QImage::Format_Mono, QImage::Format_MonoLSB})
+        for (const QList<QRgb>& palette : {QList<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)},
+                                           QList<QRgb>{qRgb(255, 255, 255), qRgb(180, 0, 200)}}) {
+            QImage mono = colours.convertToFormat(f, Qt::ThresholdDither);
+            mono.setColorTable(palette);
+            sources.push_back(mono);
+        }
+    for (const QImage& source : sources)
+        for (const int threshold : {0, 128, 200, 254, 255}) {
+            const QImage rgb = source.convertToFormat(QImage::Format_ARGB32);
+            QImage expected = raster::makeMonoImage(13, 7), mask = expected.copy();
+            for (int y = 0; y < 5; ++y)
+                for (int x = 0; x < 13; ++x) {
+                    const QRgb c = rgb.pixel(x, y);
+                    if (qRed(c) <= threshold || qGreen(c) <= threshold || qBlue(c) <= threshold)
+                        expected.setPixel(x, y + 2, 1);
+                }
+            raster::uncolor(mask, 2, source, uint8_t(threshold));
+            EXPECT_EQ(mask, expected) << "format " << source.format() << ", palette of "
+                                      << source.colorCount() << ", threshold " << threshold;
+        }
+}
+
 TEST(CentrePictures, UncolorOfNothingMarksNothing) {
     QImage mask = raster::makeMonoImage(3, 2);
     raster::uncolor(mask, 0, QImage(), 128);

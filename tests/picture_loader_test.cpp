@@ -16,7 +16,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <bit>
 #include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -365,7 +367,8 @@ struct BandFile {
 };
 
 // Sizes that take several bands of the file (about 1 MB each), of libjpeg's
-// rows (16) and of the conversion to 32 bits (64 rows).
+// rows (16) and of the slices a picture with transparency is put on white in
+// (64 K pixels).
 const BandFile kBandFiles[] = {
     {"rgb24.bmp", [] { return writeBmp24(varied(700, 1300)); }},
     {"rgb24_topdown.bmp", [] { return topDownBmp(varied(700, 1300)); }},
@@ -381,7 +384,7 @@ const BandFile kBandFiles[] = {
     {"photo.jpg", [] { return encodeJpeg(varied(300, 70), nullptr); }},
     {"grey.png",
      [] { return qtFile(varied(90, 150).convertToFormat(QImage::Format_Grayscale8), "PNG"); }},
-    {"alpha.png", [] { return qtFile(varied(100, 150, true), "PNG"); }},
+    {"alpha.png", [] { return qtFile(varied(300, 500, true), "PNG"); }},
     {"anim.gif", [] { return kGif; }},
 };
 
@@ -452,6 +455,29 @@ INSTANTIATE_TEST_SUITE_P(Files, BandFiles, ::testing::ValuesIn(kBandFiles), [](c
         if (std::isalnum(uchar(c))) name += c;
     return name;
 });
+
+// Qt makes no 32-bit image as wide as the widest picture: its mask used to come
+// out all white. Each run of ink is in it, and nothing else.
+TEST_F(PictureFiles, WidestPicturesMaskHasItsInk) {
+    constexpr int kWidest = 64 * 1024 * 1024;
+    const std::vector<testing_support::PixelRun> runs{
+        {0, 0, 3}, {0, 65530, 12}, {0, 40'000'000, 700}, {0, kWidest - 5, 5}};
+    const QString path = write(
+        "widest.bmp", testing_support::rleBmp(8, kWidest, 1, testing_support::sparseRle8(1, runs),
+                                              {qRgb(255, 255, 255), qRgb(0, 0, 0)}));
+    QString error;
+    const QImage mask = loadPictureMask(path, 128, &error);
+    ASSERT_EQ(mask.size(), QSize(kWidest, 1)) << error.toStdString();
+    int64_t inkShown = 0, inkWanted = 0;
+    for (const auto& run : runs) {
+        inkWanted += run.length;
+        for (int64_t x = run.x; x < run.x + run.length; ++x)
+            EXPECT_EQ(mask.pixelIndex(int(x), 0), 1) << x;
+    }
+    const uchar* bits = mask.constScanLine(0);
+    for (int i = 0; i < kWidest / 8; ++i) inkShown += std::popcount(bits[i]);
+    EXPECT_EQ(inkShown, inkWanted);
+}
 
 TEST_F(PictureFiles, MaskAndReducedPictureFailAsThePictureDoes) {
     for (const QString& name : {QStringLiteral("missing.bmp"), QStringLiteral("cut.bmp")}) {

@@ -1,4 +1,5 @@
 #include "platform/raster.h"
+#include "support/plain_stretch.h"
 
 #include <gtest/gtest.h>
 
@@ -556,6 +557,104 @@ TEST_P(StampMask, SamePixelsAsTheStepsOnAScratchBitmap) {
 
 INSTANTIATE_TEST_SUITE_P(Raster, StampMask, testing::ValuesIn(kStampCases),
                          [](const testing::TestParamInfo<StampCase>& info) {
+                             return info.param.name;
+                         });
+
+// Masks and fields of every shape against the plain stretch and stamp
+// (support/plain_stretch.h), which take each pixel from its definition.
+// Destination columns that take the same source columns share one reduction
+// of them, so these cases have many columns to a source pixel and many source
+// pixels to a column, and runs of either.
+
+// A mask with ink at about one pixel in `inkOneIn` and a few other colours.
+QImage sparseMask(QSize size, QImage::Format format, int inkOneIn, uint32_t seed) {
+    QImage mask = blank(size.width(), size.height(), format);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const uint32_t r = (seed >> 8) % uint32_t(inkOneIn);
+            if (r == 0) setPixel(mask, x, y, kBlack);
+            if (r == 1) setPixel(mask, x, y, 0x3080C0);
+        }
+    return mask;
+}
+
+struct SizeCase {
+    const char* name;
+    QSize mask;
+    int inkOneIn;
+    QSize target;
+    RectPx clip;     // on the target
+    RectPx maskRect; // in the field
+};
+
+const SizeCase kSizeCases[] = {
+    {"Shrunk", {300, 200}, 40, {50, 40}, {5, 4, 42, 33}, {0, 0, 37, 29}},
+    {"Enlarged", {3, 2}, 2, {220, 160}, {10, 10, 210, 150}, {0, 0, 200, 140}},
+    {"EnlargedByAFraction", {17, 13}, 3, {60, 50}, {1, 1, 59, 49}, {0, 0, 58, 48}},
+    {"ShrunkDownEnlargedAcross", {5, 3000}, 200, {130, 50}, {3, 5, 123, 45}, {0, 0, 120, 40}},
+    {"EnlargedDownShrunkAcross", {3000, 5}, 200, {130, 50}, {3, 5, 123, 45}, {0, 0, 120, 40}},
+    {"Tall", {1, 100000}, 2000, {70, 70}, {3, 3, 67, 67}, {0, 0, 64, 64}},
+    {"Wide", {100000, 1}, 2000, {70, 70}, {3, 3, 67, 67}, {0, 0, 64, 64}},
+    {"OnePixelMask", {1, 1}, 1, {60, 50}, {2, 2, 52, 42}, {0, 0, 50, 40}},
+    {"OnePixelField", {40, 30}, 700, {20, 20}, {7, 7, 8, 8}, {0, 0, 1, 1}},
+    {"OnePixelFieldOfATallMask", {2, 50000}, 60000, {20, 20}, {0, 19, 1, 20}, {0, 0, 1, 1}},
+    {"ClippedOnEverySide", {77, 91}, 3, {60, 50}, {0, 0, 60, 50}, {-500, -700, 900, 1300}},
+    {"PartlyInside", {9, 7}, 3, {37, 29}, {4, 4, 20, 18}, {-6, -3, 21, 30}},
+    {"TallClipped", {2, 50000}, 300, {50, 50}, {5, 5, 45, 45}, {-10, -20000, 50, 30000}},
+    {"SmallerThanTheField", {6, 6}, 2, {37, 29}, {1, 1, 36, 28}, {10, 5, 20, 15}},
+};
+
+void PrintTo(const SizeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StampSizes : public testing::TestWithParam<SizeCase> {
+  protected:
+    // The mask formats the program's pictures come in, and two more.
+    static constexpr QImage::Format kMaskFormats[] = {Format_Mono, Format_MonoLSB, Format_Indexed8,
+                                                      Format_RGB32};
+};
+
+TEST_P(StampSizes, StampIsThePlainStamp) {
+    const SizeCase& c = GetParam();
+    for (const QImage::Format maskFormat : kMaskFormats) {
+        const QImage mask = sparseMask(c.mask, maskFormat, c.inkOneIn, 777u);
+        for (const QImage::Format target : {Format_RGB16, Format_RGB32}) {
+            QImage expected = busyTarget(c.target.width(), c.target.height(), target);
+            QImage actual = expected.copy();
+            testing_support::plainStamp(expected, c.clip, mask, c.maskRect, 0x0000C0);
+            stampMask(actual, c.clip, mask, c.maskRect, 0x0000C0);
+            EXPECT_EQ(actual, expected) << "mask format " << maskFormat << ", target " << target;
+        }
+    }
+}
+
+// The same mask stretched onto the same place of the target by stretchBlt.
+TEST_P(StampSizes, StretchIsThePlainStretch) {
+    const SizeCase& c = GetParam();
+    const RectPx place{c.clip.left + c.maskRect.left, c.clip.top + c.maskRect.top,
+                       c.clip.left + c.maskRect.right, c.clip.top + c.maskRect.bottom};
+    const QRect shown = QRect(0, 0, c.target.width(), c.target.height())
+                            .intersected(QRect(place.left, place.top, place.right - place.left,
+                                               place.bottom - place.top));
+    for (const QImage::Format maskFormat : kMaskFormats) {
+        const QImage mask = sparseMask(c.mask, maskFormat, c.inkOneIn, 4242u);
+        QImage expected = busyTarget(c.target.width(), c.target.height(), Format_RGB32);
+        QImage actual = expected.copy();
+        const QImage part =
+            testing_support::plainStretch(mask, place.right - place.left, place.bottom - place.top,
+                                          shown.translated(-place.left, -place.top));
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x)
+                expected.setPixel(shown.left() + x, shown.top() + y, part.pixel(x, y));
+        stretchBlt(actual, place, mask, {0, 0, mask.width(), mask.height()}, Rop::SrcCopy);
+        EXPECT_EQ(actual, expected) << "mask format " << maskFormat;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Raster, StampSizes, testing::ValuesIn(kSizeCases),
+                         [](const testing::TestParamInfo<SizeCase>& info) {
                              return info.param.name;
                          });
 

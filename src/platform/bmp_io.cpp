@@ -1,5 +1,6 @@
 #include "platform/bmp_io.h"
 
+#include "platform/image_bands.h"
 #include "platform/message_text.h"
 #include "platform/picture_limits.h"
 
@@ -26,6 +27,9 @@ constexpr uint32_t kBiBitfields = 3;
 constexpr uint32_t kBiJpeg = 4;
 constexpr uint32_t kBiPng = 5;
 constexpr uint32_t kBiAlphaBitfields = 6;
+
+// A run-length picture is decoded about this many bytes of pixels at a time.
+constexpr int64_t kRunLengthBandBytes = int64_t(1) << 20;
 
 uint16_t le16(const uchar* p) {
     return uint16_t(p[0] | (p[1] << 8));
@@ -414,39 +418,81 @@ void BmpBands::decodeRows(const uchar* bytes, int count, QImage& band) const {
     }
 }
 
-QImage BmpBands::decodeRunLength(QByteArrayView file, QString* error) const {
+bool BmpBands::decodeRunLength(QByteArrayView file, ImageBandSink& sink, QString* error) const {
     QString localError;
     if (!error) error = &localError;
     const Headers& l = layout_->headers;
-    QImage image = makeImage(int(l.height));
-    if (image.isNull()) {
+    const bool fourBits = l.compression == kBiRle4;
+    const int64_t width = l.width, height = l.height;
+    const auto memoryRefused = [&] {
         *error = msg("не хватает памяти для рисунка %1 x %2").arg(l.width).arg(l.height);
-        return {};
-    }
-    image.fill(0); // what the stream skips is entry 0
+        return false;
+    };
+
+    // The picture is decoded into a band of rows at a time, from the bottom
+    // up as the stream stores it: stored rows first..first + band.height() - 1
+    // are picture rows height - first - band.height() .. height - first - 1.
+    // Each band starts as entry 0, which is what the stream skips; a band the
+    // stream jumps over is handed over as it is.
+    const int64_t bandRows =
+        std::clamp<int64_t>(kRunLengthBandBytes / ((width + 3) / 4 * 4), 1, height);
+    QImage band = makeImage(int(bandRows));
+    if (band.isNull()) return memoryRefused();
+    // Band rows from..to - 1 are set to entry 0 in one go: QImage::fill goes a
+    // row at a time, and most bands of a sparse stream are written in a few
+    // rows or none.
+    const auto clear = [&band](int64_t from, int64_t to) {
+        std::memset(band.bits() + from * band.bytesPerLine(), 0,
+                    size_t((to - from) * band.bytesPerLine()));
+    };
+    clear(0, band.height());
+    int64_t first = 0;
+    int64_t writtenFrom = band.height(), writtenTo = 0; // the band rows written
+    // Hands the band over and starts the one above it; false when there is
+    // none or its memory is refused.
+    const auto nextBand = [&] {
+        sink.band(band, int(height - first - band.height()));
+        first += band.height();
+        if (first >= height) return false;
+        if (height - first < band.height()) {
+            band = makeImage(int(height - first));
+            if (band.isNull()) return false;
+            writtenFrom = 0, writtenTo = band.height();
+        }
+        if (writtenFrom < writtenTo) clear(writtenFrom, writtenTo);
+        writtenFrom = band.height(), writtenTo = 0;
+        return true;
+    };
 
     // The stream runs from the bottom row up, each command at least two bytes,
     // so the work is bounded by the file's length and the picture's size. A
     // command that would write outside the picture marks the file as damaged.
-    const bool fourBits = l.compression == kBiRle4;
-    const int64_t width = l.width, height = l.height;
     const auto* p = reinterpret_cast<const uchar*>(file.data()) + l.dataOffset;
     const auto* end = reinterpret_cast<const uchar*>(file.data()) + file.size();
     int64_t x = 0, y = 0; // y counts stored rows, from the bottom
-    const auto row = [&] { return image.scanLine(int(height - 1 - y)); };
+    // Stored row y < height, in the band that holds it.
+    const auto row = [&]() -> uchar* {
+        while (y >= first + band.height())
+            if (!nextBand()) return nullptr;
+        const int64_t r = first + band.height() - 1 - y;
+        writtenFrom = std::min(writtenFrom, r), writtenTo = std::max(writtenTo, r + 1);
+        return band.scanLine(int(r));
+    };
     for (;;) {
         if (end - p < 2) {
             *error = msg("файл обрезан: не хватает данных рисунка");
-            return {};
+            return false;
         }
         const int count = p[0], value = p[1];
         p += 2;
         if (count > 0) { // a run of one index (RLE4: two alternating)
             if (y >= height || x + count > width) {
                 *error = damagedRunLength();
-                return {};
+                return false;
             }
-            uchar* out = row() + x;
+            uchar* out = row();
+            if (!out) return memoryRefused();
+            out += x;
             for (int i = 0; i < count; ++i)
                 out[i] = uchar(!fourBits ? value : (i & 1) ? value & 0x0F : value >> 4);
             x += count;
@@ -457,19 +503,21 @@ QImage BmpBands::decodeRunLength(QByteArrayView file, QString* error) const {
             x = 0;
             ++y;
             break;
-        case 1: // end of the picture
-            return image;
+        case 1: // end of the picture: the rest is entry 0
+            while (nextBand()) {}
+            if (first < height) return memoryRefused();
+            return true;
         case 2: { // move right and up
             if (end - p < 2) {
                 *error = msg("файл обрезан: не хватает данных рисунка");
-                return {};
+                return false;
             }
             x += p[0];
             y += p[1];
             p += 2;
             if (x > width || y > height) {
                 *error = damagedRunLength();
-                return {};
+                return false;
             }
             break;
         }
@@ -478,13 +526,15 @@ QImage BmpBands::decodeRunLength(QByteArrayView file, QString* error) const {
             const int64_t padded = (bytes + 1) / 2 * 2;
             if (y >= height || x + value > width) {
                 *error = damagedRunLength();
-                return {};
+                return false;
             }
             if (end - p < bytes) {
                 *error = msg("файл обрезан: не хватает данных рисунка");
-                return {};
+                return false;
             }
-            uchar* out = row() + x;
+            uchar* out = row();
+            if (!out) return memoryRefused();
+            out += x;
             for (int i = 0; i < value; ++i)
                 out[i] = uchar(!fourBits ? p[i] : (i & 1) ? p[i / 2] & 0x0F : p[i / 2] >> 4);
             x += value;
@@ -500,7 +550,16 @@ QImage readBmp(const QByteArray& bytes, QString* error, BmpRunLength runLength) 
     if (!error) error = &localError;
     BmpBands bands;
     if (!bands.readHeaders(bytes, bytes.size(), runLength, error)) return {};
-    if (bands.runLength()) return bands.decodeRunLength(bytes, error);
+    if (bands.runLength()) {
+        WholeImage whole;
+        whole.begin(bands.size());
+        if (!bands.decodeRunLength(bytes, whole, error)) return {};
+        if (whole.image().isNull())
+            *error = msg("не хватает памяти для рисунка %1 x %2")
+                         .arg(bands.size().width())
+                         .arg(bands.size().height());
+        return whole.image();
+    }
     const QSize size = bands.size();
     QImage image = bands.makeImage(size.height());
     if (image.isNull()) {

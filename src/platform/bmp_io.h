@@ -10,6 +10,8 @@
 
 namespace morvi {
 
+class ImageBandSink;
+
 // Whether run-length-compressed files (RLE8 on 8 bits, RLE4 on 4 bits per
 // pixel) are decoded or refused.
 enum class BmpRunLength { Refused, Decoded };
@@ -57,9 +59,12 @@ class BmpBands {
     int64_t rowsBytes(int count) const;
     void decodeRows(const uchar* bytes, int count, QImage& band) const;
 
-    // Run-length files: the whole picture from the whole file; null and *error
-    // when the compressed data is damaged or cut short.
-    QImage decodeRunLength(QByteArrayView file, QString* error) const;
+    // Run-length files: the whole picture from the whole file, handed to
+    // `sink` (begun with size()) a band of rows at a time, from the bottom of
+    // the picture up, as the stream stores it; never held whole. False and
+    // *error when the compressed data is damaged or cut short, or memory for a
+    // band is refused; the sink may have taken bands by then.
+    bool decodeRunLength(QByteArrayView file, ImageBandSink& sink, QString* error) const;
 
   private:
     struct Layout;

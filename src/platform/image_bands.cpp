@@ -31,9 +31,16 @@ void WholeImage::band(const QImage& band, int top) {
     const QImage same =
         band.format() == image_.format() ? band : band.convertToFormat(image_.format());
     const int rows = std::min(same.height(), image_.height() - top);
-    const auto bytes = size_t(std::min(same.bytesPerLine(), image_.bytesPerLine()));
-    for (int y = 0; y < rows; ++y)
-        std::memcpy(image_.scanLine(top + y), same.constScanLine(y), bytes);
+    const qsizetype stride = image_.bytesPerLine(), bandStride = same.bytesPerLine();
+    uchar* const to = image_.bits() + top * stride;
+    const uchar* const from = same.constBits();
+    if (stride == bandStride) {
+        std::memcpy(to, from, size_t(rows * stride));
+        return;
+    }
+    // Rows one by one: a tall picture one pixel wide has millions of them.
+    const auto bytes = size_t(std::min(stride, bandStride));
+    for (int y = 0; y < rows; ++y) std::memcpy(to + y * stride, from + y * bandStride, bytes);
 }
 
 } // namespace morvi

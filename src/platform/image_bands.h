@@ -13,7 +13,8 @@ class ImageBandSink {
     // cannot take a picture this large).
     virtual bool begin(QSize size) = 0;
     // Rows top..top + band.height() - 1 of the picture, full width, in any
-    // format; the bands come top to bottom and cover the picture once.
+    // format; the bands come in any order (a run-length BMP's from the bottom
+    // up) and cover the picture once.
     virtual void band(const QImage& band, int top) = 0;
 };
 

@@ -94,10 +94,7 @@ bool readBmpBands(QFile& file, const QByteArray& head, ImageBandSink& sink, QStr
     if (bmp.runLength()) {
         QByteArray bytes = head;
         if (!readRest(file, &bytes, reason)) return false;
-        const QImage image = bmp.decodeRunLength(bytes, reason);
-        if (image.isNull()) return false;
-        sink.band(image, 0);
-        return true;
+        return bmp.decodeRunLength(bytes, sink, reason);
     }
     const int rowsPerBand =
         int(std::clamp<qint64>(kBmpBandBytes / bmp.rowsBytes(1), 1, size.height()));

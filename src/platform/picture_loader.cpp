@@ -12,8 +12,10 @@
 namespace morvi {
 namespace {
 
-// Bands are converted to 32 bits this many rows at a time.
-constexpr int kSliceRows = 64;
+// A band with transparency is put on white this many pixels (at least a row)
+// at a time: few enough to take little memory, and many enough that a picture
+// one pixel wide and millions of rows tall is not cut into millions of slices.
+constexpr int kSlicePixels = 64 * 1024;
 
 // The seal's bitmaps have no transparency: transparent parts of a PNG or GIF
 // become the white background rather than whatever colour they hide.
@@ -28,11 +30,17 @@ QImage onWhite(const QImage& image) {
     return opaque;
 }
 
-// Calls `use` for each slice of up to kSliceRows rows of `band`, put on white,
-// with the slice's first row in the band.
+// Calls `use` with `band` put on white, in slices of whole rows when it has
+// transparency, each with its first row in the band. The users convert what
+// they need a piece at a time, so an opaque band is used whole.
 template <typename Use> void forEachSlice(const QImage& band, Use use) {
-    for (int y = 0; y < band.height(); y += kSliceRows) {
-        const int rows = std::min(kSliceRows, band.height() - y);
+    if (!band.hasAlphaChannel()) {
+        use(band, 0);
+        return;
+    }
+    const int sliceRows = std::max(1, kSlicePixels / std::max(1, band.width()));
+    for (int y = 0; y < band.height(); y += sliceRows) {
+        const int rows = std::min(sliceRows, band.height() - y);
         use(onWhite(rows == band.height() ? band : band.copy(0, y, band.width(), rows)), y);
     }
 }

@@ -1,18 +1,27 @@
 #pragma once
-// Internal to the raster files (raster.cpp, raster_stretch.cpp, raster_shapes.cpp);
-// callers use platform/raster.h. The pixel-access layer they share: reading and
-// writing "stored values" of each supported format, converting values between
-// formats, and combining them by a copy's raster operation.
+// Internal to the raster files (raster.cpp, raster_access.cpp, raster_stretch.cpp,
+// raster_shapes.cpp); callers use platform/raster.h. The pixel-access layer they
+// share: reading and writing "stored values" of each supported format,
+// converting values between formats, and combining them by a copy's raster
+// operation.
+//
+// Everything here that runs once a pixel is forced inline (gnu::always_inline):
+// the build compiles the library in unity batches, and in a large batch the
+// compiler stops inlining these members and calls them for every pixel, which
+// made a flood fill half as slow again. What is too slow or too rare to inline
+// (formats read through QImage, palette searches) is kept out of line in
+// raster_access.cpp, so the inlined code stays small.
 #include "platform/raster.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 namespace morvi::raster::detail {
 
 enum class Kind { Rgb32, Rgb16, Mono, MonoLsb, Indexed8, Other };
 
-inline Kind kindOf(QImage::Format f) {
+[[gnu::always_inline]] inline Kind kindOf(QImage::Format f) {
     switch (f) {
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32:
@@ -31,11 +40,20 @@ inline Kind kindOf(QImage::Format f) {
     }
 }
 
-inline int channelSum(QRgb c) {
-    return qRed(c) + qGreen(c) + qBlue(c);
-}
+// Out of line (raster_access.cpp): the rare and slow cases.
+// A pixel of a format without direct access, as 0xRRGGBB, and writing one.
+uint32_t readThroughQImage(const QImage& image, int32_t x, int32_t y);
+void writeThroughQImage(QImage& image, int32_t x, int32_t y, uint32_t rgb);
+// The palette index of an 8-bit bitmap nearest to colour c (the first of equals).
+uint32_t nearestPaletteIndex(const QImage& image, TColor c);
+// A mask's light palette index and its light and dark colours.
+struct MaskPalette {
+    uint32_t lightIndex = 1;
+    TColor lightColour = kWhite, darkColour = 0;
+};
+MaskPalette maskPalette(const QImage& mask);
 
-inline int colourDistance(QRgb a, TColor b) {
+[[gnu::always_inline]] inline int colourDistance(QRgb a, TColor b) {
     const int dr = qRed(a) - tcolorRed(b);
     const int dg = qGreen(a) - tcolorGreen(b);
     const int db = qBlue(a) - tcolorBlue(b);
@@ -59,112 +77,146 @@ struct Access {
     TColor lightColour = kWhite, darkColour = 0;
 
     Access() = default;
-    explicit Access(const QImage& img) : cimage(&img) {
+    [[gnu::always_inline]] explicit Access(const QImage& img) : cimage(&img) {
         init(img);
         cbits = img.constBits();
     }
-    explicit Access(QImage& img, bool /*writable*/) : image(&img), cimage(&img) {
+    [[gnu::always_inline]] explicit Access(QImage& img, bool /*writable*/)
+        : image(&img), cimage(&img) {
         init(img);
         bits = img.bits(); // detaches a shared image before it is written
         cbits = bits;
     }
 
-    void init(const QImage& img) {
+    [[gnu::always_inline]] void init(const QImage& img) {
         kind = kindOf(img.format());
         bpl = img.bytesPerLine();
         width = img.width();
         height = img.height();
-        if (kind == Kind::Mono || kind == Kind::MonoLsb) {
-            if (img.colorCount() >= 2) {
-                const QRgb c0 = img.color(0), c1 = img.color(1);
-                // Ties go to GDI's own order: 0 black, 1 white.
-                lightIndex = channelSum(c0) > channelSum(c1) ? 0u : 1u;
-                lightColour = fromQRgb(lightIndex == 0 ? c0 : c1);
-                darkColour = fromQRgb(lightIndex == 0 ? c1 : c0);
-            }
+        if (isMask()) {
+            const MaskPalette palette = maskPalette(img);
+            lightIndex = palette.lightIndex;
+            lightColour = palette.lightColour;
+            darkColour = palette.darkColour;
         }
     }
 
-    bool inside(int64_t x, int64_t y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    [[gnu::always_inline]] bool inside(int64_t x, int64_t y) const {
+        return x >= 0 && y >= 0 && x < width && y < height;
+    }
 
-    uint32_t read(int32_t x, int32_t y) const {
+    // Pixel (x, y), which must lie inside, of an access whose kind is K: loops
+    // that run under withKind (below) read without a switch over formats.
+    template <Kind K> [[gnu::always_inline]] uint32_t readAs(int32_t x, int32_t y) const {
         const uchar* row = cbits + y * bpl;
-        switch (kind) {
-        case Kind::Rgb32:
+        if constexpr (K == Kind::Rgb32)
             return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFFu;
-        case Kind::Rgb16:
+        else if constexpr (K == Kind::Rgb16)
             return reinterpret_cast<const uint16_t*>(row)[x];
-        case Kind::Mono:
+        else if constexpr (K == Kind::Mono)
             return ((row[x >> 3] >> (7 - (x & 7))) & 1u) == lightIndex ? 1u : 0u;
-        case Kind::MonoLsb:
+        else if constexpr (K == Kind::MonoLsb)
             return ((row[x >> 3] >> (x & 7)) & 1u) == lightIndex ? 1u : 0u;
-        case Kind::Indexed8:
+        else if constexpr (K == Kind::Indexed8)
             return row[x];
-        case Kind::Other:
-            break;
-        }
-        return cimage->pixel(x, y) & 0xFFFFFFu;
+        else
+            return readThroughQImage(*cimage, x, y);
     }
 
-    void write(int32_t x, int32_t y, uint32_t v) {
+    template <Kind K> [[gnu::always_inline]] void writeAs(int32_t x, int32_t y, uint32_t v) {
         uchar* row = bits + y * bpl;
-        switch (kind) {
-        case Kind::Rgb32:
+        if constexpr (K == Kind::Rgb32) {
             reinterpret_cast<uint32_t*>(row)[x] = 0xFF000000u | v;
-            return;
-        case Kind::Rgb16:
+        } else if constexpr (K == Kind::Rgb16) {
             reinterpret_cast<uint16_t*>(row)[x] = static_cast<uint16_t>(v);
-            return;
-        case Kind::Mono: {
-            const uchar mask = static_cast<uchar>(0x80u >> (x & 7));
+        } else if constexpr (K == Kind::Mono || K == Kind::MonoLsb) {
+            const uchar mask =
+                static_cast<uchar>(K == Kind::Mono ? 0x80u >> (x & 7) : 1u << (x & 7));
             if ((v ? lightIndex : 1u - lightIndex) != 0)
                 row[x >> 3] |= mask;
             else
                 row[x >> 3] &= static_cast<uchar>(~mask);
-            return;
-        }
-        case Kind::MonoLsb: {
-            const uchar mask = static_cast<uchar>(1u << (x & 7));
-            if ((v ? lightIndex : 1u - lightIndex) != 0)
-                row[x >> 3] |= mask;
-            else
-                row[x >> 3] &= static_cast<uchar>(~mask);
-            return;
-        }
-        case Kind::Indexed8:
+        } else if constexpr (K == Kind::Indexed8) {
             row[x] = static_cast<uchar>(v);
-            return;
-        case Kind::Other:
-            break;
+        } else {
+            writeThroughQImage(*image, x, y, v);
         }
-        image->setPixel(x, y, 0xFF000000u | v);
     }
 
     // Writes pixels x0..x1 (inclusive, already clipped) of row y.
-    void fillSpan(int32_t y, int32_t x0, int32_t x1, uint32_t v) {
+    template <Kind K>
+    [[gnu::always_inline]] void fillSpanAs(int32_t y, int32_t x0, int32_t x1, uint32_t v) {
         uchar* row = bits + y * bpl;
-        switch (kind) {
-        case Kind::Rgb32: {
+        if constexpr (K == Kind::Rgb32) {
             auto* p = reinterpret_cast<uint32_t*>(row);
             std::fill(p + x0, p + x1 + 1, 0xFF000000u | v);
-            return;
-        }
-        case Kind::Rgb16: {
+        } else if constexpr (K == Kind::Rgb16) {
             auto* p = reinterpret_cast<uint16_t*>(row);
             std::fill(p + x0, p + x1 + 1, static_cast<uint16_t>(v));
-            return;
-        }
-        case Kind::Indexed8:
+        } else if constexpr (K == Kind::Indexed8) {
             std::fill(row + x0, row + x1 + 1, static_cast<uchar>(v));
-            return;
-        default:
-            for (int32_t x = x0; x <= x1; ++x) write(x, y, v);
-            return;
+        } else {
+            for (int32_t x = x0; x <= x1; ++x) writeAs<K>(x, y, v);
         }
     }
 
+    // The same for an access of any kind.
+    [[gnu::always_inline]] uint32_t read(int32_t x, int32_t y) const {
+        switch (kind) {
+        case Kind::Rgb32:
+            return readAs<Kind::Rgb32>(x, y);
+        case Kind::Rgb16:
+            return readAs<Kind::Rgb16>(x, y);
+        case Kind::Mono:
+            return readAs<Kind::Mono>(x, y);
+        case Kind::MonoLsb:
+            return readAs<Kind::MonoLsb>(x, y);
+        case Kind::Indexed8:
+            return readAs<Kind::Indexed8>(x, y);
+        case Kind::Other:
+            break;
+        }
+        return readAs<Kind::Other>(x, y);
+    }
+
+    [[gnu::always_inline]] void write(int32_t x, int32_t y, uint32_t v) {
+        switch (kind) {
+        case Kind::Rgb32:
+            return writeAs<Kind::Rgb32>(x, y, v);
+        case Kind::Rgb16:
+            return writeAs<Kind::Rgb16>(x, y, v);
+        case Kind::Mono:
+            return writeAs<Kind::Mono>(x, y, v);
+        case Kind::MonoLsb:
+            return writeAs<Kind::MonoLsb>(x, y, v);
+        case Kind::Indexed8:
+            return writeAs<Kind::Indexed8>(x, y, v);
+        case Kind::Other:
+            break;
+        }
+        writeAs<Kind::Other>(x, y, v);
+    }
+
+    [[gnu::always_inline]] void fillSpan(int32_t y, int32_t x0, int32_t x1, uint32_t v) {
+        switch (kind) {
+        case Kind::Rgb32:
+            return fillSpanAs<Kind::Rgb32>(y, x0, x1, v);
+        case Kind::Rgb16:
+            return fillSpanAs<Kind::Rgb16>(y, x0, x1, v);
+        case Kind::Mono:
+            return fillSpanAs<Kind::Mono>(y, x0, x1, v);
+        case Kind::MonoLsb:
+            return fillSpanAs<Kind::MonoLsb>(y, x0, x1, v);
+        case Kind::Indexed8:
+            return fillSpanAs<Kind::Indexed8>(y, x0, x1, v);
+        case Kind::Other:
+            break;
+        }
+        fillSpanAs<Kind::Other>(y, x0, x1, v);
+    }
+
     // The stored value that represents colour c (nearest for masks and palettes).
-    uint32_t valueOf(TColor c) const {
+    [[gnu::always_inline]] uint32_t valueOf(TColor c) const {
         const uint32_t r = static_cast<uint32_t>(tcolorRed(c));
         const uint32_t g = static_cast<uint32_t>(tcolorGreen(c));
         const uint32_t b = static_cast<uint32_t>(tcolorBlue(c));
@@ -179,21 +231,14 @@ struct Access {
             const QRgb light = toQRgb(lightColour), dark = toQRgb(darkColour);
             return colourDistance(light, c) <= colourDistance(dark, c) ? 1u : 0u;
         }
-        case Kind::Indexed8: {
-            const int n = cimage->colorCount();
-            int best = 0, bestDistance = INT32_MAX;
-            for (int i = 0; i < n; ++i) {
-                const int d = colourDistance(cimage->color(i), c);
-                if (d < bestDistance) bestDistance = d, best = i;
-            }
-            return static_cast<uint32_t>(best);
-        }
+        case Kind::Indexed8:
+            return nearestPaletteIndex(*cimage, c);
         }
         return 0;
     }
 
     // The colour of stored value v.
-    TColor colourOf(uint32_t v) const {
+    [[gnu::always_inline]] TColor colourOf(uint32_t v) const {
         switch (kind) {
         case Kind::Rgb32:
         case Kind::Other:
@@ -213,11 +258,35 @@ struct Access {
         return 0;
     }
 
-    bool isMask() const { return kind == Kind::Mono || kind == Kind::MonoLsb; }
+    [[gnu::always_inline]] bool isMask() const {
+        return kind == Kind::Mono || kind == Kind::MonoLsb;
+    }
 };
 
+// Calls body(KindConstant<K>{}) with K the given kind, so that the loops in the
+// body use readAs<K> and the like: the format is chosen once, not per pixel.
+template <Kind K> using KindConstant = std::integral_constant<Kind, K>;
+template <typename Body> decltype(auto) withKind(Kind kind, Body&& body) {
+    switch (kind) {
+    case Kind::Rgb32:
+        return body(KindConstant<Kind::Rgb32>{});
+    case Kind::Rgb16:
+        return body(KindConstant<Kind::Rgb16>{});
+    case Kind::Mono:
+        return body(KindConstant<Kind::Mono>{});
+    case Kind::MonoLsb:
+        return body(KindConstant<Kind::MonoLsb>{});
+    case Kind::Indexed8:
+        return body(KindConstant<Kind::Indexed8>{});
+    case Kind::Other:
+        break;
+    }
+    return body(KindConstant<Kind::Other>{});
+}
+
 // Converts a stored value of `from` into the stored value of `to`.
-inline uint32_t convertValue(const Access& from, const Access& to, uint32_t v) {
+[[gnu::always_inline]] inline uint32_t convertValue(const Access& from, const Access& to,
+                                                    uint32_t v) {
     if (to.isMask()) {
         if (from.isMask()) return v;
         return from.colourOf(v) == kWhite ? 1u : 0u;
@@ -226,7 +295,8 @@ inline uint32_t convertValue(const Access& from, const Access& to, uint32_t v) {
     return to.valueOf(from.colourOf(v));
 }
 
-inline uint32_t applyRop(Rop rop, uint32_t dst, uint32_t src, uint32_t brush) {
+[[gnu::always_inline]] inline uint32_t applyRop(Rop rop, uint32_t dst, uint32_t src,
+                                                uint32_t brush) {
     switch (rop) {
     case Rop::SrcCopy:
         return src;

@@ -175,26 +175,30 @@ bool floodFillSurface(QImage& image, int32_t x, int32_t y, TColor surface, TColo
 
     // Span filling: each seed fills its whole run of the row, then pushes one
     // seed per run of surface pixels in the rows above and below that run.
+    // The format is chosen once for the whole fill, not once a pixel.
     std::vector<std::pair<int32_t, int32_t>> seeds;
     seeds.emplace_back(x, y);
-    while (!seeds.empty()) {
-        const auto [sx, sy] = seeds.back();
-        seeds.pop_back();
-        if (a.read(sx, sy) != from) continue;
-        int32_t left = sx, right = sx;
-        while (left > 0 && a.read(left - 1, sy) == from) --left;
-        while (right + 1 < a.width && a.read(right + 1, sy) == from) ++right;
-        a.fillSpan(sy, left, right, to);
-        for (const int32_t ny : {sy - 1, sy + 1}) {
-            if (ny < 0 || ny >= a.height) continue;
-            bool inRun = false;
-            for (int32_t nx = left; nx <= right; ++nx) {
-                const bool match = a.read(nx, ny) == from;
-                if (match && !inRun) seeds.emplace_back(nx, ny);
-                inRun = match;
+    withKind(a.kind, [&](auto kind) {
+        constexpr Kind K = decltype(kind)::value;
+        while (!seeds.empty()) {
+            const auto [sx, sy] = seeds.back();
+            seeds.pop_back();
+            if (a.readAs<K>(sx, sy) != from) continue;
+            int32_t left = sx, right = sx;
+            while (left > 0 && a.readAs<K>(left - 1, sy) == from) --left;
+            while (right + 1 < a.width && a.readAs<K>(right + 1, sy) == from) ++right;
+            a.fillSpanAs<K>(sy, left, right, to);
+            for (const int32_t ny : {sy - 1, sy + 1}) {
+                if (ny < 0 || ny >= a.height) continue;
+                bool inRun = false;
+                for (int32_t nx = left; nx <= right; ++nx) {
+                    const bool match = a.readAs<K>(nx, ny) == from;
+                    if (match && !inRun) seeds.emplace_back(nx, ny);
+                    inRun = match;
+                }
             }
         }
-    }
+    });
     return true;
 }
 

@@ -96,40 +96,107 @@ StretchPlan planStretch(const RectPx& dstRect, int32_t dstWidth, int32_t dstHeig
             stretchRanges(dTop, dH, sTop, sH, mirrorY, dstHeight, srcHeight)};
 }
 
+// How a direct source pixel (not a mask, not a palette index) becomes a
+// destination value; the common pairs of formats without a colour in between.
+enum class Direct { Same, Rgb32To16, Rgb16To32, ByColour };
+
+Direct directConversion(const Access& s, const Access& d) {
+    if (s.kind == Kind::Rgb32 && (d.kind == Kind::Rgb32 || d.kind == Kind::Other))
+        return Direct::Same;
+    if (s.kind == Kind::Rgb16 && d.kind == Kind::Rgb16) return Direct::Same;
+    if (s.kind == Kind::Rgb32 && d.kind == Kind::Rgb16) return Direct::Rgb32To16;
+    if (s.kind == Kind::Rgb16 && d.kind == Kind::Rgb32) return Direct::Rgb16To32;
+    return Direct::ByColour;
+}
+
 // The source rows a stretched copy's destination rows take, each converted
 // into destination values and reduced by AND to one value per destination
-// column; a run of destination rows that reads the same source rows (always
-// the case when enlarging) reuses the last reduction.
+// column. Neighbouring destination columns that take the same source columns
+// (as they do when enlarging) share one reduction, so a source row costs its
+// own pixels however many columns it is stretched over; a run of destination
+// rows that reads the same source rows (always the case when enlarging) reuses
+// the last reduction. The pixel loops are compiled once per source format, and
+// a mask or a palette picture converts its few stored values once.
 class ReducedRows {
   public:
     ReducedRows(const Access& s, const Access& d, const std::vector<Range>& cols)
-        : s_(s), d_(d), cols_(cols), reduced_(cols.size()) {
-        for (const Range& c : cols) from_ = std::min(from_, c.lo), to_ = std::max(to_, c.hi);
-        if (!cols.empty()) converted_.resize(static_cast<size_t>(to_ - from_));
+        : s_(s), d_(d), direct_(directConversion(s, d)), reduced_(cols.size()),
+          groupOf_(cols.size()) {
+        for (size_t i = 0; i < cols.size(); ++i) {
+            if (groups_.empty() || groups_.back().lo != cols[i].lo ||
+                groups_.back().hi != cols[i].hi)
+                groups_.push_back({cols[i].lo, cols[i].hi});
+            groupOf_[i] = groups_.size() - 1;
+        }
+        groupValues_.resize(groups_.size());
+        const uint32_t storedValues = s.isMask() ? 2 : s.kind == Kind::Indexed8 ? 256 : 0;
+        for (uint32_t v = 0; v < storedValues; ++v) table_.push_back(convertValue(s, d, v));
     }
     const uint32_t* row(const Range& row) {
         if (row.lo == lo_ && row.hi == hi_) return reduced_.data();
-        std::fill(reduced_.begin(), reduced_.end(), ~0u);
-        for (int32_t y = row.lo; y < row.hi; ++y) {
-            convertRow(s_, d_, y, from_, to_, converted_.data());
-            for (size_t i = 0; i < cols_.size(); ++i) {
-                const uint32_t* from = converted_.data() + (cols_[i].lo - from_);
-                uint32_t v = from[0];
-                for (int32_t k = 1; k < cols_[i].hi - cols_[i].lo; ++k) v &= from[k];
-                reduced_[i] &= v;
-            }
-        }
+        withKind(s_.kind, [&](auto kind) { reduce<decltype(kind)::value>(row); });
+        for (size_t i = 0; i < reduced_.size(); ++i) reduced_[i] = groupValues_[groupOf_[i]];
         lo_ = row.lo, hi_ = row.hi;
         return reduced_.data();
     }
 
   private:
+    // Each group's source columns over the rows of `row`, a group at a time:
+    // its value stays in a register while the pixels are read, and so do the
+    // source's fields, copied (a store through the groups' values could
+    // otherwise change them, for all the compiler knows).
+    template <Kind K> void reduce(const Range& row) {
+        const Access s = s_;
+        const uint32_t* const table = table_.data();
+        for (size_t g = 0; g < groups_.size(); ++g) {
+            uint32_t v = ~0u;
+            for (int32_t y = row.lo; y < row.hi; ++y)
+                for (int32_t x = groups_[g].lo; x < groups_[g].hi; ++x)
+                    v &= value<K>(s, table, x, y);
+            groupValues_[g] = v;
+        }
+    }
+
+    // Source pixel (x, y) as a destination value.
+    template <Kind K>
+    [[gnu::always_inline]] uint32_t value(const Access& s, const uint32_t* table, int32_t x,
+                                          int32_t y) const {
+        const uint32_t stored = s.readAs<K>(x, y);
+        if constexpr (K == Kind::Mono || K == Kind::MonoLsb || K == Kind::Indexed8) {
+            return table[stored];
+        } else {
+            switch (direct_) {
+            case Direct::Same:
+                return stored;
+            case Direct::Rgb32To16:
+                return ((stored >> 8) & 0xF800u) | ((stored >> 5) & 0x07E0u) |
+                       ((stored >> 3) & 0x001Fu);
+            case Direct::Rgb16To32: {
+                const uint32_t r = stored >> 11, g = (stored >> 5) & 0x3Fu, b = stored & 0x1Fu;
+                return (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) |
+                       ((b << 3) | (b >> 2));
+            }
+            case Direct::ByColour:
+                break;
+            }
+            return convertValue(s, d_, stored);
+        }
+    }
+
+    // Source columns lo..hi - 1, taken by one or more neighbouring destination
+    // columns.
+    struct Group {
+        int32_t lo, hi;
+    };
+
     const Access& s_;
     const Access& d_;
-    const std::vector<Range>& cols_;
-    int32_t from_ = INT32_MAX, to_ = INT32_MIN;
-    std::vector<uint32_t> converted_;
-    std::vector<uint32_t> reduced_;
+    Direct direct_;
+    std::vector<Group> groups_;
+    std::vector<uint32_t> groupValues_; // the reduction of each group
+    std::vector<uint32_t> reduced_;     // and of each destination column
+    std::vector<size_t> groupOf_;
+    std::vector<uint32_t> table_; // destination value of each stored value of a mask or palette
     int32_t lo_ = -1, hi_ = -1;
 };
 

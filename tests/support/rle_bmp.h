@@ -6,7 +6,9 @@
 #include <QByteArray>
 #include <QList>
 #include <QRgb>
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace morvi::testing_support {
 
@@ -55,6 +57,44 @@ inline QByteArray literalRows(int bitCount, const QList<QList<int>>& rows) {
         }
         if (literal.size() % 2 != 0) literal.append('\0');
         stream += byteList({0, int(row.size())}) + literal + byteList({0, 0});
+    }
+    return stream + byteList({0, 1});
+}
+
+// A run of `length` pixels of palette entry `index` from (x, y), top-down.
+struct PixelRun {
+    int64_t y, x, length;
+    int index = 1;
+};
+
+// The RLE8 stream of a picture `height` rows tall, of entry 0 (what the stream skips) with the
+// given runs on it, which must not overlap: the stream jumps from run to run
+// (at most 255 pixels a jump), so a picture of millions of pixels with few runs
+// takes a small file.
+inline QByteArray sparseRle8(int64_t height, std::vector<PixelRun> runs) {
+    // The stream goes from the bottom row up.
+    for (PixelRun& run : runs) run.y = height - 1 - run.y;
+    std::sort(runs.begin(), runs.end(), [](const PixelRun& a, const PixelRun& b) {
+        return a.y != b.y ? a.y < b.y : a.x < b.x;
+    });
+    QByteArray stream;
+    int64_t x = 0, y = 0;
+    const auto jump = [&](int64_t dx, int64_t dy) {
+        stream += byteList({0, 2, int(dx), int(dy)});
+        x += dx, y += dy;
+    };
+    for (const PixelRun& run : runs) {
+        if (run.y > y && x > 0) {
+            stream += byteList({0, 0}); // the end of the row
+            x = 0, ++y;
+        }
+        while (y < run.y) jump(0, std::min<int64_t>(255, run.y - y));
+        while (x < run.x) jump(std::min<int64_t>(255, run.x - x), 0);
+        for (int64_t left = run.length; left > 0;) {
+            const int count = int(std::min<int64_t>(255, left));
+            stream += byteList({count, run.index});
+            x += count, left -= count;
+        }
     }
     return stream + byteList({0, 1});
 }
