@@ -1,0 +1,80 @@
+#include "render/band_mask.h"
+
+#include "platform/polygon_scan.h"
+#include "platform/raster.h"
+
+#include <algorithm>
+
+namespace morvi::bands {
+
+namespace {
+
+// The pixels of a small cell, gathered in a 4 x 4 square.
+struct SquareSink {
+    uint16_t pixels = 0;
+    void pixel(int32_t x, int32_t y) { pixels |= static_cast<uint16_t>(1u << (4 * y + x)); }
+    void span(int32_t y, int32_t x0, int32_t x1) {
+        for (int32_t x = x0; x <= x1; ++x) pixel(x, y);
+    }
+};
+
+} // namespace
+
+BandMask::BandMask(int32_t width, int32_t height)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), words_((width_ + 63) / 64),
+      bits_(static_cast<size_t>(words_) * static_cast<size_t>(height_), 0) {}
+
+const std::vector<uint16_t>& BandMask::smallCells() {
+    // A cell's pixels do not change when it moves by whole pixels (its edges
+    // cross a row at a multiple of a third of a pixel or less, far from any
+    // rounding), so each placement is filled once, in a square of its own.
+    static const std::vector<uint16_t> table = [] {
+        std::vector<uint16_t> t(1u << 16);
+        for (uint32_t key = 0; key < t.size(); ++key) {
+            const auto corner = [&](int k) {
+                const uint32_t bits = key >> (4 * k);
+                return QPoint(static_cast<int>(bits & 3u), static_cast<int>((bits >> 2) & 3u));
+            };
+            const QPoint corners[] = {corner(0), corner(1), corner(2), corner(3)};
+            SquareSink sink;
+            raster::scanPolygon(corners, 4, 4, sink);
+            t[key] = sink.pixels;
+        }
+        return t;
+    }();
+    return table;
+}
+
+void BandMask::span(int32_t y, int32_t x0, int32_t x1) {
+    uint64_t* r = row(y);
+    const int32_t w0 = x0 >> 6, w1 = x1 >> 6;
+    const uint64_t first = ~uint64_t{0} << (x0 & 63);
+    const uint64_t last = ~uint64_t{0} >> (63 - (x1 & 63));
+    if (w0 == w1) {
+        r[w0] |= first & last;
+        return;
+    }
+    r[w0] |= first;
+    for (int32_t w = w0 + 1; w < w1; ++w) r[w] = ~uint64_t{0};
+    r[w1] |= last;
+}
+
+void BandMask::fillLarge(QPoint a, QPoint b, QPoint c, QPoint d) {
+    const QPoint corners[] = {a, b, c, d};
+    raster::scanPolygon(corners, width_, height_, *this);
+}
+
+bool BandMask::allSet(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
+    for (int32_t y = y0; y <= y1; ++y) {
+        const uint64_t* r = row(y);
+        for (int32_t x = x0; x <= x1; ++x)
+            if (!((r[x >> 6] >> (x & 63)) & 1u)) return false;
+    }
+    return true;
+}
+
+void BandMask::paint(QImage& target, TColor colour) const {
+    raster::paintBits(target, bits_, words_, colour);
+}
+
+} // namespace morvi::bands
