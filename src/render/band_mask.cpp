@@ -60,15 +60,33 @@ void BandMask::span(int32_t y, int32_t x0, int32_t x1) {
 }
 
 void BandMask::fillLarge(QPoint a, QPoint b, QPoint c, QPoint d) {
+    // A cell lies in the box of its corners: where a band folds over itself,
+    // most cells land on pixels set already, which a look at that box finds
+    // for less than the fill costs.
+    const int32_t left = std::min(std::min(a.x(), b.x()), std::min(c.x(), d.x()));
+    const int32_t right = std::max(std::max(a.x(), b.x()), std::max(c.x(), d.x()));
+    const int32_t top = std::min(std::min(a.y(), b.y()), std::min(c.y(), d.y()));
+    const int32_t bottom = std::max(std::max(a.y(), b.y()), std::max(c.y(), d.y()));
+    if (left >= 0 && top >= 0 && right < width_ && bottom < height_ && right - left < 64 &&
+        bottom - top < 64 && allSet(left, right, top, bottom))
+        return;
     const QPoint corners[] = {a, b, c, d};
     raster::scanPolygon(corners, width_, height_, *this);
 }
 
 bool BandMask::allSet(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
+    const int32_t w0 = x0 >> 6, w1 = x1 >> 6;
+    const uint64_t first = ~uint64_t{0} << (x0 & 63);
+    const uint64_t last = ~uint64_t{0} >> (63 - (x1 & 63));
     for (int32_t y = y0; y <= y1; ++y) {
         const uint64_t* r = row(y);
-        for (int32_t x = x0; x <= x1; ++x)
-            if (!((r[x >> 6] >> (x & 63)) & 1u)) return false;
+        if (w0 == w1) {
+            if ((r[w0] & (first & last)) != (first & last)) return false;
+            continue;
+        }
+        if ((r[w0] & first) != first || (r[w1] & last) != last) return false;
+        for (int32_t w = w0 + 1; w < w1; ++w)
+            if (r[w] != ~uint64_t{0}) return false;
     }
     return true;
 }

@@ -85,6 +85,25 @@ void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double out
     bands::BandMask mask(target.width(), target.height());
     // Rows run from the inner edge (the pattern's bottom row) outwards.
     const bands::RowRun allRows{0, rows, rows, true};
+    // The pattern row of each band row, looked up rather than divided for
+    // every cell, for bands of up to a million rows (any band on a bitmap).
+    std::vector<int32_t> patternRows;
+    if (rows <= (1 << 20)) {
+        patternRows.resize(static_cast<size_t>(rows));
+        for (int32_t r = 0; r < rows; ++r)
+            patternRows[static_cast<size_t>(r)] = static_cast<int32_t>(ink.patternRow(allRows, r));
+    }
+    const auto patternRow = [&](int64_t r) {
+        return patternRows.empty() ? ink.patternRow(allRows, r)
+                                   : int64_t{patternRows[static_cast<size_t>(r)]};
+    };
+    // Cells filled lately, by row: neighbouring columns of a band that meets
+    // itself give the same cell again and again.
+    struct Filled {
+        int64_t row = -1;
+        QPoint a, b, c, d;
+    };
+    std::vector<Filled> filled(4096);
     for (const Side& side : sides) {
         const bands::CellFamily& columns = side.columns;
         const int64_t cols = columns.size();
@@ -100,15 +119,22 @@ void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double out
                 skipProgress(alike * int64_t{rows});
                 if (!ink.any(shown, allRows)) return;
                 const bands::CellFamily cells(strip.a0, strip.b0, strip.a1, strip.b1, rows);
-                const bool oneColumn = alike == 1;
+                const int64_t srcX =
+                    alike == 1 ? bands::patternColumn(side.srcSpan, strip.from, cols, picW) : -1;
                 bands::walkCells(
                     cells, rows, box, [](int64_t, int64_t) {},
                     [&](const bands::CellRun& cell) {
                         const bool inked =
-                            oneColumn && cell.to - cell.from == 1
-                                ? ink.ink(shown, strip.from, allRows, cell.from)
+                            alike == 1 && cell.to - cell.from == 1
+                                ? patternBits.ink(srcX, patternRow(cell.from))
                                 : ink.any(shown, {cell.from, cell.to, rows, true});
-                        if (inked) mask.fillQuad(cell.a0, cell.b0, cell.b1, cell.a1);
+                        if (!inked) return;
+                        Filled& last = filled[static_cast<size_t>(cell.from & 4095)];
+                        if (last.row == cell.from && last.a == cell.a0 && last.b == cell.b0 &&
+                            last.c == cell.b1 && last.d == cell.a1)
+                            return;
+                        last = {cell.from, cell.a0, cell.b0, cell.b1, cell.a1};
+                        mask.fillQuad(cell.a0, cell.b0, cell.b1, cell.a1);
                     });
             });
     }
