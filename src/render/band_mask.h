@@ -13,7 +13,6 @@
 
 namespace morvi::bands {
 
-inline void (*countHook)(QPoint, QPoint, QPoint, QPoint) = nullptr;
 class BandMask {
   public:
     BandMask(int32_t width, int32_t height);
@@ -23,7 +22,6 @@ class BandMask {
 
     // The pixels fillQuadPx(a, b, c, d) fills, corners in that order.
     void fillQuad(QPoint a, QPoint b, QPoint c, QPoint d) {
-        if (countHook) countHook(a, b, c, d);
         const int32_t left = std::min(std::min(a.x(), b.x()), std::min(c.x(), d.x()));
         const int32_t top = std::min(std::min(a.y(), b.y()), std::min(c.y(), d.y()));
         const uint32_t w = static_cast<uint32_t>(std::max(std::max(a.x(), b.x()), std::max(c.x(), d.x())) - left);

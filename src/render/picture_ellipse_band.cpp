@@ -14,8 +14,6 @@
 #include <optional>
 #include <utility>
 #include <vector>
-#include <cstdio>
-#include <cstdlib>
 
 namespace morvi {
 
@@ -94,10 +92,12 @@ std::pair<int64_t, int64_t> visibleSteps(Interval u, int64_t n) {
 // the lines along them nor the pixel centres between them change any more.
 // Far enough beyond the box on either side, cell r's corners are (xa, ya - r),
 // (xa, ya - r - 1), (xb, yb + r + 1), (xb, yb + r) (or the same turned a
-// quarter); a long edge's pixel in a row of the box, and where it crosses that
-// row, differ from their limits by less than m s / (2 r), m = |xb - xa| and s
-// that row's distance from the edges' ends, and half a pixel of that changes
-// nothing. None when the strip is not such a pair.
+// quarter). In a row y of the box, a long edge's pixel is xa plus
+// floor((m + 1) / 2 + (2 t m - 1) / (2 M)) (Bresenham's rounding), and it
+// crosses the row at (xa + xb) / 2 + t (xb - xa) / M, with m = |xb - xa|,
+// t = y - (ya + yb) / 2 and M = yb - ya + 2 r + 2 or so, the edge's length:
+// once M > 2 |t| m + 1 the fractions are too small to change a pixel, and
+// their signs do not change with r. None when the strip is not such a pair.
 std::optional<int64_t> settledRow(const bands::RayFan& fan, int64_t j, int64_t rows,
                                   const bands::PixelBox& box) {
     const QPointF n0 = fan.inward(j), n1 = fan.inward(j + 1);
@@ -116,12 +116,17 @@ std::optional<int64_t> settledRow(const bands::RayFan& fan, int64_t j, int64_t r
         if (pixelAcross(j, 0) != pixelAcross(j, rows) ||
             pixelAcross(j + 1, 0) != pixelAcross(j + 1, rows))
             continue;
-        const double extent = vertical ? double(box.bottom - box.top + 1)
-                                       : double(box.right - box.left + 1);
-        const double ends = std::abs(along(e0)) + std::abs(along(e1)) +
-                            std::abs(vertical ? double(box.top) : double(box.left));
+        // Past this row both rays' corners lie beyond opposite sides of the
+        // box, and every row of the box lies within `reach` of the middle of
+        // the two rays' starts, t in the comment above.
+        const double low = vertical ? double(box.top) : double(box.left);
+        const double high = vertical ? double(box.bottom) : double(box.right);
+        const double a = along(e0), b = along(e1), middle = (a + b) / 2;
+        const double passed =
+            std::max({std::abs(a - low), std::abs(a - high), std::abs(b - low), std::abs(b - high)});
+        const double reach = std::max(std::abs(low - middle), std::abs(high - middle));
         const double m = std::abs(double(pixelAcross(j + 1, 0)) - pixelAcross(j, 0));
-        const double settled = 2 * (extent + 2 * ends + 8) * (m + 2) + 64;
+        const double settled = std::max(passed, reach * m + std::abs(b - a)) + 4;
         return settled >= double(rows) ? rows : static_cast<int64_t>(settled);
     }
     return std::nullopt;
@@ -511,7 +516,6 @@ void Renderer::pictureEllipseBand(const QImage& pattern, int32_t count, double o
     std::vector<SettledStrip> settledStrips;
     const auto rowRanges =
         rowsOnBitmap(fan, rows, box, target.width(), target.height(), settledStrips);
-    if (getenv("BANDDEBUG")) { int64_t tot = 0; for (auto& [f, e] : rowRanges) tot += e - f; fprintf(stderr, "last=%d rows=%d ranges=%zu rowsOnBitmap=%ld first=%ld end=%ld\n", last, rows, rowRanges.size(), (long)tot, rowRanges.empty() ? 0L : (long)rowRanges.front().first, rowRanges.empty() ? 0L : (long)rowRanges.back().second); }
     for (const auto& [firstRow, endRow] : rowRanges) {
         skipProgress((firstRow - nextRow) * int64_t{last});
         for (int64_t r = firstRow; r < endRow; ++r) {
