@@ -127,17 +127,18 @@ struct CellRun {
     QPoint a0, b0, a1, b1;
 };
 
-// Walks the cells 0..n - 1 of `family` (a(k), b(k), runEnd, runEndOfSame,
+// Walks cells first..last - 1 of `family` (a(k), b(k), runEnd, runEndOfSame,
 // steps) in increasing order: skip(from, to) for ranges that cannot reach
 // `box`, draw(run) for the runs of cells in one place that may, covering every
 // cell once. A range is halved until it is clear of the box, lies wholly on
 // it (then walked cell by cell, each line's ends found once), or is one run.
 template <typename Family, typename Skip, typename Draw>
-void walkCells(const Family& family, int64_t n, const PixelBox& box, Skip&& skip, Draw&& draw) {
+void walkCells(const Family& family, int64_t first, int64_t last, const PixelBox& box, Skip&& skip,
+               Draw&& draw) {
     // Halving from the top gives at most one pending range per level.
     std::array<std::pair<int64_t, int64_t>, 70> pending;
     size_t top = 0;
-    if (n > 0) pending[top++] = {0, n};
+    if (first < last) pending[top++] = {first, last};
     while (top > 0) {
         const auto [from, to] = pending[--top];
         const QPoint af = family.a(from), at = family.a(to), bf = family.b(from), bt = family.b(to);
@@ -178,6 +179,12 @@ void walkCells(const Family& family, int64_t n, const PixelBox& box, Skip&& skip
         pending[top++] = {cut, to};
         pending[top++] = {from, cut};
     }
+}
+
+// The same for all cells 0..n - 1.
+template <typename Family, typename Skip, typename Draw>
+void walkCells(const Family& family, int64_t n, const PixelBox& box, Skip&& skip, Draw&& draw) {
+    walkCells(family, 0, n, box, skip, draw);
 }
 
 } // namespace morvi::bands

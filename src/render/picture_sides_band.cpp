@@ -21,6 +21,56 @@ double bandSideLength(const TSide& side) {
     return std::hypot(side.x2 - side.x1, side.y2 - side.y1);
 }
 
+// The points of one side: column c runs from I(c) = a(c) to O(c) = b(c) of
+// `columns`, and row line r crosses it at P(c, r) = I(c) + (O(c) - I(c)) r div
+// rows, each coordinate truncated.
+class SideGrid {
+  public:
+    SideGrid(const bands::CellFamily& columns, int64_t rows) : columns_(columns), rows_(rows) {
+        const QPoint i1 = columns.a(0), i2 = columns.a(columns.size());
+        const QPoint o1 = columns.b(0), o2 = columns.b(columns.size());
+        // Along a row, P moves one way in a coordinate when I and O do.
+        alongRows_ = sameWay(i2.x() - i1.x(), o2.x() - o1.x()) &&
+                     sameWay(i2.y() - i1.y(), o2.y() - o1.y());
+        // Where the inner and outer edges coincide in a coordinate, P keeps it.
+        flatX_ = i1.x() == o1.x() && i2.x() == o2.x();
+        flatY_ = i1.y() == o1.y() && i2.y() == o2.y();
+    }
+
+    QPoint point(int64_t c, int64_t r) const {
+        const QPoint a = columns_.a(c), b = columns_.b(c);
+        return {bands::lerpDiv(a.x(), b.x(), r, rows_), bands::lerpDiv(a.y(), b.y(), r, rows_)};
+    }
+
+    // Whether P, over columns c0..c1 and any rows, moves one way in each
+    // coordinate along each row and one way down each column: then its values
+    // over a block lie between those at the block's corners. O(c) - I(c) is
+    // within two pixels of a straight line in c, so four at both ends keeps
+    // its sign between.
+    bool monotone(int64_t c0, int64_t c1) const {
+        if (!alongRows_) return false;
+        const QPoint d0 = columns_.b(c0) - columns_.a(c0), d1 = columns_.b(c1) - columns_.a(c1);
+        const auto down = [](int32_t a, int32_t b, bool flat) {
+            return flat || (a >= 4 && b >= 4) || (a <= -4 && b <= -4);
+        };
+        return down(d0.x(), d1.x(), flatX_) && down(d0.y(), d1.y(), flatY_);
+    }
+    // Whether P moves one way in each coordinate along each row.
+    bool monotoneAlongRows() const { return alongRows_; }
+
+  private:
+    static bool sameWay(int64_t a, int64_t b) { return (a >= 0 && b >= 0) || (a <= 0 && b <= 0); }
+
+    const bands::CellFamily& columns_;
+    int64_t rows_;
+    bool alongRows_ = false, flatX_ = false, flatY_ = false;
+};
+
+// Pixels a point moves, the larger of its two coordinates, plus one.
+int64_t extent(QPoint a, QPoint b) {
+    return std::max(std::abs(int64_t{b.x()} - a.x()), std::abs(int64_t{b.y()} - a.y())) + 1;
+}
+
 } // namespace
 
 // A band of pattern pictures along the sides of a polygonal outline: on each
@@ -31,6 +81,13 @@ double bandSideLength(const TSide& side) {
 // columns or rows onto the same pixels: such a run of cells with the same four
 // corners is filled once when any of its pattern pixels is ink, and counted as
 // the cells it stands for; so is a run of columns whose pattern shows no ink.
+//
+// A side is taken in blocks of columns and rows. Where its columns lie
+// further apart than half a pixel, a block is walked column by column; where
+// they crowd (a side's columns meeting towards a short inner edge, or fanning
+// out from one to a far outer edge) it is cut, rows first, until a block is
+// one pixel, or one row whose two lines each stay in one pixel: then all its
+// cells are alike, and filled once.
 void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double outer, double depthMm,
                                 QImage& target, TColor colour, const TBandStyle& style) {
     const int32_t n = drawnSideCount(design_);
@@ -104,39 +161,164 @@ void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double out
         QPoint a, b, c, d;
     };
     std::vector<Filled> filled(4096);
+    // Cells of one column strip, rows r0..r1 - 1.
+    const auto walkStrip = [&](const Side& side, const bands::CellRun& strip, int64_t r0,
+                               int64_t r1) {
+        const int64_t cols = side.columns.size();
+        const bands::ColumnRun shown{side.srcSpan, strip.from, strip.to, cols};
+        if (!ink.any(shown, {r0, r1, rows, true})) return;
+        const bands::CellFamily cells(strip.a0, strip.b0, strip.a1, strip.b1, rows);
+        const bool oneColumn = strip.to - strip.from == 1;
+        const int64_t srcX =
+            oneColumn ? bands::patternColumn(side.srcSpan, strip.from, cols, picW) : -1;
+        bands::walkCells(
+            cells, r0, r1, box, [](int64_t, int64_t) {},
+            [&](const bands::CellRun& cell) {
+                const bool inked = oneColumn && cell.to - cell.from == 1
+                                       ? patternBits.ink(srcX, patternRow(cell.from))
+                                       : ink.any(shown, {cell.from, cell.to, rows, true});
+                if (!inked) return;
+                Filled& last = filled[static_cast<size_t>(cell.from & 4095)];
+                if (last.row == cell.from && last.a == cell.a0 && last.b == cell.b0 &&
+                    last.c == cell.b1 && last.d == cell.a1)
+                    return;
+                last = {cell.from, cell.a0, cell.b0, cell.b1, cell.a1};
+                mask.fillQuad(cell.a0, cell.b0, cell.b1, cell.a1);
+            });
+    };
+    // A block's cells, like cells of a bilinear grid, lie within two pixels of
+    // the hull of its corners.
+    const bands::PixelBox blockBox = bands::grownTarget(target.width(), target.height(),
+                                                        bands::kCellMargin + 2);
+    struct Block {
+        int64_t c0, c1, r0, r1;
+    };
+    std::vector<Block> pending;
     for (const Side& side : sides) {
         const bands::CellFamily& columns = side.columns;
         const int64_t cols = columns.size();
+        const SideGrid grid(columns, rows);
         const auto columnRun = [&](int64_t c0, int64_t c1) {
             return bands::ColumnRun{side.srcSpan, c0, c1, cols};
         };
-        bands::walkCells(
-            columns, cols, box,
-            [&](int64_t c0, int64_t c1) { skipProgress((c1 - c0) * int64_t{rows}); },
-            [&](const bands::CellRun& strip) {
-                const int64_t alike = strip.to - strip.from; // columns in one place
-                const bands::ColumnRun shown = columnRun(strip.from, strip.to);
-                skipProgress(alike * int64_t{rows});
-                if (!ink.any(shown, allRows)) return;
-                const bands::CellFamily cells(strip.a0, strip.b0, strip.a1, strip.b1, rows);
-                const int64_t srcX =
-                    alike == 1 ? bands::patternColumn(side.srcSpan, strip.from, cols, picW) : -1;
+        // One row of crowded columns, cell by cell, but stretches of columns
+        // whose corners stay in one pixel, or beyond one side of the bitmap,
+        // at once.
+        const auto walkRow = [&](int64_t c0, int64_t c1, int64_t r) {
+            const bands::RowRun row{r, r + 1, rows, true};
+            struct Corners {
+                QPoint outer, inner; // on row lines r and r + 1
+                bool operator==(const Corners&) const = default;
+            };
+            const auto corners = [&](int64_t c) -> Corners {
+                return {grid.point(c, r), grid.point(c, r + 1)};
+            };
+            // Beyond a side by five pixels at two columns: within two pixels of
+            // a straight line, every column between lies beyond the box.
+            const auto beyond = [&](const Corners& k) {
+                const auto side = [&](QPoint p) {
+                    if (p.x() < blockBox.left - 3) return 0;
+                    if (p.x() > blockBox.right + 3) return 1;
+                    if (p.y() < blockBox.top - 3) return 2;
+                    if (p.y() > blockBox.bottom + 3) return 3;
+                    return -1;
+                };
+                const int s0 = side(k.outer);
+                return s0 == side(k.inner) ? s0 : -1;
+            };
+            // The columns after c up to c1 for which `holds` does, galloping;
+            // every column between two that hold holds too (`certain`).
+            const auto stretch = [&](int64_t c, auto&& holds) {
+                int64_t good = c, step = 1;
+                while (good < c1) {
+                    const int64_t next = std::min(good + step, c1);
+                    if (holds(next)) {
+                        good = next, step *= 2;
+                        continue;
+                    }
+                    int64_t bad = next;
+                    while (bad - good > 1) {
+                        const int64_t mid = good + (bad - good) / 2;
+                        (holds(mid) ? good : bad) = mid;
+                    }
+                    break;
+                }
+                return good - c;
+            };
+            Corners at = corners(c0);
+            for (int64_t c = c0; c < c1;) {
+                const Corners next = corners(c + 1);
+                if (const int side = beyond(at); side >= 0 && beyond(next) == side) {
+                    c += 1 + stretch(c + 1, [&](int64_t k) { return beyond(corners(k)) == side; });
+                    if (c < c1) at = corners(c);
+                    continue;
+                }
+                if (next == at) {
+                    const int64_t end = c + 1 + stretch(c + 1, [&](int64_t k) {
+                                            return corners(k) == at;
+                                        });
+                    if (ink.any(columnRun(c, end), row))
+                        mask.fillQuad(at.outer, at.outer, at.inner, at.inner);
+                    c = end;
+                    continue;
+                }
+                if (ink.ink(columnRun(c, c + 1), c, row, r))
+                    mask.fillQuad(at.outer, next.outer, next.inner, at.inner);
+                at = next;
+                ++c;
+            }
+        };
+        pending.assign(1, {0, cols, 0, rows});
+        while (!pending.empty()) {
+            const Block b = pending.back();
+            pending.pop_back();
+            const int64_t nc = b.c1 - b.c0, nr = b.r1 - b.r0;
+            const QPoint p00 = grid.point(b.c0, b.r0), p10 = grid.point(b.c1, b.r0);
+            const QPoint p01 = grid.point(b.c0, b.r1), p11 = grid.point(b.c1, b.r1);
+            if (bands::reach({p00, p10, p11, p01}, blockBox) == bands::Reach::None) {
+                skipProgress(nc * nr);
+                continue;
+            }
+            // Columns crowd where more than four cross a pixel. Crowded
+            // columns whose points do not move one way along a row cannot be
+            // taken a stretch at a time: they are walked column by column too.
+            const int64_t across0 = extent(p00, p10), across1 = extent(p01, p11);
+            if (nc <= 4 * std::min(across0, across1) || !grid.monotoneAlongRows()) {
+                skipProgress(nc * nr);
                 bands::walkCells(
-                    cells, rows, box, [](int64_t, int64_t) {},
-                    [&](const bands::CellRun& cell) {
-                        const bool inked =
-                            alike == 1 && cell.to - cell.from == 1
-                                ? patternBits.ink(srcX, patternRow(cell.from))
-                                : ink.any(shown, {cell.from, cell.to, rows, true});
-                        if (!inked) return;
-                        Filled& last = filled[static_cast<size_t>(cell.from & 4095)];
-                        if (last.row == cell.from && last.a == cell.a0 && last.b == cell.b0 &&
-                            last.c == cell.b1 && last.d == cell.a1)
-                            return;
-                        last = {cell.from, cell.a0, cell.b0, cell.b1, cell.a1};
-                        mask.fillQuad(cell.a0, cell.b0, cell.b1, cell.a1);
-                    });
-            });
+                    columns, b.c0, b.c1, box, [](int64_t, int64_t) {},
+                    [&](const bands::CellRun& strip) { walkStrip(side, strip, b.r0, b.r1); });
+                continue;
+            }
+            if (nr == 1) {
+                skipProgress(nc);
+                walkRow(b.c0, b.c1, b.r0);
+                continue;
+            }
+            if (p00 == p10 && p00 == p01 && p00 == p11 && grid.monotone(b.c0, b.c1)) {
+                // Every point of the block in one pixel.
+                skipProgress(nc * nr);
+                if (ink.any(columnRun(b.c0, b.c1), {b.r0, b.r1, rows, true}))
+                    mask.fillQuad(p00, p00, p00, p00);
+                continue;
+            }
+            // Halved: rows, where columns crowd at one end only or the rows lie
+            // apart (then down to single rows, walked along); otherwise the
+            // more crowded way.
+            const int64_t down = std::min(extent(p00, p01), extent(p10, p11));
+            const bool rowsFirst = std::max(across0, across1) > 2 * std::min(across0, across1) ||
+                                   nr <= 4 * down ||
+                                   nr * std::min(across0, across1) >= nc * down;
+            if (rowsFirst) {
+                const int64_t mid = b.r0 + nr / 2;
+                pending.push_back({b.c0, b.c1, mid, b.r1});
+                pending.push_back({b.c0, b.c1, b.r0, mid});
+            } else {
+                const int64_t mid = b.c0 + nc / 2;
+                pending.push_back({mid, b.c1, b.r0, b.r1});
+                pending.push_back({b.c0, mid, b.r0, b.r1});
+            }
+        }
     }
     mask.paint(target, colour);
     bands_.keep(std::move(key), std::move(mask));
