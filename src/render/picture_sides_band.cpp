@@ -5,6 +5,7 @@
 #include "render/band_mask.h"
 #include "render/bands.h"
 #include "render/renderer.h"
+#include "render/side_grid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,51 +21,6 @@ namespace {
 double bandSideLength(const TSide& side) {
     return std::hypot(side.x2 - side.x1, side.y2 - side.y1);
 }
-
-// The points of one side: column c runs from I(c) = a(c) to O(c) = b(c) of
-// `columns`, and row line r crosses it at P(c, r) = I(c) + (O(c) - I(c)) r div
-// rows, each coordinate truncated.
-class SideGrid {
-  public:
-    SideGrid(const bands::CellFamily& columns, int64_t rows) : columns_(columns), rows_(rows) {
-        const QPoint i1 = columns.a(0), i2 = columns.a(columns.size());
-        const QPoint o1 = columns.b(0), o2 = columns.b(columns.size());
-        // Along a row, P moves one way in a coordinate when I and O do.
-        alongRows_ = sameWay(i2.x() - i1.x(), o2.x() - o1.x()) &&
-                     sameWay(i2.y() - i1.y(), o2.y() - o1.y());
-        // Where the inner and outer edges coincide in a coordinate, P keeps it.
-        flatX_ = i1.x() == o1.x() && i2.x() == o2.x();
-        flatY_ = i1.y() == o1.y() && i2.y() == o2.y();
-    }
-
-    QPoint point(int64_t c, int64_t r) const {
-        const QPoint a = columns_.a(c), b = columns_.b(c);
-        return {bands::lerpDiv(a.x(), b.x(), r, rows_), bands::lerpDiv(a.y(), b.y(), r, rows_)};
-    }
-
-    // Whether P, over columns c0..c1 and any rows, moves one way in each
-    // coordinate along each row and one way down each column: then its values
-    // over a block lie between those at the block's corners. O(c) - I(c) is
-    // within two pixels of a straight line in c, so four at both ends keeps
-    // its sign between.
-    bool monotone(int64_t c0, int64_t c1) const {
-        if (!alongRows_) return false;
-        const QPoint d0 = columns_.b(c0) - columns_.a(c0), d1 = columns_.b(c1) - columns_.a(c1);
-        const auto down = [](int32_t a, int32_t b, bool flat) {
-            return flat || (a >= 4 && b >= 4) || (a <= -4 && b <= -4);
-        };
-        return down(d0.x(), d1.x(), flatX_) && down(d0.y(), d1.y(), flatY_);
-    }
-    // Whether P moves one way in each coordinate along each row.
-    bool monotoneAlongRows() const { return alongRows_; }
-
-  private:
-    static bool sameWay(int64_t a, int64_t b) { return (a >= 0 && b >= 0) || (a <= 0 && b <= 0); }
-
-    const bands::CellFamily& columns_;
-    int64_t rows_;
-    bool alongRows_ = false, flatX_ = false, flatY_ = false;
-};
 
 // Pixels a point moves, the larger of its two coordinates, plus one.
 int64_t extent(QPoint a, QPoint b) {
@@ -197,7 +153,7 @@ void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double out
     for (const Side& side : sides) {
         const bands::CellFamily& columns = side.columns;
         const int64_t cols = columns.size();
-        const SideGrid grid(columns, rows);
+        const bands::SideGrid grid(columns, rows);
         const auto columnRun = [&](int64_t c0, int64_t c1) {
             return bands::ColumnRun{side.srcSpan, c0, c1, cols};
         };
@@ -211,7 +167,8 @@ void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double out
                 bool operator==(const Corners&) const = default;
             };
             const auto corners = [&](int64_t c) -> Corners {
-                return {grid.point(c, r), grid.point(c, r + 1)};
+                const auto [outer, inner] = grid.corners(c, r);
+                return {outer, inner};
             };
             // Beyond a side by five pixels at two columns: within two pixels of
             // a straight line, every column between lies beyond the box.
@@ -226,42 +183,39 @@ void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double out
                 const int s0 = side(k.outer);
                 return s0 == side(k.inner) ? s0 : -1;
             };
-            // The columns after c up to c1 for which `holds` does, galloping;
-            // every column between two that hold holds too (`certain`).
-            const auto stretch = [&](int64_t c, auto&& holds) {
-                int64_t good = c, step = 1;
-                while (good < c1) {
-                    const int64_t next = std::min(good + step, c1);
-                    if (holds(next)) {
-                        good = next, step *= 2;
-                        continue;
-                    }
-                    int64_t bad = next;
-                    while (bad - good > 1) {
-                        const int64_t mid = good + (bad - good) / 2;
-                        (holds(mid) ? good : bad) = mid;
-                    }
-                    break;
-                }
-                return good - c;
-            };
             Corners at = corners(c0);
             for (int64_t c = c0; c < c1;) {
-                const Corners next = corners(c + 1);
-                if (const int side = beyond(at); side >= 0 && beyond(next) == side) {
-                    c += 1 + stretch(c + 1, [&](int64_t k) { return beyond(corners(k)) == side; });
-                    if (c < c1) at = corners(c);
-                    continue;
+                if (const int side = beyond(at); side >= 0) {
+                    // Galloping over the columns beyond the same side.
+                    int64_t good = c, step = 1;
+                    while (good < c1) {
+                        const int64_t next = std::min(good + step, c1);
+                        if (beyond(corners(next)) == side) {
+                            good = next, step *= 2;
+                            continue;
+                        }
+                        int64_t bad = next;
+                        while (bad - good > 1) {
+                            const int64_t mid = good + (bad - good) / 2;
+                            (beyond(corners(mid)) == side ? good : bad) = mid;
+                        }
+                        break;
+                    }
+                    if (good > c) {
+                        c = good;
+                        at = corners(c);
+                        continue;
+                    }
                 }
-                if (next == at) {
-                    const int64_t end = c + 1 + stretch(c + 1, [&](int64_t k) {
-                                            return corners(k) == at;
-                                        });
-                    if (ink.any(columnRun(c, end), row))
+                // Columns whose corners stay those of column c: their cells
+                // are all alike.
+                if (const int64_t same = grid.sameUntil(c, r, c1); same > c) {
+                    if (ink.any(columnRun(c, same), row))
                         mask.fillQuad(at.outer, at.outer, at.inner, at.inner);
-                    c = end;
+                    c = same;
                     continue;
                 }
+                const Corners next = corners(c + 1);
                 if (ink.ink(columnRun(c, c + 1), c, row, r))
                     mask.fillQuad(at.outer, next.outer, next.inner, at.inner);
                 at = next;
@@ -279,9 +233,10 @@ void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double out
                 skipProgress(nc * nr);
                 continue;
             }
-            // Columns crowd where more than four cross a pixel. Crowded
-            // columns whose points do not move one way along a row cannot be
-            // taken a stretch at a time: they are walked column by column too.
+            // Columns crowd where more than four cross a pixel. Crowded columns
+            // that cross each other (their points going both ways along a row)
+            // are walked column by column too: there the column walk, which
+            // steps from line to line without dividing, costs less.
             const int64_t across0 = extent(p00, p10), across1 = extent(p01, p11);
             if (nc <= 4 * std::min(across0, across1) || !grid.monotoneAlongRows()) {
                 skipProgress(nc * nr);
