@@ -6,6 +6,7 @@
 #include "render/bands.h"
 #include "render/ray_fan.h"
 
+#include "platform/polygon_scan.h"
 #include "platform/raster.h"
 
 #include "support/seal_images.h"
@@ -15,6 +16,7 @@
 #include <QImage>
 #include <cmath>
 #include <random>
+#include <set>
 
 using namespace morvi;
 using namespace morvi::bands;
@@ -91,6 +93,57 @@ TEST(BandMask, AllSetOnlyWhenEveryPixelIs) {
     EXPECT_FALSE(mask.allSet(9, 150, 1, 2));
     EXPECT_FALSE(mask.allSet(10, 151, 1, 1));
     EXPECT_FALSE(mask.allSet(10, 150, 0, 1));
+}
+
+TEST(BandMask, RowByRowAsTheWholeFill) {
+    // A polygon's pixels asked row by row are those of the whole fill, for
+    // corners near and far, lines steep and shallow.
+    struct Collect {
+        std::set<std::pair<int, int>> pixels;
+        void span(int32_t y, int32_t x0, int32_t x1) {
+            for (int32_t x = x0; x <= x1; ++x) pixels.insert({x, y});
+        }
+        void pixel(int32_t x, int32_t y) { pixels.insert({x, y}); }
+    };
+    std::mt19937 random(19);
+    for (const int reach : {5, 60, 3000, 2000000000}) {
+        std::uniform_int_distribution<int> coordinate(-reach, 50 + reach);
+        for (int trial = 0; trial < 300; ++trial) {
+            const QPoint q[4] = {{coordinate(random), coordinate(random)},
+                                 {coordinate(random), coordinate(random)},
+                                 {coordinate(random), coordinate(random)},
+                                 {coordinate(random), coordinate(random)}};
+            Collect whole, byRow;
+            raster::scanPolygon(q, 50, 40, whole);
+            for (int y = 0; y < 40; ++y) raster::scanPolygonRow(q, y, 0, 49, byRow);
+            ASSERT_EQ(byRow.pixels, whole.pixels) << "reach " << reach << " trial " << trial;
+        }
+    }
+}
+
+TEST(BandMask, SweepsAsEveryCellOfThem) {
+    // Cells between two rays, one starting above the mask and one below, moving
+    // a pixel or so a row: long slivers across the mask, each sharing an edge
+    // with the next. Filled as a sweep, they leave the pixels of every cell.
+    std::mt19937 random(23);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    for (int trial = 0; trial < 200; ++trial) {
+        const QPointF above(unit(random) * 300 + 30, -50 - 100 * std::abs(unit(random)));
+        const QPointF below(unit(random) * 300 + 30, 90 + 100 * std::abs(unit(random)));
+        const QPointF stepAbove(unit(random), -std::abs(unit(random)) * 0.3);
+        const QPointF stepBelow(unit(random), std::abs(unit(random)) * 0.3);
+        const auto a = [&](int r) { return RayFan::pixel(above + double(r) * stepAbove); };
+        const auto b = [&](int r) { return RayFan::pixel(below + double(r) * stepBelow); };
+        std::vector<std::array<QPoint, 4>> cells;
+        BandMask each(60, 40);
+        for (int r = 0; r < 80; ++r) {
+            cells.push_back({a(r), a(r + 1), b(r + 1), b(r)});
+            each.fillQuad(a(r), a(r + 1), b(r + 1), b(r));
+        }
+        BandMask swept(60, 40);
+        swept.fillSweep(cells);
+        ASSERT_EQ(painted(swept), painted(each)) << "trial " << trial;
+    }
 }
 
 // ---- Rays ------------------------------------------------------------------------

@@ -137,4 +137,96 @@ inline void scanPolygon(std::span<const QPoint> points, int32_t width, int32_t h
         sink.pixel(points[0].x(), points[0].y());
 }
 
+// The pixels scanLine hands over in row y alone, of columns left..right (the
+// line itself clipped to no bitmap but those bounds and row y).
+template <typename Sink>
+inline void scanLineRow(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t y, int64_t left,
+                        int64_t right, Sink& sink) {
+    using I128 = __int128;
+    const int64_t dx = x1 - x0, dy = y1 - y0;
+    if (dx == 0 && dy == 0) return;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const int64_t major = xMajor ? std::llabs(dx) : std::llabs(dy);
+    const int64_t minor = xMajor ? std::llabs(dy) : std::llabs(dx);
+    const int64_t sMajor = (xMajor ? dx : dy) > 0 ? 1 : -1;
+    const int64_t sMinor = (xMajor ? dy : dx) >= 0 ? 1 : -1;
+    const auto offset = [&](int64_t i) { // the minor offset of step i, as scanLine finds it
+        return static_cast<int64_t>((I128(2) * i * minor + major - 1) / (I128(2) * major));
+    };
+    if (!xMajor) {
+        // One step a row: the step whose major coordinate is y.
+        const int64_t i = (y - y0) * sMajor;
+        if (i < 0 || i >= major) return;
+        const int64_t x = x0 + sMinor * offset(i);
+        if (x >= left && x <= right) sink.pixel(static_cast<int32_t>(x), static_cast<int32_t>(y));
+        return;
+    }
+    // The steps whose minor offset puts them in row y: a run of them.
+    const int64_t q = (y - y0) * sMinor;
+    if (q < 0) return;
+    I128 first = 0, last = major - 1;
+    if (minor == 0) {
+        if (q != 0) return;
+    } else {
+        // offset(i) >= q  <=>  2 i minor >= 2 q major - major + 1, and
+        // offset(i) <= q  <=>  2 i minor < 2 (q + 1) major - major + 1.
+        const auto ceilDiv = [](I128 a, I128 b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); };
+        first = std::max<I128>(first, ceilDiv(I128(2) * q * major - major + 1, I128(2) * minor));
+        last = std::min<I128>(last, ceilDiv(I128(2) * (q + 1) * major - major + 1, I128(2) * minor) - 1);
+    }
+    // Steps whose column lies within left..right.
+    const I128 toLeft = I128(left) - x0, toRight = I128(right) - x0;
+    if (sMajor > 0)
+        first = std::max(first, toLeft), last = std::min(last, toRight);
+    else
+        first = std::max(first, -toRight), last = std::min(last, -toLeft);
+    if (first > last) return;
+    const int64_t xa = x0 + sMajor * static_cast<int64_t>(first);
+    const int64_t xb = x0 + sMajor * static_cast<int64_t>(last);
+    sink.span(static_cast<int32_t>(y), static_cast<int32_t>(std::min(xa, xb)),
+              static_cast<int32_t>(std::max(xa, xb)));
+}
+
+// The pixels scanPolygon hands over in row y alone, of columns left..right:
+// the same spans and pixels, for a bitmap as wide as those bounds.
+template <typename Sink>
+inline void scanPolygonRow(std::span<const QPoint> points, int64_t y, int64_t left, int64_t right,
+                           Sink& sink) {
+    if (points.size() < 2 || left > right) return;
+    const size_t n = points.size();
+    std::array<double, 16> small{};
+    std::vector<double> large;
+    double* xs = small.data();
+    if (n > small.size()) large.resize(n), xs = large.data();
+    size_t count = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const QPoint& p = points[i];
+        const QPoint& q = points[i + 1 == n ? 0 : i + 1];
+        if (p.y() == q.y()) continue;
+        const int64_t ya = std::min(p.y(), q.y()), yb = std::max(p.y(), q.y());
+        if (y < ya || y >= yb) continue;
+        xs[count++] = p.x() + static_cast<double>(y - p.y()) * (double(q.x()) - p.x()) /
+                                  (double(q.y()) - p.y());
+    }
+    if (count == 2) {
+        if (xs[1] < xs[0]) std::swap(xs[0], xs[1]);
+    } else {
+        std::sort(xs, xs + count);
+    }
+    for (size_t k = 0; k + 1 < count; k += 2) {
+        const double from = std::max(std::ceil(xs[k]), double(left));
+        const double to = std::min(std::floor(xs[k + 1]), double(right));
+        if (from <= to)
+            sink.span(static_cast<int32_t>(y), static_cast<int32_t>(from), static_cast<int32_t>(to));
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const QPoint& p = points[i];
+        const QPoint& q = points[i + 1 == n ? 0 : i + 1];
+        scanLineRow(p.x(), p.y(), q.x(), q.y(), y, left, right, sink);
+    }
+    if (std::all_of(points.begin(), points.end(), [&](const QPoint& p) { return p == points[0]; }) &&
+        points[0].y() == y && points[0].x() >= left && points[0].x() <= right)
+        sink.pixel(points[0].x(), static_cast<int32_t>(y));
+}
+
 } // namespace morvi::raster

@@ -67,11 +67,58 @@ void BandMask::fillLarge(QPoint a, QPoint b, QPoint c, QPoint d) {
     const int32_t right = std::max(std::max(a.x(), b.x()), std::max(c.x(), d.x()));
     const int32_t top = std::min(std::min(a.y(), b.y()), std::min(c.y(), d.y()));
     const int32_t bottom = std::max(std::max(a.y(), b.y()), std::max(c.y(), d.y()));
-    if (left >= 0 && top >= 0 && right < width_ && bottom < height_ && right - left < 64 &&
-        bottom - top < 64 && allSet(left, right, top, bottom))
-        return;
+    // (For a cell up to four words wide, the look costs less than the fill,
+    // which divides for every row.)
+    const int32_t x0 = std::max(left, 0), x1 = std::min(right, width_ - 1);
+    const int32_t y0 = std::max(top, 0), y1 = std::min(bottom, height_ - 1);
+    if (x0 > x1 || y0 > y1) return; // nothing of it on the mask
+    if (x1 - x0 < 192 && allSet(x0, x1, y0, y1)) return;
     const QPoint corners[] = {a, b, c, d};
     raster::scanPolygon(corners, width_, height_, *this);
+}
+
+void BandMask::fillSweep(std::span<const std::array<QPoint, 4>> cells) {
+    struct Extent {
+        int64_t low, high;
+        size_t cell;
+    };
+    std::vector<Extent> byLow, byHigh;
+    for (size_t k = 0; k < cells.size(); ++k) {
+        int64_t low = INT64_MAX, high = INT64_MIN;
+        for (const QPoint& p : cells[k]) low = std::min<int64_t>(low, p.x()), high = std::max<int64_t>(high, p.x());
+        byLow.push_back({low, high, k});
+    }
+    byHigh = byLow;
+    std::sort(byLow.begin(), byLow.end(), [](const Extent& a, const Extent& b) { return a.low < b.low; });
+    std::sort(byHigh.begin(), byHigh.end(),
+              [](const Extent& a, const Extent& b) { return a.high > b.high; });
+    // A cell's run in a row, unclipped.
+    struct Run {
+        int64_t low = INT64_MAX, high = INT64_MIN;
+        void span(int32_t, int32_t x0, int32_t x1) { low = std::min<int64_t>(low, x0), high = std::max<int64_t>(high, x1); }
+        void pixel(int32_t x, int32_t) { span(0, x, x); }
+    };
+    const auto runOf = [&](size_t k, int32_t y) {
+        Run run;
+        raster::scanPolygonRow(cells[k], y, INT32_MIN, INT32_MAX, run);
+        return run;
+    };
+    for (int32_t y = 0; y < height_; ++y) {
+        // A cell's pixels lie within its corners' columns: the least run is
+        // among the cells that reach furthest left, the greatest among those
+        // that reach furthest right.
+        int64_t low = INT64_MAX, high = INT64_MIN;
+        for (const Extent& e : byLow) {
+            if (e.low >= low) break;
+            low = std::min(low, runOf(e.cell, y).low);
+        }
+        for (const Extent& e : byHigh) {
+            if (e.high <= high) break;
+            high = std::max(high, runOf(e.cell, y).high);
+        }
+        low = std::max<int64_t>(low, 0), high = std::min<int64_t>(high, width_ - 1);
+        if (low <= high) span(y, static_cast<int32_t>(low), static_cast<int32_t>(high));
+    }
 }
 
 bool BandMask::allSet(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {

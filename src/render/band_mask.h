@@ -8,7 +8,9 @@
 
 #include <QImage>
 #include <QPoint>
+#include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace morvi::bands {
@@ -36,6 +38,17 @@ class BandMask {
         }
         fillLarge(a, b, c, d);
     }
+
+    // The pixels of a sweep of cells, as fillQuad fills each. Cell k has the
+    // corners a, b, c, d (in fillQuad's order); its edges a-b and c-d lie
+    // beyond the mask's rows, on either side of them, so that b-c and d-a
+    // cross every row; and each cell's edge b-c is the next one's d-a. In a
+    // row, each cell fills one run of pixels, and neighbours' runs touch
+    // (both hold the pixel, or neighbouring pixels, where the edge they share
+    // crosses the row): the sweep fills, in each row, from the least of its
+    // cells' runs to the greatest. Only the cells that may hold those ends
+    // are looked at.
+    void fillSweep(std::span<const std::array<QPoint, 4>> cells);
 
     // Whether every pixel x0..x1, y0..y1 (inside the mask) is set.
     bool allSet(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const;

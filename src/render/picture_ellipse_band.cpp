@@ -8,6 +8,7 @@
 #include "render/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <numbers>
@@ -511,6 +512,48 @@ void Renderer::pictureEllipseBand(const QImage& pattern, int32_t count, double o
         return bands::ColumnRun{srcSpan, from, to, last};
     };
 
+    // Cells that cross every row of the bitmap from one ray beyond its top to
+    // the next beyond its bottom (rays turned back, or scattered by the last
+    // bits of a far edge's normals) are kept for each column as a run of rows,
+    // and filled as a sweep (BandMask::fillSweep): a run may hold thousands
+    // of such cells, each as long as the bitmap is high.
+    struct Sweep {
+        int64_t first = 0, end = 0; // rows first..end - 1
+    };
+    std::vector<Sweep> sweeps(static_cast<size_t>(last));
+    std::vector<std::array<QPoint, 4>> sweepCells;
+    const auto fillSweep = [&](int64_t j) {
+        Sweep& sweep = sweeps[static_cast<size_t>(j)];
+        sweepCells.clear();
+        int32_t left = INT32_MAX, right = INT32_MIN;
+        for (int64_t r = sweep.first; r < sweep.end; ++r) {
+            sweepCells.push_back(
+                {fan.point(j, r), fan.point(j, r + 1), fan.point(j + 1, r + 1), fan.point(j + 1, r)});
+            for (const QPoint& p : sweepCells.back())
+                left = std::min(left, p.x()), right = std::max(right, p.x());
+        }
+        // Within its cells' columns, every row of the bitmap set already
+        // (neighbouring columns swept alike): nothing to add.
+        left = std::max(left, 0), right = std::min(right, target.width() - 1);
+        if (left > right || mask.allSet(left, right, 0, target.height() - 1)) {
+            sweep = {};
+            return;
+        }
+        if (sweepCells.size() < 16) {
+            for (const auto& cell : sweepCells) mask.fillQuad(cell[0], cell[1], cell[2], cell[3]);
+        } else {
+            mask.fillSweep(sweepCells);
+        }
+        sweep = {};
+    };
+    const int64_t height = target.height();
+    const auto acrossRows = [height](QPoint a, QPoint b, QPoint c, QPoint d) {
+        const auto above = [](QPoint p) { return p.y() < 0; };
+        const auto below = [height](QPoint p) { return p.y() >= height; };
+        return (above(a) && above(b) && below(c) && below(d)) ||
+               (below(a) && below(b) && above(c) && above(d));
+    };
+
     int64_t nextRow = 0;
     RowWalk::Kept kept(int64_t{last} + 1);
     std::vector<SettledStrip> settledStrips;
@@ -539,8 +582,18 @@ void Renderer::pictureEllipseBand(const QImage& pattern, int32_t count, double o
                     j = end;
                     continue;
                 }
-                if (ink.ink(columnRun(j, j + 1), j, row, r))
-                    mask.fillQuad(at.outer, at.inner, next.inner, next.outer);
+                if (ink.ink(columnRun(j, j + 1), j, row, r)) {
+                    if (acrossRows(at.outer, at.inner, next.inner, next.outer)) {
+                        Sweep& sweep = sweeps[static_cast<size_t>(j)];
+                        if (sweep.end != r) {
+                            if (sweep.end > sweep.first) fillSweep(j);
+                            sweep.first = r;
+                        }
+                        sweep.end = r + 1;
+                    } else {
+                        mask.fillQuad(at.outer, at.inner, next.inner, next.outer);
+                    }
+                }
                 at = next;
                 ++j;
             }
@@ -549,6 +602,8 @@ void Renderer::pictureEllipseBand(const QImage& pattern, int32_t count, double o
         nextRow = endRow;
     }
     skipProgress((rows - nextRow) * int64_t{last});
+    for (int64_t j = 0; j < last; ++j)
+        if (sweeps[static_cast<size_t>(j)].end > sweeps[static_cast<size_t>(j)].first) fillSweep(j);
     // The cells of a settled strip past the rows walked fill the pixels of its
     // last cell walked, when any of them shows ink.
     for (const SettledStrip& strip : settledStrips) {
