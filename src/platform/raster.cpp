@@ -1,10 +1,11 @@
-// Whole-image helpers: fillWhite, makeMonoImage and uncolor.
+// Whole-image helpers: fillWhite, paintBits, makeMonoImage and uncolor.
 #include "platform/raster.h"
 
 #include "platform/raster_access.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 
 namespace morvi::raster {
@@ -16,6 +17,32 @@ void fillWhite(QImage& image) {
     Access a(image, true);
     const uint32_t v = a.isMask() ? 1u : a.valueOf(kWhite);
     for (int32_t y = 0; y < a.height; ++y) a.fillSpan(y, 0, a.width - 1, v);
+}
+
+void paintBits(QImage& image, std::span<const uint64_t> bits, qsizetype wordsPerRow,
+               TColor colour) {
+    if (image.isNull() || wordsPerRow <= 0) return;
+    Access a(image, true);
+    const uint32_t v = a.valueOf(colour);
+    const qsizetype rows = std::min<qsizetype>(a.height, static_cast<qsizetype>(bits.size()) / wordsPerRow);
+    for (qsizetype y = 0; y < rows; ++y) {
+        const uint64_t* row = bits.data() + y * wordsPerRow;
+        // Runs of set bits, a word at a time; a run that goes on into the
+        // next word is written in two parts.
+        for (qsizetype w = 0; w < wordsPerRow; ++w) {
+            uint64_t word = row[w];
+            while (word != 0) {
+                const int start = std::countr_zero(word);
+                const int length = std::countr_one(word >> start);
+                const int64_t x0 = w * 64 + start;
+                const int64_t x1 = std::min<int64_t>(x0 + length - 1, a.width - 1);
+                if (x0 <= x1)
+                    a.fillSpan(static_cast<int32_t>(y), static_cast<int32_t>(x0),
+                               static_cast<int32_t>(x1), v);
+                word = length + start >= 64 ? 0 : word & ~(((uint64_t{1} << length) - 1) << start);
+            }
+        }
+    }
 }
 
 QImage makeMonoImage(int width, int height) {

@@ -89,6 +89,12 @@ void stretchBlt(QImage& dst, const RectPx& dstRect, const QImage& src, const Rec
 void stampMask(QImage& dst, const RectPx& clip, const QImage& mask, const RectPx& maskRect,
                TColor colour);
 
+// Sets `colour`, as fillPolygon sets it, on every pixel whose bit is set:
+// pixel (x, y) is bit x % 64 of word y * wordsPerRow + x / 64. Bits beyond the
+// image are ignored.
+void paintBits(QImage& image, std::span<const uint64_t> bits, qsizetype wordsPerRow,
+               TColor colour);
+
 // Polygon with a one-pixel pen and a solid brush of the same colour: the
 // interior (alternate fill: pixels whose centres lie inside) plus the outline,
 // every edge drawn as by drawLine, the last edge closing the figure. Fewer than

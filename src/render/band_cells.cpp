@@ -80,48 +80,6 @@ std::pair<double, double> clipToBox(QPointF p, QPointF q, const PixelBox& box) {
     return {from, to};
 }
 
-int64_t fillWork(const std::array<QPoint, 4>& q, const PixelBox& box) {
-    int64_t left = q[0].x(), right = left, top = q[0].y(), bottom = top;
-    for (const QPoint& p : q) {
-        left = std::min<int64_t>(left, p.x()), right = std::max<int64_t>(right, p.x());
-        top = std::min<int64_t>(top, p.y()), bottom = std::max<int64_t>(bottom, p.y());
-    }
-    const int64_t w = std::min(right, box.right) - std::max(left, box.left) + 1;
-    const int64_t h = std::min(bottom, box.bottom) - std::max(top, box.top) + 1;
-    if (w <= 0 || h <= 0) return 0;
-    // A cell walked costs some 60 ns; a row of a fill some 8, a pixel under one.
-    return (w + h) / 8 + w * h / 256;
-}
-
-namespace {
-
-// The distance from p to the segment from a to b.
-double distanceToSegment(QPointF p, QPointF a, QPointF b) {
-    const QPointF ab = b - a, ap = p - a;
-    const double length2 = QPointF::dotProduct(ab, ab);
-    const double t = length2 > 0 ? std::clamp(QPointF::dotProduct(ap, ab) / length2, 0.0, 1.0) : 0;
-    const QPointF gap = ap - ab * t;
-    return std::hypot(gap.x(), gap.y());
-}
-
-} // namespace
-
-bool closeInBox(QPointF p0, QPointF q0, QPointF p1, QPointF q1, const PixelBox& box,
-                double tolerance) {
-    const auto [from0, to0] = clipToBox(p0, q0, box);
-    const auto [from1, to1] = clipToBox(p1, q1, box);
-    const bool in0 = from0 <= to0, in1 = from1 <= to1;
-    if (!in0 || !in1) return false;
-    // The distance from a point of one segment to the other is largest at an
-    // end of the part looked at, as it grows no faster than linearly.
-    const auto at = [](QPointF p, QPointF q, double t) { return p + (q - p) * t; };
-    for (const double t : {from0, to0})
-        if (!(distanceToSegment(at(p0, q0, t), p1, q1) <= tolerance)) return false;
-    for (const double t : {from1, to1})
-        if (!(distanceToSegment(at(p1, q1, t), p0, q0) <= tolerance)) return false;
-    return true;
-}
-
 int64_t CellFamily::runEnd(int64_t k, int64_t limit) const {
     if (k + 1 >= limit || a(k) != a(k + 1) || b(k) != b(k + 1)) return k + 1;
     return runEndOfSame(k, limit);
@@ -154,16 +112,6 @@ int64_t CellFamily::runEndOfSame(int64_t k, int64_t limit) const {
 int64_t CellFamily::nextMove(QPoint from, QPoint to, int64_t k) const {
     return std::min(nextQuotientChange(int64_t{to.x()} - from.x(), k, n_),
                     nextQuotientChange(int64_t{to.y()} - from.y(), k, n_));
-}
-
-BandWork BandWork::forBand(int32_t width, int32_t height) {
-    constexpr int64_t kFloor = int64_t{1} << 21;
-    const int64_t pixels = int64_t{std::max(width, 0)} * std::max(height, 0);
-    return BandWork(pixels + 4 * kFloor, pixels + kFloor);
-}
-
-int64_t coarseFamilyCap(int32_t width, int32_t height) {
-    return 4 * (int64_t{std::max(width, 0)} + std::max(height, 0)) + 64;
 }
 
 } // namespace morvi::bands

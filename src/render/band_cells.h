@@ -1,20 +1,13 @@
 #pragma once
-// The cells of a picture band and how many of them are walked.
+// The cells of a picture band, and the ranges of them that can reach the bitmap.
 //
 // A band is drawn as families of cells: the columns of a side, the rows of a
 // column. Cell k of a family lies between line k and line k + 1, line k
-// running from a(k) to b(k) in pixels. Whatever the model asks for (a
-// thickness of 1e308 mm, an outline thousands of times larger than the
-// bitmap), the work of a band is bounded by the bitmap it draws on:
-// - ranges of cells that cannot reach the bitmap are skipped whole, each in
-//   one look, however many cells they hold;
-// - runs of cells with the same four corners are drawn once;
-// - what is left is drawn cell by cell while the band's work stays within a
-//   budget of a cell a pixel and some eight million more (see BandWork). A band
-//   that needs more has most of its cells far smaller than a pixel or stacked
-//   over each other; it is drawn coarse: neighbouring lines that stay within
-//   a pixel of each other wherever they cross the bitmap are drawn as one
-//   cell, and no family gives more cells than the bitmap can show.
+// running from a(k) to b(k) in pixels. However many cells the model asks for
+// (a thickness of 1e308 mm, an outline thousands of times larger than the
+// bitmap), only those that can reach the bitmap are walked: ranges of cells
+// whose hull stays clear of it are skipped whole, each in one look, and runs
+// of cells with the same four corners are taken as one.
 #include "platform/rounding.h"
 
 #include <QPoint>
@@ -60,18 +53,6 @@ enum class Reach { None, Part, All };
 // Whether the convex hull of four pixel points meets the box (exactly, in
 // 128-bit arithmetic): None when it does not, All when the four points lie in it.
 Reach reach(const std::array<QPoint, 4>& q, const PixelBox& box);
-
-// The work of filling a quadrilateral, in the units of a cell walked: a look
-// at each row of the bitmap it spans, a walk along its edges, a write of each
-// pixel, all only as far as the box reaches. A band thousands of times the
-// seal stacks cells that each cover much of the bitmap.
-int64_t fillWork(const std::array<QPoint, 4>& q, const PixelBox& box);
-
-// Whether the segments p0-q0 and p1-q1 both cross the box and lie within
-// `tolerance` pixels of each other there: each point of either that lies in
-// the box is that close to the other segment.
-bool closeInBox(QPointF p0, QPointF q0, QPointF p1, QPointF q1, const PixelBox& box,
-                double tolerance);
 
 // The fractions t in [0, 1] at which p + (q - p) t lies in the box, as
 // (from, to); from > to when there are none.
@@ -139,118 +120,54 @@ class CellFamily {
     int64_t n_;
 };
 
-// The work of one band, in looks at ranges of cells and cells drawn.
-class BandWork {
-  public:
-    // Cell by cell up to `exactBudget` units of work, coarse for as many again
-    // as `coarseBudget`.
-    BandWork(int64_t exactBudget, int64_t coarseBudget)
-        : exactBudget_(exactBudget), coarseBudget_(coarseBudget) {}
-    // For a band on a width x height bitmap: cell by cell up to a cell a pixel
-    // and eight million more, some half a second (at the preview's size) to a
-    // second (at the largest bitmap) of work, which every band of an ordinary
-    // seal, and bands many times the seal, stay well within. Coarse, as much
-    // again as a cell a pixel and two million more.
-    static BandWork forBand(int32_t width, int32_t height);
-
-    int64_t exactBudget() const { return exactBudget_; }
-    // Whether `units` more fit the budget of cell-by-cell drawing.
-    bool affords(int64_t units) const { return units <= exactBudget_ - used_; }
-    void spend(int64_t units) { used_ += units; }
-    // Past the budget of cell-by-cell drawing: what is left is drawn coarse.
-    bool exactSpent() const { return used_ > exactBudget_; }
-    // Past both budgets: every range left is drawn as one cell.
-    bool allSpent() const { return used_ > exactBudget_ + coarseBudget_; }
-
-  private:
-    int64_t exactBudget_, coarseBudget_;
-    int64_t used_ = 0;
-};
-
-// How a range of cells is drawn.
-enum class CellRange {
-    Same,  // every cell has the same corners (or there is one cell): drawn exactly
-    Merged // cells drawn coarse as one: alike in the pattern, or within a pixel on the bitmap
-};
-
-// A range of cells to draw, from..to - 1, with the ends of its first and
-// after its last line: the quadrilateral a0, b0, b1, a1.
-struct CellSpan {
+// A run of cells with the same four corners, from..to - 1, and the ends of its
+// first and after its last line: the quadrilateral a0, b0, b1, a1.
+struct CellRun {
     int64_t from = 0, to = 0;
-    CellRange how = CellRange::Same;
     QPoint a0, b0, a1, b1;
 };
 
-// The most cells a coarse family gives for a width x height bitmap: no line
-// of cells crosses the bitmap more often.
-int64_t coarseFamilyCap(int32_t width, int32_t height);
-
-// Walks the cells 0..n - 1 of `family` (a(k), b(k), runEnd(k, limit)) in
-// increasing order: skip(from, to) for ranges that cannot reach `box`,
-// draw(span) for the others, covering every cell once. Drawn cell by cell
-// (runs of cells in one place taken whole) unless `coarse`, or until the
-// exact budget of `work` is spent. Coarse, a range is taken whole when its
-// cells show the same pattern pixels (alike(from, to)) or its end lines lie
-// within a pixel of each other on the box; after `cap` ranges (or the whole
-// budget) the rest is taken in the ranges reached.
-template <typename Family, typename Alike, typename Skip, typename Draw>
-void walkCells(const Family& family, int64_t n, const PixelBox& box, BandWork& work, bool coarse,
-               int64_t cap, Alike&& alike, Skip&& skip, Draw&& draw) {
-    constexpr double kTolerance = 1;
+// Walks cells first..last - 1 of `family` (a(k), b(k), runEnd, runEndOfSame,
+// steps) in increasing order: skip(from, to) for ranges that cannot reach
+// `box`, draw(run) for the runs of cells in one place that may, covering every
+// cell once. A range is halved until it is clear of the box, lies wholly on
+// it (then walked cell by cell, each line's ends found once), or is one run.
+template <typename Family, typename Skip, typename Draw>
+void walkCells(const Family& family, int64_t first, int64_t last, const PixelBox& box, Skip&& skip,
+               Draw&& draw) {
     // Halving from the top gives at most one pending range per level.
     std::array<std::pair<int64_t, int64_t>, 70> pending;
     size_t top = 0;
-    if (n > 0) pending[top++] = {0, n};
-    int64_t drawn = 0;
-    const auto drawSpan = [&](const CellSpan& span) {
-        ++drawn;
-        work.spend(fillWork({span.a0, span.b0, span.b1, span.a1}, box));
-        draw(span);
-    };
+    if (first < last) pending[top++] = {first, last};
     while (top > 0) {
         const auto [from, to] = pending[--top];
-        work.spend(1);
         const QPoint af = family.a(from), at = family.a(to), bf = family.b(from), bt = family.b(to);
         const Reach r = reach({af, at, bt, bf}, box);
         if (r == Reach::None) {
             skip(from, to);
             continue;
         }
-        coarse = coarse || work.exactSpent();
-        if (r == Reach::All && !coarse) {
-            // Every cell may show: cell by cell, each line's ends found once,
-            // until the budget says otherwise.
+        if (r == Reach::All) {
             int64_t k = from;
             QPoint ak = af, bk = bf;
             auto line = family.steps(k);
-            while (k < to && !work.exactSpent()) {
+            while (k < to) {
                 int64_t end = k + 1;
                 line.next();
                 QPoint aEnd = line.a(), bEnd = line.b();
                 if (aEnd == ak && bEnd == bk && end < to) {
-                    // Cells in one place: finding the run's end and starting
-                    // again after it cost some four cells.
                     end = family.runEndOfSame(k, to);
                     line = family.steps(end);
-                    work.spend(4);
                     aEnd = line.a(), bEnd = line.b();
                 }
-                work.spend(1);
-                drawSpan(CellSpan{k, end, CellRange::Same, ak, bk, aEnd, bEnd});
+                draw(CellRun{k, end, ak, bk, aEnd, bEnd});
                 k = end, ak = aEnd, bk = bEnd;
             }
-            if (k < to) pending[top++] = {k, to};
             continue;
         }
         const int64_t firstRunEnd = family.runEnd(from, to);
         if (firstRunEnd == to) {
-            drawSpan(CellSpan{from, to, CellRange::Same, af, bf, at, bt});
-            continue;
-        }
-        if (coarse &&
-            (drawn >= cap || work.allSpent() || alike(from, to) ||
-             closeInBox(QPointF(af), QPointF(bf), QPointF(at), QPointF(bt), box, kTolerance))) {
-            drawSpan(CellSpan{from, to, CellRange::Merged, af, bf, at, bt});
+            draw(CellRun{from, to, af, bf, at, bt});
             continue;
         }
         // Two runs of cells in one place are taken one by one; otherwise the
@@ -262,6 +179,12 @@ void walkCells(const Family& family, int64_t n, const PixelBox& box, BandWork& w
         pending[top++] = {cut, to};
         pending[top++] = {from, cut};
     }
+}
+
+// The same for all cells 0..n - 1.
+template <typename Family, typename Skip, typename Draw>
+void walkCells(const Family& family, int64_t n, const PixelBox& box, Skip&& skip, Draw&& draw) {
+    walkCells(family, 0, n, box, skip, draw);
 }
 
 } // namespace morvi::bands

@@ -36,6 +36,15 @@ void Renderer::skipProgress(int64_t units) {
     stepProgress();
 }
 
+bool Renderer::paintDrawnBand(const bands::BandKey& key, int64_t units, QImage& target,
+                              TColor colour) {
+    const bands::BandMask* drawn = bands_.mask(key);
+    if (drawn == nullptr) return false;
+    skipProgress(units);
+    drawn->paint(target, colour);
+    return true;
+}
+
 void Renderer::lineit(const QImage& pattern, int32_t count, double outer, double inner,
                       double depthMm, double gap, QImage& target, TColor colour, bool fromPictures,
                       const TBandStyle& style, bool keepDepth) {

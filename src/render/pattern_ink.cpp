@@ -2,208 +2,158 @@
 
 #include "platform/colour.h"
 #include "platform/raster.h"
-#include "render/band_cells.h"
 
 #include <algorithm>
-#include <map>
-#include <optional>
-#include <utility>
+#include <array>
+#include <bit>
 
 namespace morvi::bands {
 
 namespace {
 
-// The sum of (a i + b) div m for i = 0..count - 1 (m > 0), modulo 2^128,
-// reduced as Euclid's algorithm reduces a pair. For counts below 2^32 and a, b,
-// m below 2^63 no product leaves 128 bits.
-unsigned __int128 floorSum(unsigned __int128 count, unsigned __int128 m, unsigned __int128 a,
-                           unsigned __int128 b) {
-    unsigned __int128 sum = 0;
-    while (true) {
-        if (a >= m) sum += count * (count - 1) / 2 * (a / m), a %= m;
-        if (b >= m) sum += count * (b / m), b %= m;
-        const unsigned __int128 top = a * count + b;
-        if (top < m) return sum;
-        count = top / m, b = top % m;
-        std::swap(m, a);
-    }
+// Whether the colour a pixel value stands for is ink, looked up once for the
+// two values of a one-bit picture and the entries of an 8-bit one, as the
+// raster layer reads them.
+bool inkColour(const QImage& image, int32_t x, int32_t y) {
+    const auto c = raster::pixel(image, x, y);
+    return c.has_value() && *c != kWhite;
 }
-
-// Whether (d k div n) mod w = r for some k in [from, to) (d >= 0, 0 <= from
-// <= to <= n < 2^31, w < 2^31), in time that does not grow with the range: that
-// is, (d k - r n) mod n w < n, counted as the difference of two floor sums.
-bool quotientMeets(int64_t d, int64_t from, int64_t to, int64_t n, int64_t w, int64_t r) {
-    using U = unsigned __int128;
-    const U m = U(n) * U(w);
-    const U b = (U(d) * U(from) % m + m - U(r) * U(n)) % m + m; // b - n stays >= 0
-    const U count = U(to - from), a = U(d) % m;
-    return floorSum(count, m, a, b) != floorSum(count, m, a, b - U(n));
-}
-
-// srcSpan * k div n, in 128 bits.
-__int128 quotient(int64_t srcSpan, int64_t k, int64_t n) {
-    return static_cast<__int128>(srcSpan) * k / n;
-}
-
-// Counted squares: a pattern picture is summed over squares of so many pixels
-// that no more than this many squares are counted.
-constexpr int64_t kMaxSquares = int64_t{1} << 22;
 
 } // namespace
 
-int64_t patternColumn(int64_t srcSpan, int64_t k, int64_t n, int64_t picW) {
-    constexpr int64_t kSafe = int64_t{1} << 31; // below it each, the product fits 64 bits
-    if (srcSpan > -kSafe && srcSpan < kSafe && k > -kSafe && k < kSafe)
-        return srcSpan * k / n % picW;
-    return static_cast<int64_t>(static_cast<__int128>(srcSpan) * k / n % picW);
-}
-
 PatternInk::PatternInk(const QImage& pattern)
-    : pattern_(pattern), width_(pattern.width()), height_(pattern.height()),
-      known_(static_cast<size_t>(width_) * static_cast<size_t>(height_), kUnknown) {}
+    : width_(std::max(pattern.width(), 0)), height_(std::max(pattern.height(), 0)) {
+    const int64_t pixels = width_ * height_;
+    if (pixels == 0) return;
+    bits_.assign(static_cast<size_t>((pixels + 63) / 64), 0);
+    const auto set = [&](int64_t i) { bits_[static_cast<size_t>(i >> 6)] |= uint64_t{1} << (i & 63); };
 
-bool PatternInk::ink(int64_t x, int64_t y) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
-    int8_t& k =
-        known_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
-    if (k == kUnknown) {
-        const std::optional<TColor> c =
-            raster::pixel(pattern_, static_cast<int32_t>(x), static_cast<int32_t>(y));
-        k = (c.has_value() && *c != kWhite) ? 1 : 0;
-    }
-    return k == 1;
-}
-
-InkRows::InkRows(PatternInk& ink)
-    : ink_(ink), inked_(static_cast<size_t>(ink.height())),
-      any_(static_cast<size_t>(ink.height()) + 1) {}
-
-int64_t InkRows::takeColumns(int64_t srcSpan, int64_t from, int64_t to, int64_t n) {
-    const int64_t picW = ink_.width();
-    std::fill(inked_.begin(), inked_.end(), uint8_t{0});
-    int64_t looked = 0;
-    if ((srcSpan > -n && srcSpan < n) || to - from <= picW) {
-        // Each change moves the quotient by one, so picW changes show every
-        // column; or the run has no more than picW cells and is walked whole.
-        for (int64_t k = from; k < to && looked < picW; k = nextQuotientChange(srcSpan, k, n)) {
-            ++looked;
-            take(patternColumn(srcSpan, k, n, picW));
+    const QImage::Format format = pattern.format();
+    if (format == QImage::Format_Mono || format == QImage::Format_MonoLSB) {
+        // Which of the two values is ink, found by reading a pixel of each value
+        // through the raster layer, which knows the palette's conventions; then
+        // a byte of the picture gives eight bits at once.
+        QImage probe(2, 1, format);
+        probe.setColorTable(pattern.colorTable());
+        probe.scanLine(0)[0] = format == QImage::Format_Mono ? 0x40 : 0x02; // pixel 0: 0, pixel 1: 1
+        const bool inkOf[2] = {inkColour(probe, 0, 0), inkColour(probe, 1, 0)};
+        std::array<uint8_t, 256> byteInk{};
+        for (int b = 0; b < 256; ++b)
+            for (int k = 0; k < 8; ++k) {
+                const int value = format == QImage::Format_Mono ? (b >> (7 - k)) & 1 : (b >> k) & 1;
+                if (inkOf[value]) byteInk[static_cast<size_t>(b)] |= static_cast<uint8_t>(1u << k);
+            }
+        for (int64_t y = 0; y < height_; ++y) {
+            const uchar* row = pattern.constScanLine(static_cast<int>(y));
+            for (int64_t x = 0; x < width_; x += 8) {
+                uint64_t eight = byteInk[row[x >> 3]];
+                const int64_t n = std::min<int64_t>(8, width_ - x);
+                eight &= (uint64_t{1} << n) - 1;
+                const int64_t i = y * width_ + x;
+                bits_[static_cast<size_t>(i >> 6)] |= eight << (i & 63);
+                if ((i & 63) + n > 64) bits_[static_cast<size_t>((i >> 6) + 1)] |= eight >> (64 - (i & 63));
+            }
+        }
+    } else if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+               format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGB16 ||
+               format == QImage::Format_Indexed8) {
+        // Formats the raster layer reads by their stored values: white is one
+        // stored value (an 8-bit picture's white entries, several).
+        std::array<bool, 256> inkEntry{};
+        if (format == QImage::Format_Indexed8)
+            for (int i = 0; i < 256; ++i) {
+                QImage probe(1, 1, format);
+                probe.setColorTable(pattern.colorTable());
+                probe.scanLine(0)[0] = static_cast<uchar>(i);
+                inkEntry[static_cast<size_t>(i)] = inkColour(probe, 0, 0);
+            }
+        for (int64_t y = 0; y < height_; ++y) {
+            const uchar* row = pattern.constScanLine(static_cast<int>(y));
+            for (int64_t x = 0; x < width_; ++x) {
+                bool isInk = false;
+                if (format == QImage::Format_RGB16)
+                    isInk = reinterpret_cast<const uint16_t*>(row)[x] != 0xFFFF;
+                else if (format == QImage::Format_Indexed8)
+                    isInk = inkEntry[row[x]];
+                else
+                    isInk = (reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFFu) != 0xFFFFFFu;
+                if (isInk) set(y * width_ + x);
+            }
         }
     } else {
-        // The quotient skips values along a run that may be long: each
-        // column is looked for by counting.
-        const int64_t d = srcSpan < 0 ? -srcSpan : srcSpan;
-        for (int64_t r = 0; r < picW; ++r, ++looked)
-            if (quotientMeets(d, from, to, n, picW, r)) take(srcSpan < 0 ? -r : r);
+        for (int64_t y = 0; y < height_; ++y)
+            for (int64_t x = 0; x < width_; ++x)
+                if (inkColour(pattern, static_cast<int32_t>(x), static_cast<int32_t>(y)))
+                    set(y * width_ + x);
     }
-    count();
-    return looked;
-}
 
-void InkRows::takeColumn(int64_t x) {
-    std::fill(inked_.begin(), inked_.end(), uint8_t{0});
-    take(x);
-    count();
-}
-
-void InkRows::count() {
-    for (size_t y = 0; y < inked_.size(); ++y) any_[y + 1] = any_[y] + inked_[y];
-}
-
-void InkRows::take(int64_t x) {
-    for (size_t y = 0; y < inked_.size(); ++y)
-        if (!inked_[y] && ink_.ink(x, static_cast<int64_t>(y))) inked_[y] = 1;
-}
-
-InkClasses::InkClasses(PatternInk& ink)
-    : width_(ink.width()), class_(static_cast<size_t>(ink.width())),
-      runEnd_(static_cast<size_t>(ink.width())) {
-    const int64_t h = ink.height();
-    std::map<std::vector<bool>, int32_t> seen;
-    for (int64_t x = 0; x < width_; ++x) {
-        std::vector<bool> column(static_cast<size_t>(h));
-        for (int64_t y = 0; y < h; ++y) column[static_cast<size_t>(y)] = ink.ink(x, y);
-        class_[static_cast<size_t>(x)] = seen.emplace(std::move(column), int32_t(x)).first->second;
+    ranks_.resize(bits_.size() + 1);
+    uint32_t running = 0;
+    for (size_t w = 0; w < bits_.size(); ++w) {
+        ranks_[w] = running;
+        running += static_cast<uint32_t>(std::popcount(bits_[w]));
     }
-    for (int64_t x = width_ - 1; x >= 0; --x)
-        runEnd_[static_cast<size_t>(x)] =
-            x + 1 < width_ && class_[static_cast<size_t>(x + 1)] == class_[static_cast<size_t>(x)]
-                ? runEnd(x + 1)
-                : x + 1;
-}
+    ranks_.back() = running;
 
-bool InkClasses::alike(int64_t srcSpan, int64_t from, int64_t to, int64_t n) const {
-    if (to - from <= 1 || width_ <= 0) return true;
-    const __int128 q0 = quotient(srcSpan, from, n), q1 = quotient(srcSpan, to - 1, n);
-    if (q0 == q1) return true;
-    // A negative quotient reaches column 0 only at whole pattern widths, and
-    // otherwise leaves the pattern; a range of them is not looked into.
-    if (srcSpan < 0) return false;
-    const bool allAlike = runEnd(0) == width_;
-    if (q1 - q0 + 1 >= width_) return allAlike;
-    // The quotients lie between q0 and q1: a stretch of columns that may wrap once.
-    const int64_t start = static_cast<int64_t>(q0 % width_);
-    const int64_t end = start + static_cast<int64_t>(q1 - q0); // inclusive
-    if (end < width_) return runEnd(start) > end;
-    return runEnd(start) == width_ && class_[0] == class_[static_cast<size_t>(start)] &&
-           runEnd(0) > end - width_;
-}
-
-bool InkAreas::any(int64_t srcSpan, int64_t from, int64_t to, int64_t n, int64_t y0, int64_t y1) {
-    const int64_t picW = ink_.width(), picH = ink_.height();
-    if (from >= to || picW <= 0 || picH <= 0) return false;
-    if (y0 > y1) std::swap(y0, y1);
-    y0 = std::max<int64_t>(y0, 0), y1 = std::min(y1, picH - 1);
-    if (y0 > y1) return false;
-    if (!built_) build();
-    // The quotients of the range run from q0 to q1, one step at a time or more.
-    const __int128 q0 = quotient(srcSpan, from, n), q1 = quotient(srcSpan, to - 1, n);
-    if (srcSpan < 0) {
-        // A negative quotient leaves the pattern except where it is a whole
-        // number of pattern widths: column 0.
-        const __int128 lowest = std::min(q0, q1), highest = std::max(q0, q1);
-        const __int128 multiple =
-            -((-highest + picW - 1) / picW * picW); // the last at or below highest
-        return multiple >= lowest && anyIn(0, 0, y0, y1);
+    if (height_ > 2 * kStripRows) {
+        const int64_t strips = height_ / kStripRows + 1;
+        const int64_t stride = width_ + 1;
+        strips_.assign(static_cast<size_t>(strips * stride), 0);
+        std::vector<uint32_t> column(static_cast<size_t>(width_), 0); // ink above the strip
+        for (int64_t k = 1; k < strips; ++k) {
+            for (int64_t y = (k - 1) * kStripRows; y < k * kStripRows; ++y)
+                for (int64_t x = nextInRow(y, 0, width_ - 1); x >= 0; x = nextInRow(y, x + 1, width_ - 1))
+                    ++column[static_cast<size_t>(x)];
+            uint32_t* line = &strips_[static_cast<size_t>(k * stride)];
+            for (int64_t x = 0; x < width_; ++x) line[x + 1] = line[x] + column[static_cast<size_t>(x)];
+        }
     }
-    if (q1 - q0 + 1 >= picW) return anyIn(0, picW - 1, y0, y1);
-    const int64_t start = static_cast<int64_t>(q0 % picW);
-    const int64_t end = start + static_cast<int64_t>(q1 - q0); // inclusive, may wrap once
-    if (end < picW) return anyIn(start, end, y0, y1);
-    return anyIn(start, picW - 1, y0, y1) || anyIn(0, end - picW, y0, y1);
 }
 
-void InkAreas::build() {
-    built_ = true;
-    const int64_t picW = ink_.width(), picH = ink_.height();
-    while ((picW + square_ - 1) / square_ * ((picH + square_ - 1) / square_) > kMaxSquares)
-        square_ *= 2;
-    columns_ = (picW + square_ - 1) / square_;
-    rows_ = (picH + square_ - 1) / square_;
-    std::vector<uint8_t> inked(static_cast<size_t>(columns_ * rows_), 0);
-    for (int64_t y = 0; y < picH; ++y)
-        for (int64_t x = 0; x < picW; ++x)
-            if (ink_.ink(x, y))
-                inked[static_cast<size_t>(y / square_ * columns_ + x / square_)] = 1;
-    const int64_t stride = columns_ + 1;
-    sums_.assign(static_cast<size_t>(stride * (rows_ + 1)), 0);
-    for (int64_t y = 0; y < rows_; ++y)
-        for (int64_t x = 0; x < columns_; ++x)
-            sums_[static_cast<size_t>((y + 1) * stride + x + 1)] =
-                sums_[static_cast<size_t>(y * stride + x + 1)] +
-                sums_[static_cast<size_t>((y + 1) * stride + x)] -
-                sums_[static_cast<size_t>(y * stride + x)] +
-                inked[static_cast<size_t>(y * columns_ + x)];
+int64_t PatternInk::rank(int64_t i) const {
+    const size_t w = static_cast<size_t>(i >> 6);
+    const int bit = static_cast<int>(i & 63);
+    if (bit == 0) return ranks_[w];
+    return ranks_[w] + std::popcount(bits_[w] & ((uint64_t{1} << bit) - 1));
 }
 
-bool InkAreas::anyIn(int64_t x0, int64_t x1, int64_t y0, int64_t y1) const {
-    const int64_t stride = columns_ + 1;
-    const int64_t left = x0 / square_, right = x1 / square_ + 1;
-    const int64_t top = y0 / square_, bottom = y1 / square_ + 1;
-    const auto at = [&](int64_t x, int64_t y) {
-        return sums_[static_cast<size_t>(y * stride + x)];
-    };
-    return at(right, bottom) - at(left, bottom) - at(right, top) + at(left, top) > 0;
+int64_t PatternInk::count(int64_t x0, int64_t x1, int64_t y0, int64_t y1) const {
+    x0 = std::max<int64_t>(x0, 0), x1 = std::min(x1, width_ - 1);
+    y0 = std::max<int64_t>(y0, 0), y1 = std::min(y1, height_ - 1);
+    if (x0 > x1 || y0 > y1) return 0;
+    int64_t total = 0;
+    int64_t y = y0;
+    if (!strips_.empty()) {
+        // Whole strips from the counts, the rows around them one by one.
+        const int64_t first = (y0 + kStripRows - 1) / kStripRows, last = (y1 + 1) / kStripRows;
+        if (first < last) {
+            const int64_t stride = width_ + 1;
+            const auto at = [&](int64_t k, int64_t x) {
+                return int64_t{strips_[static_cast<size_t>(k * stride + x)]};
+            };
+            total += at(last, x1 + 1) - at(last, x0) - at(first, x1 + 1) + at(first, x0);
+            for (; y < first * kStripRows; ++y) total += countInRow(y, x0, x1);
+            y = last * kStripRows;
+        }
+    }
+    for (; y <= y1; ++y) total += countInRow(y, x0, x1);
+    return total;
+}
+
+int64_t PatternInk::nextInRow(int64_t y, int64_t x0, int64_t x1) const {
+    x0 = std::max<int64_t>(x0, 0), x1 = std::min(x1, width_ - 1);
+    if (y < 0 || y >= height_ || x0 > x1) return -1;
+    int64_t i = y * width_ + x0;
+    const int64_t end = y * width_ + x1;
+    while (i <= end) {
+        const uint64_t word = bits_[static_cast<size_t>(i >> 6)] >> (i & 63);
+        if (word != 0) {
+            const int64_t found = i + std::countr_zero(word);
+            return found <= end ? found - y * width_ : -1;
+        }
+        i = (i | 63) + 1;
+    }
+    return -1;
 }
 
 } // namespace morvi::bands

@@ -1,15 +1,19 @@
 // The picture band around an ellipse or a circle.
 #include "platform/rounding.h"
 #include "render/band_cells.h"
+#include "render/band_ink.h"
+#include "render/band_mask.h"
 #include "render/bands.h"
-#include "render/pattern_ink.h"
+#include "render/ray_fan.h"
 #include "render/renderer.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace morvi {
@@ -26,96 +30,391 @@ struct Trig {
     double cos = 1, sin = 0;
 };
 
-// Fills the cells of the ellipse band. Where it lies over itself (a thick band
-// whose normals cross) most cells land on pixels that hold the band's
-// colour already: a cell whose corners' box holds nothing else is left out, as
-// filling it would change nothing. Only small boxes are looked at, and only on
-// targets of whole bytes per pixel, whose stored value of the colour is known.
-class CellPainter {
-  public:
-    CellPainter(QImage& target, TColor colour) : target_(target), colour_(colour) {
-        const int depth = target.depth();
-        if (depth % 8 != 0 || depth > 32) return;
-        // The stored value: a one-pixel cell filled on a pixel of the same format.
-        QImage probe(1, 1, target.format());
-        probe.setColorTable(target.colorTable());
-        fillQuadPx(0, 0, 0, 0, 0, 0, 0, 0, probe, colour);
-        bytes_ = depth / 8;
-        std::copy_n(probe.constScanLine(0), bytes_, value_.begin());
-    }
-
-    void fill(QPoint a, QPoint b, QPoint c, QPoint d) {
-        if (!changes(a, b, c, d)) return;
-        fillQuadPx(a.x(), a.y(), b.x(), b.y(), c.x(), c.y(), d.x(), d.y(), target_, colour_);
-    }
-
-  private:
-    static constexpr int64_t kLookedAtPixels = 64;
-
-    // Whether filling the cell may change a pixel: every pixel it draws lies in
-    // the box of its corners.
-    bool changes(QPoint a, QPoint b, QPoint c, QPoint d) const {
-        if (bytes_ == 0) return true;
-        const int64_t left = std::max<int64_t>(std::min({a.x(), b.x(), c.x(), d.x()}), 0);
-        const int64_t top = std::max<int64_t>(std::min({a.y(), b.y(), c.y(), d.y()}), 0);
-        const int64_t right =
-            std::min<int64_t>(std::max({a.x(), b.x(), c.x(), d.x()}), target_.width() - 1);
-        const int64_t bottom =
-            std::min<int64_t>(std::max({a.y(), b.y(), c.y(), d.y()}), target_.height() - 1);
-        if (left > right || top > bottom) return false; // nothing of it on the target
-        if ((right - left + 1) * (bottom - top + 1) > kLookedAtPixels) return true;
-        for (int64_t y = top; y <= bottom; ++y) {
-            const uchar* row = target_.constScanLine(static_cast<int>(y));
-            for (int64_t x = left; x <= right; ++x)
-                if (!std::equal(value_.begin(), value_.begin() + bytes_, row + x * bytes_))
-                    return true;
-        }
-        return false;
-    }
-
-    QImage& target_;
-    TColor colour_;
-    int bytes_ = 0; // 0: no pixel is looked at
-    std::array<uchar, 4> value_{};
+// Part of [0, 1]; empty when lo > hi.
+struct Interval {
+    double lo = 0, hi = 1;
+    bool empty() const { return !(lo <= hi); }
 };
 
-// The cells of one column of the ellipse band (or of neighbouring columns
-// drawn as one): row k's corners on either edge are the edge point moved k
-// pixels along that edge's inward normal, rounded.
-class EllipseRows {
-  public:
-    EllipseRows(QPointF e0, QPointF n0, QPointF e1, QPointF n1)
-        : e0_(e0), n0_(n0), e1_(e1), n1_(n1) {}
+Interval hull(Interval a, Interval b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {std::min(a.lo, b.lo), std::max(a.hi, b.hi)};
+}
 
-    QPoint a(int64_t k) const { return rounded(e0_ + double(k) * n0_); }
-    QPoint b(int64_t k) const { return rounded(e1_ + double(k) * n1_); }
-    int64_t runEnd(int64_t k, int64_t) const { return k + 1; }
-    int64_t runEndOfSame(int64_t k, int64_t) const { return k + 1; }
-    // Row k's corners on either edge, row after row.
-    struct Steps {
-        const EllipseRows* rows;
-        int64_t k;
-        void next() { ++k; }
-        QPoint a() const { return rows->a(k); }
-        QPoint b() const { return rows->b(k); }
+Interval meet(Interval a, Interval b) {
+    return {std::max(a.lo, b.lo), std::min(a.hi, b.hi)};
+}
+
+// The u in [0, 1] where f0 + (f1 - f0) u >= bound (atLeast) or <= bound.
+Interval where(double f0, double f1, double bound, bool atLeast) {
+    const double slope = atLeast ? f1 - f0 : f0 - f1;
+    const double start = atLeast ? f0 - bound : bound - f0; // >= 0 at u = 0 when inside
+    if (slope == 0) return start >= 0 ? Interval{} : Interval{1, 0};
+    const double root = -start / slope;
+    return slope > 0 ? Interval{std::max(0.0, root), 1} : Interval{0, std::min(1.0, root)};
+}
+
+// A strip between two rays, from P(u) to Q(u), both moving linearly from
+// (p0, q0) at u = 0 to (p1, q1) at u = 1. Returns a range of u that contains
+// every u whose cross segment comes within `margin` pixels of the target;
+// outside it nothing drawn between neighbouring segments can be seen.
+Interval visibleRange(QPointF p0, QPointF p1, QPointF q0, QPointF q1, double width, double height,
+                      double margin) {
+    Interval r;
+    const auto axis = [&](double a0, double a1, double b0, double b1, double limit) {
+        // Some end is at or past the near edge, and some end is at or before the far one.
+        r = meet(r, hull(where(a0, a1, -margin, true), where(b0, b1, -margin, true)));
+        r = meet(r,
+                 hull(where(a0, a1, limit + margin, false), where(b0, b1, limit + margin, false)));
     };
-    Steps steps(int64_t k) const { return {this, k}; }
+    axis(p0.x(), p1.x(), q0.x(), q1.x(), width);
+    axis(p0.y(), p1.y(), q0.y(), q1.y(), height);
+    return r;
+}
+
+// Steps k = 0..n - 1 of a family whose step k lies between u = k / n and
+// (k + 1) / n, that may be visible; one step of slack each side for rounding.
+std::pair<int64_t, int64_t> visibleSteps(Interval u, int64_t n) {
+    if (u.empty() || n <= 0) return {0, 0};
+    const double from = std::floor(u.lo * static_cast<double>(n)) - 1;
+    const double to = std::ceil(u.hi * static_cast<double>(n)) + 1;
+    const int64_t first = from <= 0 ? 0 : static_cast<int64_t>(std::min<double>(from, n));
+    const int64_t last = to >= static_cast<double>(n) ? n : static_cast<int64_t>(std::max(0.0, to));
+    return {first, std::max(first, last)};
+}
+
+// Around an ellipse flattened to a line on the bitmap (a semi-axis of no
+// pixels), the normals turn back at its ends: neighbouring rays point in
+// opposite directions, along a pixel axis, and the strip between them crosses
+// the bitmap at every row, however far the band goes. Past the row this
+// returns, each cell of that strip fills the same pixels of the bitmap as the
+// one before: its long edges have turned so near to their limit that neither
+// the lines along them nor the pixel centres between them change any more.
+// Far enough beyond the box on either side, cell r's corners are (xa, ya - r),
+// (xa, ya - r - 1), (xb, yb + r + 1), (xb, yb + r) (or the same turned a
+// quarter). In a row y of the box, a long edge's pixel is xa plus
+// floor((m + 1) / 2 + (2 t m - 1) / (2 M)) (Bresenham's rounding), and it
+// crosses the row at (xa + xb) / 2 + t (xb - xa) / M, with m = |xb - xa|,
+// t = y - (ya + yb) / 2 and M = yb - ya + 2 r + 2 or so, the edge's length:
+// once M > 2 |t| m + 1 the fractions are too small to change a pixel, and
+// their signs do not change with r. None when the strip is not such a pair.
+std::optional<int64_t> settledRow(const bands::RayFan& fan, int64_t j, int64_t rows,
+                                  const bands::PixelBox& box) {
+    const QPointF n0 = fan.inward(j), n1 = fan.inward(j + 1);
+    const QPointF e0 = fan.edge(j), e1 = fan.edge(j + 1);
+    for (const bool vertical : {true, false}) {
+        const auto along = [&](QPointF p) { return vertical ? p.y() : p.x(); };
+        // Opposite unit steps along the axis, from whole pixels.
+        if (!(std::abs(along(n0)) == 1 && along(n1) == -along(n0))) continue;
+        if (along(e0) != std::round(along(e0)) || along(e1) != std::round(along(e1))) continue;
+        // Across the axis the rays stay in one pixel column (or row) all along:
+        // they move monotonically, and start and end in the same one.
+        const auto pixelAcross = [&](int64_t k, int64_t r) {
+            const QPoint p = fan.point(k, r);
+            return vertical ? p.x() : p.y();
+        };
+        if (pixelAcross(j, 0) != pixelAcross(j, rows) ||
+            pixelAcross(j + 1, 0) != pixelAcross(j + 1, rows))
+            continue;
+        // Past this row both rays' corners lie beyond opposite sides of the
+        // box, and every row of the box lies within `reach` of the middle of
+        // the two rays' starts, t in the comment above.
+        const double low = vertical ? double(box.top) : double(box.left);
+        const double high = vertical ? double(box.bottom) : double(box.right);
+        const double a = along(e0), b = along(e1), middle = (a + b) / 2;
+        const double passed =
+            std::max({std::abs(a - low), std::abs(a - high), std::abs(b - low), std::abs(b - high)});
+        const double reach = std::max(std::abs(low - middle), std::abs(high - middle));
+        const double m = std::abs(double(pixelAcross(j + 1, 0)) - pixelAcross(j, 0));
+        const double settled = std::max(passed, reach * m + std::abs(b - a)) + 4;
+        return settled >= double(rows) ? rows : static_cast<int64_t>(settled);
+    }
+    return std::nullopt;
+}
+
+// The parts of [0, rows] where the segment between the two rays of strip j,
+// from e(j) + u n(j) to e(j + 1) + u n(j + 1), comes within reach of the box:
+// where neither axis of the box nor the segment's own line separates them.
+// Each separation holds or fails between the roots of a linear or quadratic
+// function of u, so the answer changes only at those roots; each piece is
+// decided at its middle. The box is taken two pixels wider than the cells
+// need, so that a root found a little off cannot hide a cell on the bitmap.
+std::vector<std::pair<double, double>> stripReach(const bands::RayFan& fan, int64_t j,
+                                                  double rows, const bands::PixelBox& box) {
+    const double left = double(box.left) - 2, right = double(box.right) + 2;
+    const double top = double(box.top) - 2, bottom = double(box.bottom) + 2;
+    const QPointF e0 = fan.edge(j), n0 = fan.inward(j);
+    const QPointF d0 = fan.edge(j + 1) - e0, d1 = fan.inward(j + 1) - n0;
+    const auto cross = [](QPointF a, QPointF b) { return a.x() * b.y() - a.y() * b.x(); };
+    const QPointF corners[] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+
+    std::vector<double> cuts{0, rows};
+    const auto root = [&](double v) {
+        if (v > 0 && v < rows) cuts.push_back(v);
+    };
+    const auto linear = [&](double start, double slope, double bound) {
+        if (slope != 0) root((bound - start) / slope);
+    };
+    for (const QPointF& e : {e0, fan.edge(j + 1)}) {
+        const QPointF n = e == e0 ? n0 : fan.inward(j + 1);
+        for (const double bound : {left, right}) linear(e.x(), n.x(), bound);
+        for (const double bound : {top, bottom}) linear(e.y(), n.y(), bound);
+    }
+    for (const QPointF& c : corners) {
+        // cross(d0 + u d1, c - e0 - u n0) = a u^2 + b u + k
+        const QPointF w0 = c - e0;
+        const double a = -cross(d1, n0), b = cross(d1, w0) - cross(d0, n0), k = cross(d0, w0);
+        if (a == 0) {
+            if (b != 0) root(-k / b);
+            continue;
+        }
+        const double disc = b * b - 4 * a * k;
+        if (!(disc >= 0)) continue;
+        const double q = -0.5 * (b + std::copysign(std::sqrt(disc), b));
+        root(q / a);
+        if (q != 0) root(k / q);
+    }
+    std::sort(cuts.begin(), cuts.end());
+
+    const auto reaches = [&](double u) {
+        const QPointF p = e0 + u * n0, q = fan.edge(j + 1) + u * fan.inward(j + 1);
+        if (std::max(p.x(), q.x()) < left || std::min(p.x(), q.x()) > right) return false;
+        if (std::max(p.y(), q.y()) < top || std::min(p.y(), q.y()) > bottom) return false;
+        const QPointF d = q - p;
+        int above = 0, below = 0;
+        for (const QPointF& c : corners) {
+            const double side = cross(d, c - p);
+            above += side > 0, below += side < 0;
+        }
+        return !(above == 4 || below == 4);
+    };
+    std::vector<std::pair<double, double>> parts;
+    const auto take = [&](double lo, double hi) {
+        if (!parts.empty() && parts.back().second >= lo)
+            parts.back().second = std::max(parts.back().second, hi);
+        else
+            parts.push_back({lo, hi});
+    };
+    // Each root on its own (where the segment may just touch the box), and
+    // each piece between by its middle.
+    for (size_t i = 0; i < cuts.size(); ++i) {
+        if (reaches(cuts[i])) take(cuts[i], cuts[i]);
+        if (i + 1 < cuts.size() && reaches(cuts[i] + (cuts[i + 1] - cuts[i]) / 2))
+            take(cuts[i], cuts[i + 1]);
+    }
+    return parts;
+}
+
+// A strip whose cells fill the same pixels of the bitmap from row `row` on.
+struct SettledStrip {
+    int64_t column = 0, row = 0;
+};
+
+// The rows of the band on which some cell may reach the bitmap and fill a
+// pixel no other cell of its column fills: for each column, the rows its strip
+// may reach, joined into ranges in increasing order. The strips that settle
+// before the band's last row go into `settledStrips`.
+std::vector<std::pair<int64_t, int64_t>> rowsOnBitmap(const bands::RayFan& fan, int64_t rows,
+                                                      const bands::PixelBox& box, double width,
+                                                      double height,
+                                                      std::vector<SettledStrip>& settledStrips) {
+    std::vector<std::pair<int64_t, int64_t>> ranges;
+    const auto innerEnd = [&](int64_t k) { return fan.edge(k) + double(rows) * fan.inward(k); };
+    for (int64_t j = 0; j + 1 < fan.size(); ++j) {
+        // Rows within the bounds of the box on both axes, and where the strip's
+        // cross segment reaches it, give or take rounding.
+        const auto bounds = visibleSteps(
+            visibleRange(fan.edge(j), innerEnd(j), fan.edge(j + 1), innerEnd(j + 1), width, height,
+                         2),
+            rows);
+        int64_t end = bounds.second;
+        const auto settled = settledRow(fan, j, rows, box);
+        if (settled && *settled + 1 < end) {
+            end = std::max(bounds.first, *settled + 1);
+            settledStrips.push_back({j, *settled});
+        }
+        for (const auto& [lo, hi] : stripReach(fan, j, double(rows), box)) {
+            const double slack = 4 + 1e-6 * hi;
+            const int64_t first = std::max<int64_t>(
+                bounds.first, static_cast<int64_t>(std::max(0.0, std::floor(lo - slack))));
+            const int64_t last = std::min<int64_t>(
+                end, static_cast<int64_t>(std::min(double(rows), std::ceil(hi + slack))));
+            if (first < last) ranges.push_back({first, last});
+        }
+    }
+    std::sort(ranges.begin(), ranges.end());
+    std::vector<std::pair<int64_t, int64_t>> joined;
+    for (const auto& range : ranges) {
+        if (!joined.empty() && range.first <= joined.back().second)
+            joined.back().second = std::max(joined.back().second, range.second);
+        else
+            joined.push_back(range);
+    }
+    return joined;
+}
+
+// One row of the ellipse band, walked along its columns: cell (j, r) has the
+// corners of rays j and j + 1 at rows r and r + 1. Where neighbouring rays keep
+// their points in one pixel, or beyond one side of the bitmap, a whole stretch
+// of them is taken at once: the fan's variation proves that no ray between two
+// looked at leaves that pixel, or crosses to the bitmap.
+class RowWalk {
+  public:
+    // The corners of the rays at the row before, kept from one row to the
+    // next: most rays' corners at a row were found as the inner ones of the
+    // row before.
+    struct Kept {
+        explicit Kept(int64_t rays)
+            : inner(static_cast<size_t>(rays)), row(inner.size(), INT64_MIN) {}
+        std::vector<QPoint> inner;
+        std::vector<int64_t> row; // the row whose inner corner inner[k] is
+    };
+
+    RowWalk(const bands::RayFan& fan, const bands::PixelBox& box, int64_t row, Kept& kept)
+        : fan_(fan), box_(box), row_(row), kept_(kept) {}
+
+    // The corners of ray k at this row and the next.
+    struct Corners {
+        QPoint outer, inner;
+        bool operator==(const Corners&) const = default;
+    };
+    Corners corners(int64_t k) const {
+        const size_t i = static_cast<size_t>(k);
+        const QPoint outer = kept_.row[i] == row_ - 1 ? kept_.inner[i] : fan_.point(k, row_);
+        const QPoint inner = fan_.point(k, row_ + 1);
+        kept_.inner[i] = inner, kept_.row[i] = row_;
+        return {outer, inner};
+    }
+
+    // The side of the box beyond which both corners lie: 0 left, 1 right, 2
+    // above, 3 below; -1 for none.
+    int sideBeyond(const Corners& c) const {
+        if (c.outer.x() < box_.left && c.inner.x() < box_.left) return 0;
+        if (c.outer.x() > box_.right && c.inner.x() > box_.right) return 1;
+        if (c.outer.y() < box_.top && c.inner.y() < box_.top) return 2;
+        if (c.outer.y() > box_.bottom && c.inner.y() > box_.bottom) return 3;
+        return -1;
+    }
+
+    // The rays after k, up to `limit`, whose corners are those of ray k: how
+    // many of them follow k.
+    int64_t sameCorners(int64_t k, const Corners& at, int64_t limit) const {
+        return stretch(k, limit, [&](int64_t j) { return corners(j) == at; },
+                       [&](int64_t a, int64_t b) { return staysInPixel(a, b); });
+    }
+    // The rays after k, up to `limit`, whose corners all lie beyond `side` of
+    // the box, as ray k's do: how many of them follow k.
+    int64_t beyondBox(int64_t k, int side, int64_t limit) const {
+        return stretch(k, limit, [&](int64_t j) { return sideBeyond(corners(j)) == side; },
+                       [&](int64_t a, int64_t b) { return staysBeyond(a, b, side); });
+    }
 
   private:
-    static QPoint rounded(QPointF p) {
-        return QPoint(roundHalfEvenClamped(p.x()), roundHalfEvenClamped(p.y()));
+    // The largest n with `holds` true at k + 1 .. k + n and the rays between
+    // two looked at proven alike by `between`, galloping, then halving back.
+    template <typename Holds, typename Between>
+    int64_t stretch(int64_t k, int64_t limit, Holds&& holds, Between&& between) const {
+        int64_t good = k, step = 1;
+        while (good < limit) {
+            const int64_t next = std::min(good + step, limit);
+            if (holds(next) && between(good, next)) {
+                good = next;
+                step *= 2;
+                continue;
+            }
+            int64_t bad = next;
+            while (bad - good > 1) {
+                const int64_t mid = good + (bad - good) / 2;
+                if (holds(mid) && between(good, mid))
+                    good = mid;
+                else
+                    bad = mid;
+            }
+            break;
+        }
+        return good - k;
     }
-    QPointF e0_, n0_, e1_, n1_;
+
+    // A point's distance from the edges of its pixel, less a margin for the
+    // rounding of its arithmetic; the pixel of a point that moves less keeps it.
+    static double roomIn(double v, double edge) {
+        const double margin = 1e-7 + std::abs(v) * 1e-13;
+        return std::abs(v - edge) - margin;
+    }
+
+    // Whether the rays a..b (whose ends share their corners) keep them all: a
+    // point that leaves its pixel and comes back travels at least from each end
+    // to one edge of the pixel.
+    bool staysInPixel(int64_t a, int64_t b) const {
+        if (b - a <= 1) return true;
+        const bands::RayFan::Steps steps = fan_.steps(a, b);
+        for (const int64_t r : {row_, row_ + 1}) {
+            const QPointF pa = fan_.exact(a, r), pb = fan_.exact(b, r);
+            const QPointF travel = bands::RayFan::variation(steps, b - a, r);
+            const QPoint at = bands::RayFan::pixel(pa);
+            const auto fits = [](double va, double vb, double centre, double move) {
+                const double low = roomIn(va, centre - 0.5) + roomIn(vb, centre - 0.5);
+                const double high = roomIn(va, centre + 0.5) + roomIn(vb, centre + 0.5);
+                return move < std::min(low, high);
+            };
+            if (!fits(pa.x(), pb.x(), at.x(), travel.x()) ||
+                !fits(pa.y(), pb.y(), at.y(), travel.y()))
+                return false;
+        }
+        return true;
+    }
+
+    // Whether the rays a..b (whose ends lie beyond `side`) all do.
+    bool staysBeyond(int64_t a, int64_t b, int side) const {
+        if (b - a <= 1) return true;
+        const bands::RayFan::Steps steps = fan_.steps(a, b);
+        for (const int64_t r : {row_, row_ + 1}) {
+            const QPointF pa = fan_.exact(a, r), pb = fan_.exact(b, r);
+            const QPointF travel = bands::RayFan::variation(steps, b - a, r);
+            // A point rounds beyond the side while it stays half a pixel short of it.
+            double room = 0, move = 0;
+            switch (side) {
+            case 0:
+                room = roomIn(pa.x(), box_.left - 0.5) + roomIn(pb.x(), box_.left - 0.5);
+                move = travel.x();
+                break;
+            case 1:
+                room = roomIn(pa.x(), box_.right + 0.5) + roomIn(pb.x(), box_.right + 0.5);
+                move = travel.x();
+                break;
+            case 2:
+                room = roomIn(pa.y(), box_.top - 0.5) + roomIn(pb.y(), box_.top - 0.5);
+                move = travel.y();
+                break;
+            default:
+                room = roomIn(pa.y(), box_.bottom + 0.5) + roomIn(pb.y(), box_.bottom + 0.5);
+                move = travel.y();
+                break;
+            }
+            if (!(move < room)) return false;
+        }
+        return true;
+    }
+
+    const bands::RayFan& fan_;
+    const bands::PixelBox& box_;
+    int64_t row_;
+    Kept& kept_;
 };
 
 } // namespace
 
 // A band of pattern pictures around an ellipse of semi-axes a, b (mm), its
 // outer edge; the columns follow a path of one point per pixel of arc, at most
-// the path table's length. Each column is drawn as far as it reaches the
-// bitmap; with more cells on the bitmap than the band's work allows (see
-// band_cells.h), neighbouring columns alike in the pattern or within a pixel
-// of each other there are drawn as one.
+// the path table's length. Each column is a ray inwards from its edge point
+// along the normal there, cut into rows a pixel long.
+//
+// The band is drawn row by row: in each row, a stretch of rays that keep their
+// points in one pixel gives cells that are all alike, filled once when any of
+// them shows ink; a stretch beyond the bitmap is skipped. So a band whose rays
+// meet (around a small ellipse, or one far larger than the bitmap) costs what
+// it shows, however many rays it has.
 void Renderer::pictureEllipseBand(const QImage& pattern, int32_t count, double outer,
                                   QImage& target, TColor colour, double a, double b) {
     const int32_t halfW = target.width() / 2;
@@ -177,122 +476,144 @@ void Renderer::pictureEllipseBand(const QImage& pattern, int32_t count, double o
     const int32_t last = working_.pathLast;
     startProgress(saturateInt32(int64_t{last} * rows));
 
-    bands::PatternInk ink(pattern);
-    const int64_t picW = ink.width(), picH = ink.height();
+    const bands::PatternRef patternRef = bands_.pattern(pattern);
+    const bands::PatternInk& patternBits = *patternRef.ink;
+    const int64_t picW = patternBits.width(), picH = patternBits.height();
     if (picW == 0 || picH == 0 || rows <= 0) return;
 
     const auto trigAt = [&](int32_t k) -> const Trig& {
         return pathTrig[static_cast<size_t>(k + 1)];
     };
-    // The edge point of path(k), and the unit normal at a point from the chord
-    // between its two neighbours path(before) and path(after).
-    const auto e = [&](int32_t k) {
-        return QPointF(ax * trigAt(k).cos + halfW, by * trigAt(k).sin + halfH);
-    };
-    const auto normal = [&](int32_t before, int32_t after) {
-        const double nu =
-            std::numbers::pi / 2 - geta(ax * trigAt(before).cos, by * trigAt(before).sin,
-                                        ax * trigAt(after).cos, by * trigAt(after).sin);
-        return QPointF(std::cos(nu), std::sin(nu));
-    };
-    // Column j runs from path(j) to path(j + 1): its edges are those of path
-    // points j and j + 1, each with its normal; row r lies between r and r + 1
-    // pixels in from the outer edge.
-    std::vector<QPointF> edge(static_cast<size_t>(last) + 1), inward(edge.size());
+    // Ray k starts at the edge point of path(k), its unit normal taken from the
+    // chord between its two neighbours path(k - 1) and path(k + 1).
+    std::vector<QPointF> edges(static_cast<size_t>(last) + 1), inward(edges.size());
     for (int32_t k = 0; k <= last; ++k) {
-        edge[static_cast<size_t>(k)] = e(k);
-        inward[static_cast<size_t>(k)] = normal(k - 1, k + 1);
+        edges[static_cast<size_t>(k)] =
+            QPointF(ax * trigAt(k).cos + halfW, by * trigAt(k).sin + halfH);
+        const double nu =
+            std::numbers::pi / 2 - geta(ax * trigAt(k - 1).cos, by * trigAt(k - 1).sin,
+                                        ax * trigAt(k + 1).cos, by * trigAt(k + 1).sin);
+        inward[static_cast<size_t>(k)] = QPointF(std::cos(nu), std::sin(nu));
     }
-    const auto edgeAt = [&](int32_t k) { return edge[static_cast<size_t>(k)]; };
-    const auto inwardAt = [&](int32_t k) { return inward[static_cast<size_t>(k)]; };
-    const auto innerEnd = [&](int32_t k) { return edgeAt(k) + double(rows) * inwardAt(k); };
+    const int64_t srcSpan = picW * count - 1;
+    // What the band's pixels follow from, to paint a band drawn before alike.
+    bands::BandKey key{2, target.width(), target.height(), rows, patternRef.id, last, srcSpan};
+    for (size_t k = 0; k < edges.size(); ++k)
+        for (const double v : {edges[k].x(), edges[k].y(), inward[k].x(), inward[k].y()})
+            key.push_back(std::bit_cast<int64_t>(v));
+    if (paintDrawnBand(key, int64_t{last} * rows, target, colour)) return;
+    const bands::RayFan fan(std::move(edges), std::move(inward));
 
     const bands::PixelBox box =
         bands::grownTarget(target.width(), target.height(), bands::kCellMargin);
-    bands::BandWork work = bands::BandWork::forBand(target.width(), target.height());
-    const int64_t cap = bands::coarseFamilyCap(target.width(), target.height());
-    // Cell by cell, a column whose edges cross the bitmap costs the rows they
-    // have on it and the halving to find them; any other, a look.
-    int64_t exactWork = 0;
-    for (int32_t j = 0; j < last && exactWork < INT64_MAX / 2; ++j) {
-        const auto rowsOfEdge = [&](int32_t k) {
-            const auto [t0, t1] = bands::clipToBox(edgeAt(k), innerEnd(k), box);
-            return t0 <= t1 ? static_cast<int64_t>((t1 - t0) * rows) + 2 : int64_t{0};
-        };
-        const int64_t shown = std::max(rowsOfEdge(j), rowsOfEdge(j + 1));
-        exactWork += shown > 0 ? shown + 2 * 32 : 1;
-    }
-    const bool coarse = !work.affords(exactWork);
-
-    const int64_t srcSpan = picW * count - 1;
-    const auto srcY = [&](int64_t row) { return picH * row / rows; };
-    CellPainter painter(target, colour);
-    bands::InkRows inkRows(ink);
-    bands::InkAreas inkAreas(ink);
-    std::optional<bands::InkClasses> classes; // only drawing coarse needs them
-    const auto alikeColumns = [&](int32_t from, int32_t to) {
-        if (!classes) classes.emplace(ink);
-        return classes->alike(srcSpan, from, to, last);
+    const bands::BandInk ink(patternBits);
+    bands::BandMask mask(target.width(), target.height());
+    const auto columnRun = [&](int64_t from, int64_t to) {
+        return bands::ColumnRun{srcSpan, from, to, last};
     };
-    // Columns drawn as one take the chord for their arc of the edge: no more
-    // of them than keeps it within half a pixel of the arc (an arc of length
-    // L bulges L^2 k / 8 past its chord, k the curvature, at most
-    // max(A / B^2, B / A^2) in pixels).
-    int64_t maxAlike = 1;
-    if (ax != 0 && by != 0) {
-        const double bend = std::max(std::abs(double(ax)) / (double(by) * by),
-                                     std::abs(double(by)) / (double(ax) * ax));
-        const double chord = 2 / std::sqrt(bend);
-        maxAlike = chord >= last ? last : std::max<int64_t>(1, static_cast<int64_t>(chord));
-    }
-    for (int32_t j = 0; j < last;) {
-        // Coarse, neighbouring columns that show the same pattern column, or
-        // whose edges lie within a pixel of each other on the bitmap, are
-        // drawn as one. Not the first column and the last, which closes the
-        // path: their edges take their normals across the wrap of the path,
-        // and the last one goes back to its start.
-        int32_t j1 = j + 1;
-        if ((coarse || work.exactSpent()) && j > 0)
-            while (j1 < last - 1 && j1 - j < maxAlike &&
-                   (alikeColumns(j, j1 + 1) ||
-                    bands::closeInBox(edgeAt(j), innerEnd(j), edgeAt(j1 + 1), innerEnd(j1 + 1), box,
-                                      1)))
-                ++j1;
-        const int64_t alike = j1 - j;
-        const int64_t srcX = bands::patternColumn(srcSpan, j, last, picW);
-        const bool knownColumns = alike == 1 || alikeColumns(j, j1);
-        // The ink of each pattern row in that column, for rows drawn coarse.
-        bool columnTaken = false;
-        const auto columnInk = [&]() -> const bands::InkRows& {
-            if (!columnTaken) inkRows.takeColumn(srcX), columnTaken = true;
-            return inkRows;
-        };
-        const EllipseRows cells(edgeAt(j), inwardAt(j), edgeAt(j1), inwardAt(j1));
-        const int32_t firstColumn = j;
-        bands::walkCells(
-            cells, rows, box, work, coarse || !knownColumns, cap,
-            [&](int64_t r0, int64_t r1) {
-                // Rows alike: one pattern row, or pattern rows all ink or all not.
-                return srcY(r0) == srcY(r1 - 1) ||
-                       (knownColumns && columnInk().uniform(srcY(r0), srcY(r1 - 1)));
-            },
-            [&](int64_t r0, int64_t r1) { skipProgress((r1 - r0) * alike); },
-            [&](const bands::CellSpan& cell) {
-                const int64_t r0 = cell.from, r1 = cell.to;
-                if (cell.how == bands::CellRange::Same && alike == 1) {
-                    stepProgress();
-                    if (ink.ink(srcX, srcY(r0))) painter.fill(cell.a0, cell.a1, cell.b1, cell.b0);
-                    return;
+
+    // Cells that cross every row of the bitmap from one ray beyond its top to
+    // the next beyond its bottom (rays turned back, or scattered by the last
+    // bits of a far edge's normals) are kept for each column as a run of rows,
+    // and filled as a sweep (BandMask::fillSweep): a run may hold thousands
+    // of such cells, each as long as the bitmap is high.
+    struct Sweep {
+        int64_t first = 0, end = 0; // rows first..end - 1
+    };
+    std::vector<Sweep> sweeps(static_cast<size_t>(last));
+    std::vector<std::array<QPoint, 4>> sweepCells;
+    const auto fillSweep = [&](int64_t j) {
+        Sweep& sweep = sweeps[static_cast<size_t>(j)];
+        sweepCells.clear();
+        int32_t left = INT32_MAX, right = INT32_MIN;
+        for (int64_t r = sweep.first; r < sweep.end; ++r) {
+            sweepCells.push_back(
+                {fan.point(j, r), fan.point(j, r + 1), fan.point(j + 1, r + 1), fan.point(j + 1, r)});
+            for (const QPoint& p : sweepCells.back())
+                left = std::min(left, p.x()), right = std::max(right, p.x());
+        }
+        // Within its cells' columns, every row of the bitmap set already
+        // (neighbouring columns swept alike): nothing to add.
+        left = std::max(left, 0), right = std::min(right, target.width() - 1);
+        if (left > right || mask.allSet(left, right, 0, target.height() - 1)) {
+            sweep = {};
+            return;
+        }
+        if (sweepCells.size() < 16) {
+            for (const auto& cell : sweepCells) mask.fillQuad(cell[0], cell[1], cell[2], cell[3]);
+        } else {
+            mask.fillSweep(sweepCells);
+        }
+        sweep = {};
+    };
+    const int64_t height = target.height();
+    const auto acrossRows = [height](QPoint a, QPoint b, QPoint c, QPoint d) {
+        const auto above = [](QPoint p) { return p.y() < 0; };
+        const auto below = [height](QPoint p) { return p.y() >= height; };
+        return (above(a) && above(b) && below(c) && below(d)) ||
+               (below(a) && below(b) && above(c) && above(d));
+    };
+
+    int64_t nextRow = 0;
+    RowWalk::Kept kept(int64_t{last} + 1);
+    std::vector<SettledStrip> settledStrips;
+    const auto rowRanges =
+        rowsOnBitmap(fan, rows, box, target.width(), target.height(), settledStrips);
+    for (const auto& [firstRow, endRow] : rowRanges) {
+        skipProgress((firstRow - nextRow) * int64_t{last});
+        for (int64_t r = firstRow; r < endRow; ++r) {
+            const RowWalk walk(fan, box, r, kept);
+            const bands::RowRun row{r, r + 1, rows, false};
+            RowWalk::Corners at = walk.corners(0);
+            for (int64_t j = 0; j < last;) {
+                const RowWalk::Corners next = walk.corners(j + 1);
+                // Cells beyond one side of the bitmap are skipped, a stretch
+                // of them at once; cells of rays in one pixel are all alike.
+                if (const int side = walk.sideBeyond(at);
+                    side >= 0 && walk.sideBeyond(next) == side) {
+                    j += 1 + walk.beyondBox(j + 1, side, last);
+                    at = walk.corners(j);
+                    continue;
                 }
-                skipProgress((r1 - r0) * alike);
-                const bool anyInk = knownColumns
-                                        ? columnInk().any(srcY(r0), srcY(r1 - 1))
-                                        : inkAreas.any(srcSpan, firstColumn, firstColumn + alike,
-                                                       last, srcY(r0), srcY(r1 - 1));
-                if (anyInk) painter.fill(cell.a0, cell.a1, cell.b1, cell.b0);
-            });
-        j = j1;
+                if (next == at) {
+                    const int64_t end = j + 1 + walk.sameCorners(j + 1, at, last);
+                    if (ink.any(columnRun(j, end), row))
+                        mask.fillQuad(at.outer, at.inner, at.inner, at.outer);
+                    j = end;
+                    continue;
+                }
+                if (ink.ink(columnRun(j, j + 1), j, row, r)) {
+                    if (acrossRows(at.outer, at.inner, next.inner, next.outer)) {
+                        Sweep& sweep = sweeps[static_cast<size_t>(j)];
+                        if (sweep.end != r) {
+                            if (sweep.end > sweep.first) fillSweep(j);
+                            sweep.first = r;
+                        }
+                        sweep.end = r + 1;
+                    } else {
+                        mask.fillQuad(at.outer, at.inner, next.inner, next.outer);
+                    }
+                }
+                at = next;
+                ++j;
+            }
+            skipProgress(last);
+        }
+        nextRow = endRow;
     }
+    skipProgress((rows - nextRow) * int64_t{last});
+    for (int64_t j = 0; j < last; ++j)
+        if (sweeps[static_cast<size_t>(j)].end > sweeps[static_cast<size_t>(j)].first) fillSweep(j);
+    // The cells of a settled strip past the rows walked fill the pixels of its
+    // last cell walked, when any of them shows ink.
+    for (const SettledStrip& strip : settledStrips) {
+        const int64_t j = strip.column, r = strip.row;
+        if (!ink.any(columnRun(j, j + 1), {r + 1, rows, rows, false})) continue;
+        mask.fillQuad(fan.point(j, r), fan.point(j, r + 1), fan.point(j + 1, r + 1),
+                      fan.point(j + 1, r));
+    }
+    mask.paint(target, colour);
+    bands_.keep(std::move(key), std::move(mask));
 }
 
 } // namespace morvi

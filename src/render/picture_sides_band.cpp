@@ -1,13 +1,15 @@
 // The picture band along the sides of a polygonal outline.
 #include "platform/rounding.h"
 #include "render/band_cells.h"
+#include "render/band_ink.h"
+#include "render/band_mask.h"
 #include "render/bands.h"
-#include "render/pattern_ink.h"
 #include "render/renderer.h"
+#include "render/side_grid.h"
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
+#include <utility>
 #include <vector>
 
 namespace morvi {
@@ -20,66 +22,28 @@ double bandSideLength(const TSide& side) {
     return std::hypot(side.x2 - side.x1, side.y2 - side.y1);
 }
 
-// a * b and a + b, saturated at INT64_MAX (a, b >= 0).
-int64_t timesSaturated(int64_t a, int64_t b) {
-    const __int128 p = static_cast<__int128>(a) * b;
-    return p > INT64_MAX ? INT64_MAX : static_cast<int64_t>(p);
-}
-int64_t plusSaturated(int64_t a, int64_t b) {
-    return a > INT64_MAX - b ? INT64_MAX : a + b;
-}
-
-// The runs of cells in one place, out of n along a line of cells from `from`
-// to `to`, that may lie on the box: the rows where the line crosses the box
-// (widened by a row each way), no more than the pixels it moves there.
-int64_t runsOnBox(QPoint from, QPoint to, int64_t n, const bands::PixelBox& box) {
-    const auto [t0, t1] = bands::clipToBox(QPointF(from), QPointF(to), box);
-    if (!(t0 <= t1)) return 0;
-    const double moves = std::abs(double(to.x()) - from.x()) + std::abs(double(to.y()) - from.y());
-    const double runs = std::min(static_cast<double>(n), moves + 1) * (t1 - t0);
-    return std::min<int64_t>(n, static_cast<int64_t>(runs) + 2);
-}
-
-// The work of drawing one side's cells one by one, found by walking its
-// columns as that drawing does, without the rows: for each run of columns
-// that may reach the box, the runs of rows that may lie on it, and the
-// halving to find them. A walk whose looks and rows pass `budget` stops
-// there, and its estimate is then at least the budget (INT64_MAX when the
-// walk went on coarse).
-int64_t exactSideWork(const bands::CellFamily& columns, int64_t rows, const bands::PixelBox& box,
-                      int32_t width, int32_t height, int64_t budget) {
-    const int64_t cap = bands::coarseFamilyCap(width, height);
-    bands::BandWork look(budget, 0);
-    int64_t estimate = 0;
-    bands::walkCells(
-        columns, columns.size(), box, look, false, cap, [](int64_t, int64_t) { return false; },
-        [](int64_t, int64_t) {},
-        [&](const bands::CellSpan& span) {
-            if (span.how == bands::CellRange::Merged) {
-                estimate = INT64_MAX;
-                return;
-            }
-            // A run of rows ends where a corner on either edge moves, and the
-            // halving down to the rows on the box looks at some 2 log2(rows)
-            // ranges more.
-            const int64_t runs =
-                runsOnBox(span.a0, span.b0, rows, box) + runsOnBox(span.a1, span.b1, rows, box);
-            estimate = plusSaturated(estimate, runs + 2 * 64);
-            look.spend(runs + 2 * 64);
-        });
-    return estimate;
+// Pixels a point moves, the larger of its two coordinates, plus one.
+int64_t extent(QPoint a, QPoint b) {
+    return std::max(std::abs(int64_t{b.x()} - a.x()), std::abs(int64_t{b.y()} - a.y())) + 1;
 }
 
 } // namespace
 
-// A band of pattern pictures along the sides of a polygonal outline.
+// A band of pattern pictures along the sides of a polygonal outline: on each
+// side, columns from the inner edge to the outer one, each cut into rows.
 //
-// A thick band on a small outline (or a side whose inset passes the centre)
-// maps many columns or rows onto the same pixels: such a run of cells with the
-// same four corners is drawn once when any of its pattern pixels is ink, and
-// counted as the cells it stands for. The sides share the band's work (see
-// band_cells.h): a band whose cells on the bitmap would overrun it is drawn
-// coarse from the start.
+// Only cells that can reach the bitmap are walked (band_cells.h). A thick band
+// on a small outline (or a side whose inset passes the centre) maps many
+// columns or rows onto the same pixels: such a run of cells with the same four
+// corners is filled once when any of its pattern pixels is ink, and counted as
+// the cells it stands for; so is a run of columns whose pattern shows no ink.
+//
+// A side is taken in blocks of columns and rows. Where its columns lie
+// further apart than half a pixel, a block is walked column by column; where
+// they crowd (a side's columns meeting towards a short inner edge, or fanning
+// out from one to a far outer edge) it is cut, rows first, until a block is
+// one pixel, or one row whose two lines each stay in one pixel: then all its
+// cells are alike, and filled once.
 void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double outer, double depthMm,
                                 QImage& target, TColor colour, const TBandStyle& style) {
     const int32_t n = drawnSideCount(design_);
@@ -96,16 +60,11 @@ void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double out
     for (int32_t i = 1; i <= n; ++i) total += bandSideLength(out[i]);
     startProgress(saturateInt32(int64_t{design_.mmtop(span, 1.5 * total)} * rows));
 
-    bands::PatternInk ink(pattern);
-    const int64_t picW = ink.width(), picH = ink.height();
+    const bands::PatternRef patternRef = bands_.pattern(pattern);
+    const bands::PatternInk& patternBits = *patternRef.ink;
+    const int64_t picW = patternBits.width(), picH = patternBits.height();
     if (picW == 0 || picH == 0 || rows <= 0 || !(total > 0)) return;
 
-    bands::InkRows inkRows(ink);
-    bands::InkAreas inkAreas(ink);
-    std::optional<bands::InkClasses> classes; // only drawing coarse needs them
-    const bands::PixelBox box =
-        bands::grownTarget(target.width(), target.height(), bands::kCellMargin);
-    const int64_t cap = bands::coarseFamilyCap(target.width(), target.height());
     // Each side's columns, from the inner edge to the outer one, and how its
     // pattern columns repeat.
     struct Side {
@@ -113,6 +72,9 @@ void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double out
         int64_t srcSpan;
     };
     std::vector<Side> sides;
+    // What the band's pixels follow from, to paint a band drawn before alike.
+    bands::BandKey key{1, target.width(), target.height(), rows, patternRef.id};
+    int64_t units = 0;
     for (int32_t i = 1; i <= n; ++i) {
         const double length = bandSideLength(out[i]);
         const int32_t cols = design_.mmtop(span, 1.5 * length);
@@ -124,89 +86,197 @@ void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double out
         const int64_t repeats =
             style.perSide ? count : roundHalfEvenClamped(length / total * count);
         sides.push_back({bands::CellFamily(i1, i2, o1, o2, cols), picW * repeats - 1});
+        key.insert(key.end(), {cols, picW * repeats - 1, i1.x(), i1.y(), i2.x(), i2.y(), o1.x(),
+                               o1.y(), o2.x(), o2.y()});
+        units += int64_t{cols} * rows;
     }
-    const auto alikeIn = [&](const Side& side) {
-        return [&](int64_t c0, int64_t c1) {
-            if (!classes) classes.emplace(ink);
-            return classes->alike(side.srcSpan, c0, c1, side.columns.size());
-        };
-    };
-    bands::BandWork work = bands::BandWork::forBand(target.width(), target.height());
-    // Cell by cell when the whole band fits the band's budget: three looks a
-    // cell at most (the range halved to it, its own, its fill), or fewer as a
-    // look at the columns on the bitmap finds.
-    int64_t nominal = 0;
-    for (const Side& side : sides)
-        nominal =
-            plusSaturated(nominal, timesSaturated(3, timesSaturated(side.columns.size(), rows)));
-    bool coarse = false;
-    if (!work.affords(nominal)) {
-        int64_t estimate = 0;
-        for (const Side& side : sides) {
-            if (!work.affords(estimate)) break;
-            estimate = plusSaturated(estimate,
-                                     exactSideWork(side.columns, rows, box, target.width(),
-                                                   target.height(), work.exactBudget() - estimate));
-        }
-        coarse = !work.affords(estimate);
-    }
+    if (paintDrawnBand(key, units, target, colour)) return;
 
+    const bands::BandInk ink(patternBits);
+    const bands::PixelBox box =
+        bands::grownTarget(target.width(), target.height(), bands::kCellMargin);
+    bands::BandMask mask(target.width(), target.height());
     // Rows run from the inner edge (the pattern's bottom row) outwards.
-    const auto srcY = [&](int64_t row) { return picH * (rows - row - 1) / rows; };
+    const bands::RowRun allRows{0, rows, rows, true};
+    // The pattern row of each band row, looked up rather than divided for
+    // every cell, for bands of up to a million rows (any band on a bitmap).
+    std::vector<int32_t> patternRows;
+    if (rows <= (1 << 20)) {
+        patternRows.resize(static_cast<size_t>(rows));
+        for (int32_t r = 0; r < rows; ++r)
+            patternRows[static_cast<size_t>(r)] = static_cast<int32_t>(ink.patternRow(allRows, r));
+    }
+    const auto patternRow = [&](int64_t r) {
+        return patternRows.empty() ? ink.patternRow(allRows, r)
+                                   : int64_t{patternRows[static_cast<size_t>(r)]};
+    };
+    // Cells filled lately, by row: neighbouring columns of a band that meets
+    // itself give the same cell again and again.
+    struct Filled {
+        int64_t row = -1;
+        QPoint a, b, c, d;
+    };
+    std::vector<Filled> filled(4096);
+    // Cells of one column strip, rows r0..r1 - 1.
+    const auto walkStrip = [&](const Side& side, const bands::CellRun& strip, int64_t r0,
+                               int64_t r1) {
+        const int64_t cols = side.columns.size();
+        const bands::ColumnRun shown{side.srcSpan, strip.from, strip.to, cols};
+        if (!ink.any(shown, {r0, r1, rows, true})) return;
+        const bands::CellFamily cells(strip.a0, strip.b0, strip.a1, strip.b1, rows);
+        const bool oneColumn = strip.to - strip.from == 1;
+        const int64_t srcX =
+            oneColumn ? bands::patternColumn(side.srcSpan, strip.from, cols, picW) : -1;
+        bands::walkCells(
+            cells, r0, r1, box, [](int64_t, int64_t) {},
+            [&](const bands::CellRun& cell) {
+                const bool inked = oneColumn && cell.to - cell.from == 1
+                                       ? patternBits.ink(srcX, patternRow(cell.from))
+                                       : ink.any(shown, {cell.from, cell.to, rows, true});
+                if (!inked) return;
+                Filled& last = filled[static_cast<size_t>(cell.from & 4095)];
+                if (last.row == cell.from && last.a == cell.a0 && last.b == cell.b0 &&
+                    last.c == cell.b1 && last.d == cell.a1)
+                    return;
+                last = {cell.from, cell.a0, cell.b0, cell.b1, cell.a1};
+                mask.fillQuad(cell.a0, cell.b0, cell.b1, cell.a1);
+            });
+    };
+    // A block's cells, like cells of a bilinear grid, lie within two pixels of
+    // the hull of its corners.
+    const bands::PixelBox blockBox = bands::grownTarget(target.width(), target.height(),
+                                                        bands::kCellMargin + 2);
+    struct Block {
+        int64_t c0, c1, r0, r1;
+    };
+    std::vector<Block> pending;
     for (const Side& side : sides) {
         const bands::CellFamily& columns = side.columns;
         const int64_t cols = columns.size();
-        const int64_t srcSpan = side.srcSpan;
-        const auto alikeColumns = alikeIn(side);
-        bands::walkCells(
-            columns, cols, box, work, coarse, cap, alikeColumns,
-            [&](int64_t c0, int64_t c1) { skipProgress((c1 - c0) * int64_t{rows}); },
-            [&](const bands::CellSpan& columnSpan) {
-                const int64_t c0 = columnSpan.from, c1 = columnSpan.to;
-                const int64_t alike = c1 - c0; // columns drawn as one
-                // The pattern columns the cells show: those of a run of columns
-                // in one place, or one of columns alike; the columns of a strip
-                // thinner than a pixel are asked about as a block.
-                bool knownColumns = true;
-                if (columnSpan.how == bands::CellRange::Same)
-                    work.spend(inkRows.takeColumns(srcSpan, c0, c1, cols));
-                else if (alikeColumns(c0, c1))
-                    inkRows.takeColumn(bands::patternColumn(srcSpan, c0, cols, picW));
-                else
-                    knownColumns = false;
-                const bands::CellFamily cells(columnSpan.a0, columnSpan.b0, columnSpan.a1,
-                                              columnSpan.b1, rows);
+        const bands::SideGrid grid(columns, rows);
+        const auto columnRun = [&](int64_t c0, int64_t c1) {
+            return bands::ColumnRun{side.srcSpan, c0, c1, cols};
+        };
+        // One row of crowded columns, cell by cell, but stretches of columns
+        // whose corners stay in one pixel, or beyond one side of the bitmap,
+        // at once.
+        const auto walkRow = [&](int64_t c0, int64_t c1, int64_t r) {
+            const bands::RowRun row{r, r + 1, rows, true};
+            struct Corners {
+                QPoint outer, inner; // on row lines r and r + 1
+                bool operator==(const Corners&) const = default;
+            };
+            const auto corners = [&](int64_t c) -> Corners {
+                const auto [outer, inner] = grid.corners(c, r);
+                return {outer, inner};
+            };
+            // Beyond a side by five pixels at two columns: within two pixels of
+            // a straight line, every column between lies beyond the box.
+            const auto beyond = [&](const Corners& k) {
+                const auto side = [&](QPoint p) {
+                    if (p.x() < blockBox.left - 3) return 0;
+                    if (p.x() > blockBox.right + 3) return 1;
+                    if (p.y() < blockBox.top - 3) return 2;
+                    if (p.y() > blockBox.bottom + 3) return 3;
+                    return -1;
+                };
+                const int s0 = side(k.outer);
+                return s0 == side(k.inner) ? s0 : -1;
+            };
+            Corners at = corners(c0);
+            for (int64_t c = c0; c < c1;) {
+                if (const int side = beyond(at); side >= 0) {
+                    // Galloping over the columns beyond the same side.
+                    int64_t good = c, step = 1;
+                    while (good < c1) {
+                        const int64_t next = std::min(good + step, c1);
+                        if (beyond(corners(next)) == side) {
+                            good = next, step *= 2;
+                            continue;
+                        }
+                        int64_t bad = next;
+                        while (bad - good > 1) {
+                            const int64_t mid = good + (bad - good) / 2;
+                            (beyond(corners(mid)) == side ? good : bad) = mid;
+                        }
+                        break;
+                    }
+                    if (good > c) {
+                        c = good;
+                        at = corners(c);
+                        continue;
+                    }
+                }
+                // Columns whose corners stay those of column c: their cells
+                // are all alike.
+                if (const int64_t same = grid.sameUntil(c, r, c1); same > c) {
+                    if (ink.any(columnRun(c, same), row))
+                        mask.fillQuad(at.outer, at.outer, at.inner, at.inner);
+                    c = same;
+                    continue;
+                }
+                const Corners next = corners(c + 1);
+                if (ink.ink(columnRun(c, c + 1), c, row, r))
+                    mask.fillQuad(at.outer, next.outer, next.inner, at.inner);
+                at = next;
+                ++c;
+            }
+        };
+        pending.assign(1, {0, cols, 0, rows});
+        while (!pending.empty()) {
+            const Block b = pending.back();
+            pending.pop_back();
+            const int64_t nc = b.c1 - b.c0, nr = b.r1 - b.r0;
+            const QPoint p00 = grid.point(b.c0, b.r0), p10 = grid.point(b.c1, b.r0);
+            const QPoint p01 = grid.point(b.c0, b.r1), p11 = grid.point(b.c1, b.r1);
+            if (bands::reach({p00, p10, p11, p01}, blockBox) == bands::Reach::None) {
+                skipProgress(nc * nr);
+                continue;
+            }
+            // Columns crowd where more than four cross a pixel. Crowded columns
+            // that cross each other (their points going both ways along a row)
+            // are walked column by column too: there the column walk, which
+            // steps from line to line without dividing, costs less.
+            const int64_t across0 = extent(p00, p10), across1 = extent(p01, p11);
+            if (nc <= 4 * std::min(across0, across1) || !grid.monotoneAlongRows()) {
+                skipProgress(nc * nr);
                 bands::walkCells(
-                    cells, rows, box, work, coarse || !knownColumns, cap,
-                    [&](int64_t r0, int64_t r1) {
-                        // Rows alike: one pattern row, or pattern rows all
-                        // ink or all not.
-                        return srcY(r1 - 1) == srcY(r0) ||
-                               (knownColumns && inkRows.uniform(srcY(r1 - 1), srcY(r0)));
-                    },
-                    [&](int64_t r0, int64_t r1) { skipProgress((r1 - r0) * alike); },
-                    [&](const bands::CellSpan& cell) {
-                        const int64_t r0 = cell.from, r1 = cell.to;
-                        skipProgress((r1 - r0) * alike);
-                        bool anyInk = false;
-                        if (!knownColumns)
-                            anyInk = inkAreas.any(srcSpan, c0, c1, cols, srcY(r1 - 1), srcY(r0));
-                        else if (cell.how == bands::CellRange::Merged || r1 - r0 == 1 ||
-                                 rows >= picH)
-                            // Pattern rows fall as the rows rise, one at a time at
-                            // most when there are as many rows as pattern rows.
-                            anyInk = inkRows.any(srcY(r1 - 1), srcY(r0));
-                        else
-                            for (int64_t r = r0; r < r1 && !anyInk; ++r)
-                                anyInk = inkRows.ink(srcY(r));
-                        if (!anyInk) return;
-                        // Filled without a CellPainter's look at the target
-                        // first: on folded sides the look cost more than it saved.
-                        fillQuadPx(cell.a0.x(), cell.a0.y(), cell.b0.x(), cell.b0.y(), cell.b1.x(),
-                                   cell.b1.y(), cell.a1.x(), cell.a1.y(), target, colour);
-                    });
-            });
+                    columns, b.c0, b.c1, box, [](int64_t, int64_t) {},
+                    [&](const bands::CellRun& strip) { walkStrip(side, strip, b.r0, b.r1); });
+                continue;
+            }
+            if (nr == 1) {
+                skipProgress(nc);
+                walkRow(b.c0, b.c1, b.r0);
+                continue;
+            }
+            if (p00 == p10 && p00 == p01 && p00 == p11 && grid.monotone(b.c0, b.c1)) {
+                // Every point of the block in one pixel.
+                skipProgress(nc * nr);
+                if (ink.any(columnRun(b.c0, b.c1), {b.r0, b.r1, rows, true}))
+                    mask.fillQuad(p00, p00, p00, p00);
+                continue;
+            }
+            // Halved: rows, where columns crowd at one end only or the rows lie
+            // apart (then down to single rows, walked along); otherwise the
+            // more crowded way.
+            const int64_t down = std::min(extent(p00, p01), extent(p10, p11));
+            const bool rowsFirst = std::max(across0, across1) > 2 * std::min(across0, across1) ||
+                                   nr <= 4 * down ||
+                                   nr * std::min(across0, across1) >= nc * down;
+            if (rowsFirst) {
+                const int64_t mid = b.r0 + nr / 2;
+                pending.push_back({b.c0, b.c1, mid, b.r1});
+                pending.push_back({b.c0, b.c1, b.r0, mid});
+            } else {
+                const int64_t mid = b.c0 + nc / 2;
+                pending.push_back({mid, b.c1, b.r0, b.r1});
+                pending.push_back({b.c0, mid, b.r0, b.r1});
+            }
+        }
     }
+    mask.paint(target, colour);
+    bands_.keep(std::move(key), std::move(mask));
 }
 
 } // namespace morvi

@@ -60,7 +60,9 @@ RenderResult Renderer::drawSeal(QImage& target, bool final) {
     RenderResult result;
     working_.calibratedFontName = QStringLiteral("noname");
     working_.measuredShifts.clear();
+    bands_.clear();
     const auto finish = [&] {
+        bands_.clear();
         result.stored = static_cast<const StoredRenderValues&>(working_);
         result.sealCreated = working_.sealCreated;
         return result;

@@ -12,6 +12,7 @@
 #include "model/stored_render_values.h"
 #include "platform/glyph_painter.h"
 #include "platform/progress_text.h"
+#include "render/band_cache.h"
 #include "render/render_state.h"
 
 #include <QImage>
@@ -99,6 +100,9 @@ class Renderer {
                           QImage& target, TColor colour, const TBandStyle& style);
     void pictureEllipseBand(const QImage& pattern, int32_t count, double outer, QImage& target,
                             TColor colour, double a, double b);
+    // Paints the band drawn before with `key`, counting its progress units, if
+    // there is one.
+    bool paintDrawnBand(const bands::BandKey& key, int64_t units, QImage& target, TColor colour);
 
     // Centre pictures.
     void putpicture(QImage& target);
@@ -170,6 +174,7 @@ class Renderer {
     // The measuring surface and the glyph output.
     GlyphPainter glyphPainter_;
     ProgressText statusText_; // the progress text shown last
+    bands::BandCache bands_;  // what the picture bands of the current rendering share
 };
 
 } // namespace morvi

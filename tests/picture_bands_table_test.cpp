@@ -1,0 +1,187 @@
+// Picture bands over the whole table of outlines, thicknesses, pattern
+// pictures and bands (support/picture_band_table.h), held to the plain
+// drawing (support/plain_bands.h), which fills every ink cell one by one:
+// - each band of a row, drawn as the renderer draws it, must leave exactly
+//   the pixels of the plain drawing, wherever the plain drawing finishes
+//   within the test's time (at 140 pixels, and at 2800 for every thickness a
+//   seal holds);
+// - each whole row, rendered as the program renders it, must finish within a
+//   watchdog's time at 140 and at 2800 pixels.
+// Run as it stands, the test takes the rows that cover every outline,
+// thickness, picture and band within CI's time (inCi below); with
+// MORVI_BAND_TABLE=full in the environment it takes every row of the table.
+#include "platform/raster.h"
+#include "render/renderer.h"
+
+#include "support/gui_test_environment.h"
+#include "support/picture_band_table.h"
+#include "support/plain_bands.h"
+#include "support/renderer_access.h"
+#include "support/seal_images.h"
+#include "support/watchdog.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <string>
+
+using namespace morvi;
+using namespace morvi::testing_support;
+
+namespace {
+
+// Far above what any row takes, under the sanitizers and on a loaded machine;
+// what it catches is a band that does not end.
+constexpr int kWatchdogSeconds = 120;
+
+// The plain drawing gives up beyond this many cells (some seconds).
+constexpr int64_t kPlainCells = int64_t{30} << 20;
+
+bool fullTable() {
+    const char* value = std::getenv("MORVI_BAND_TABLE");
+    return value != nullptr && std::string(value) == "full";
+}
+
+constexpr TColor kBandColour = 0x4060C0;
+
+// The depths a row's bands are drawn at, as the rendering draws them: the
+// frame at 0; ring n's underline, its bottom margin taking back its thickness,
+// at minus the thickness plus what the empty rings before it took (a
+// hundred-thousandth of a millimetre each).
+std::vector<double> bandDepths(BandKind kind, double thickness) {
+    switch (kind) {
+    case BandKind::Frame:
+        return {0};
+    case BandKind::Underline:
+        return {-thickness + 1e-5};
+    case BandKind::Both:
+        return {0, 0};
+    case BandKind::FiftyRings: {
+        std::vector<double> depths;
+        for (int n = 1; n <= kRingCount; ++n) depths.push_back(-thickness + n * 1e-5);
+        return depths;
+    }
+    }
+    return {};
+}
+
+struct Row {
+    const BandOutline* outline;
+    const BandThickness* thickness;
+    std::string picture;
+    BandKind kind;
+
+    std::string name() const {
+        return std::string(outline->name) + "_" + thickness->name + "_" + picture + "_" +
+               bandKindName(kind);
+    }
+    bool smallPicture() const {
+        return picture == "OnePixel" || picture == "BuiltIn" || picture == "Scattered400";
+    }
+    // The rows CI takes, at 140 and at 2800 pixels: every outline and
+    // thickness with the small pictures and one band, or two, at a time; the
+    // large pictures with the frame; fifty rings at the thicknesses a seal
+    // holds. At 2800 pixels, the built-in pattern.
+    bool inCi(int size) const {
+        const bool bands = kind != BandKind::FiftyRings || thickness->ordinary;
+        if (size == 140) return smallPicture() ? bands : kind == BandKind::Frame;
+        return picture == "BuiltIn" && (kind != BandKind::FiftyRings || thickness->mm <= 5);
+    }
+};
+
+// ---- Each band against the plain drawing ---------------------------------------
+
+class BandsAsPlain : public testing::TestWithParam<const BandOutline*> {};
+
+// Draws the row's bands on a white bitmap of `size` pixels as the renderer
+// does and as the plain drawing does; compares them where the plain drawing
+// finishes.
+void drawAndCompare(SealState& s, Renderer& renderer, const Row& row, int size) {
+    const QImage& picture = bandPicture(row.picture);
+    const double t = row.thickness->mm;
+    const TBandStyle style{t, kTablePictureCount, row.outline->even, row.outline->perSide};
+    QImage drawn = white(size, size), plain = white(size, size);
+    working(renderer).depthLimit = std::numeric_limits<double>::infinity();
+    bool plainFinished = true;
+    withinSeconds(kWatchdogSeconds, row.name() + " at " + std::to_string(size) + " px", [&] {
+        for (const double depth : bandDepths(row.kind, t))
+            internals(renderer).lineit(picture, kTablePictureCount, t, 0, depth, 0, drawn,
+                                       kBandColour, true, style, false);
+    });
+    for (const double depth : bandDepths(row.kind, t))
+        plainFinished = plainFinished && plainPictureBand(s, picture, kTablePictureCount, t, depth,
+                                                          style, plain, kBandColour, kPlainCells);
+    if (plainFinished) EXPECT_EQ(drawn, plain) << row.name() << " at " << size << " px";
+}
+
+TEST_P(BandsAsPlain, EveryBandLeavesThePixelsOfThePlainDrawing) {
+    const BandOutline& outline = *GetParam();
+    const bool full = fullTable();
+    for (const char* pictureName : bandPictureNames()) {
+        const std::string picture = pictureName;
+        // One renderer a picture: its pattern is read once, as in a rendering.
+        auto s = std::make_unique<SealState>();
+        outline.place(*s);
+        Renderer renderer(*s);
+        for (const BandThickness& thickness : bandThicknesses())
+            for (const BandKind kind : {BandKind::Frame, BandKind::Underline, BandKind::Both,
+                                        BandKind::FiftyRings}) {
+                const Row row{&outline, &thickness, picture, kind};
+                if (full || row.inCi(140)) drawAndCompare(*s, renderer, row, 140);
+                // At the largest bitmap, every thickness a seal holds is
+                // compared (the plain drawing gives up on the others).
+                if (full || (row.inCi(2800) && thickness.ordinary))
+                    drawAndCompare(*s, renderer, row, 2800);
+                if (HasFailure()) return;
+            }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, BandsAsPlain, testing::ValuesIn([] {
+                             std::vector<const BandOutline*> outlines;
+                             for (const BandOutline& o : bandOutlines()) outlines.push_back(&o);
+                             return outlines;
+                         }()),
+                         [](const testing::TestParamInfo<const BandOutline*>& info) {
+                             return std::string(info.param->name);
+                         });
+
+// ---- Whole rows, rendered ----------------------------------------------------------
+
+class RowsRendered : public testing::TestWithParam<const BandOutline*> {};
+
+TEST_P(RowsRendered, EveryRowRendersWithinTheWatchdogAtBothSizes) {
+    const BandOutline& outline = *GetParam();
+    const bool full = fullTable();
+    for (const char* pictureName : bandPictureNames())
+        for (const BandThickness& thickness : bandThicknesses())
+            for (const BandKind kind : {BandKind::Frame, BandKind::Underline, BandKind::Both,
+                                        BandKind::FiftyRings}) {
+                const Row row{&outline, &thickness, pictureName, kind};
+                if (!full && !row.inCi(140) && !row.inCi(2800)) continue;
+                auto s = std::make_unique<SealState>();
+                placeBandRow(*s, outline, thickness.mm, bandPicture(row.picture), kind);
+                Renderer renderer(*s);
+                for (const int size : {140, 2800}) {
+                    if (!full && !row.inCi(size)) continue;
+                    QImage target(size, size,
+                                  size == 140 ? QImage::Format_RGB32 : raster::kFinalBitmapFormat);
+                    withinSeconds(kWatchdogSeconds, row.name() + " at " + std::to_string(size),
+                                  [&] { renderer.drawSeal(target, size != 140); });
+                }
+            }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, RowsRendered, testing::ValuesIn([] {
+                             std::vector<const BandOutline*> outlines;
+                             for (const BandOutline& o : bandOutlines()) outlines.push_back(&o);
+                             return outlines;
+                         }()),
+                         [](const testing::TestParamInfo<const BandOutline*>& info) {
+                             return std::string(info.param->name);
+                         });
+
+} // namespace
