@@ -81,7 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A line through the centre ties; both ends take the second candidate and
         // land on opposite sides of the line.
         GetpCase{"TieAtStart", -10, 0, 10, 0, 1, {-10, -1}},
-        GetpCase{"TieAtEnd", 10, 0, -10, 0, 1, {10, 1}}),
+        GetpCase{"TieAtEnd", 10, 0, -10, 0, 1, {10, 1}},
+        // So far out that the squared distances overflow: still the farther
+        // side, from either end of the side alike.
+        GetpCase{"FarthestFromStart", 0, -10, 10, -10, -1.7e308, {0, -1.7e308}},
+        GetpCase{"FarthestFromEnd", 10, -10, 0, -10, -1.7e308, {10, -1.7e308}}),
     [](const testing::TestParamInfo<GetpCase>& info) { return info.param.name; });
 
 // ---- getsec ----

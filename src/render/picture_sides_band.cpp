@@ -11,6 +11,8 @@
 #include <cmath>
 #include <utility>
 #include <vector>
+#include <cstdio>
+#include <cstdlib>
 
 namespace morvi {
 
@@ -118,8 +120,20 @@ void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double out
     };
     std::vector<Filled> filled(4096);
     // Cells of one column strip, rows r0..r1 - 1.
+    // The band's work, in cells looked at (or the like), is bounded: sixteen
+    // times the bitmap's pixels and four million more, which every band that
+    // a seal can hold stays well within (the most seen, a 40 mm band on a
+    // self-crossing outline, some nine), and so does every band whose offsets
+    // stay finite.
+    // Only an outline moved out by some 1e308 mm, whose mitred corners then
+    // overflow and whose sides cross over on the bitmap, may come to it; what
+    // is left of that band is then not drawn.
+    const int64_t workLimit = 16 * int64_t{target.width()} * target.height() + (int64_t{1} << 22);
+    int64_t work = 0;
+    const auto spent = [&] { return work > workLimit; };
     const auto walkStrip = [&](const Side& side, const bands::CellRun& strip, int64_t r0,
                                int64_t r1) {
+        if (spent()) return;
         const int64_t cols = side.columns.size();
         const bands::ColumnRun shown{side.srcSpan, strip.from, strip.to, cols};
         if (!ink.any(shown, {r0, r1, rows, true})) return;
@@ -130,6 +144,7 @@ void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double out
         bands::walkCells(
             cells, r0, r1, box, [](int64_t, int64_t) {},
             [&](const bands::CellRun& cell) {
+                ++work;
                 const bool inked = oneColumn && cell.to - cell.from == 1
                                        ? patternBits.ink(srcX, patternRow(cell.from))
                                        : ink.any(shown, {cell.from, cell.to, rows, true});
@@ -184,7 +199,7 @@ void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double out
                 return s0 == side(k.inner) ? s0 : -1;
             };
             Corners at = corners(c0);
-            for (int64_t c = c0; c < c1;) {
+            for (int64_t c = c0; c < c1 && !spent(); work += 20) { // a step, some twenty cells
                 if (const int side = beyond(at); side >= 0) {
                     // Galloping over the columns beyond the same side.
                     int64_t good = c, step = 1;
@@ -223,9 +238,10 @@ void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double out
             }
         };
         pending.assign(1, {0, cols, 0, rows});
-        while (!pending.empty()) {
+        while (!pending.empty() && !spent()) {
             const Block b = pending.back();
             pending.pop_back();
+            work += 10; // a block costs some ten cells
             const int64_t nc = b.c1 - b.c0, nr = b.r1 - b.r0;
             const QPoint p00 = grid.point(b.c0, b.r0), p10 = grid.point(b.c1, b.r0);
             const QPoint p01 = grid.point(b.c0, b.r1), p11 = grid.point(b.c1, b.r1);
@@ -235,10 +251,13 @@ void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double out
             }
             // Columns crowd where more than four cross a pixel. Crowded columns
             // that cross each other (their points going both ways along a row)
-            // are walked column by column too: there the column walk, which
-            // steps from line to line without dividing, costs less.
+            // are walked column by column too, as long as they are not many
+            // more than the bitmap has pixels around: there the column walk,
+            // which steps from line to line without dividing, costs less.
             const int64_t across0 = extent(p00, p10), across1 = extent(p01, p11);
-            if (nc <= 4 * std::min(across0, across1) || !grid.monotoneAlongRows()) {
+            const int64_t around = 64 * (int64_t{target.width()} + target.height());
+            if (nc <= 4 * std::min(across0, across1) ||
+                (!grid.monotoneAlongRows() && nc <= around)) {
                 skipProgress(nc * nr);
                 bands::walkCells(
                     columns, b.c0, b.c1, box, [](int64_t, int64_t) {},
@@ -250,20 +269,37 @@ void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double out
                 walkRow(b.c0, b.c1, b.r0);
                 continue;
             }
-            if (p00 == p10 && p00 == p01 && p00 == p11 && grid.monotone(b.c0, b.c1)) {
+            if (p00 == p10 && p00 == p01 && p00 == p11 &&
+                (grid.monotone(b.c0, b.c1) || grid.constant(b.c0, b.c1, b.r0, b.r1))) {
                 // Every point of the block in one pixel.
                 skipProgress(nc * nr);
                 if (ink.any(columnRun(b.c0, b.c1), {b.r0, b.r1, rows, true}))
                     mask.fillQuad(p00, p00, p00, p00);
                 continue;
             }
-            // Halved: rows, where columns crowd at one end only or the rows lie
-            // apart (then down to single rows, walked along); otherwise the
-            // more crowded way.
-            const int64_t down = std::min(extent(p00, p01), extent(p10, p11));
-            const bool rowsFirst = std::max(across0, across1) > 2 * std::min(across0, across1) ||
-                                   nr <= 4 * down ||
-                                   nr * std::min(across0, across1) >= nc * down;
+            // Halved: the columns apart where rows crowd along some columns
+            // only (short ones, their rows less than a pixel apart), the rows
+            // apart where columns crowd at one end only; where both crowd
+            // evenly, the way the block reaches further; otherwise rows, down
+            // to single rows walked along.
+            const int64_t cm = b.c0 + nc / 2, rm = b.r0 + nr / 2;
+            const int64_t downs[] = {extent(p00, p01), extent(grid.point(cm, b.r0), grid.point(cm, b.r1)),
+                                     extent(p10, p11)};
+            const int64_t acrosses[] = {across0, extent(grid.point(b.c0, rm), grid.point(b.c1, rm)),
+                                        across1};
+            const int64_t downLeast = *std::min_element(std::begin(downs), std::end(downs));
+            const int64_t downMost = *std::max_element(std::begin(downs), std::end(downs));
+            const int64_t acrossLeast = *std::min_element(std::begin(acrosses), std::end(acrosses));
+            const int64_t acrossMost = *std::max_element(std::begin(acrosses), std::end(acrosses));
+            bool rowsFirst = true;
+            if (nr > 4 * downLeast && downMost > 2 * downLeast)
+                rowsFirst = false;
+            else if (acrossMost > 2 * acrossLeast)
+                rowsFirst = true;
+            else if (nr > 4 * downMost)
+                // Crowded both ways: towards blocks of one pixel each way, by
+                // halving the way the block reaches further.
+                rowsFirst = downMost >= acrossMost;
             if (rowsFirst) {
                 const int64_t mid = b.r0 + nr / 2;
                 pending.push_back({b.c0, b.c1, mid, b.r1});
@@ -275,6 +311,9 @@ void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double out
             }
         }
     }
+    if (getenv("BANDWORK")) fprintf(stderr, "work %.2f x pixels%s\n", double(work) / (double(target.width()) * target.height()), spent() ? " SPENT" : "");
+    // Blocks left when the work ran out count as drawn.
+    for (const Block& b : pending) skipProgress((b.c1 - b.c0) * (b.r1 - b.r0));
     mask.paint(target, colour);
     bands_.keep(std::move(key), std::move(mask));
 }

@@ -57,39 +57,55 @@ bool SideGrid::monotone(int64_t c0, int64_t c1) const {
            down(int64_t{b0.y()} - a0.y(), int64_t{b1.y()} - a1.y(), flatY_);
 }
 
-int64_t SideGrid::sameUntil(int axis, int64_t c, int64_t r, int64_t limit) const {
+int64_t SideGrid::sameUntil(int axis, int64_t c, std::initializer_list<int64_t> rows,
+                            int64_t limit) const {
     const auto coordinate = [axis](QPoint p) { return int64_t{axis == 0 ? p.x() : p.y()}; };
     const int64_t n = columns_.size();
     const int64_t i1 = coordinate(i1_), i2 = coordinate(i2_);
     const int64_t o1 = coordinate(o1_), o2 = coordinate(o2_);
     const int64_t inner = coordinate(columns_.a(c)), outer = coordinate(columns_.b(c));
     // The inner point stays until its next step.
-    const int64_t innerMoves = leaves(i1, i2, n, c, inner, inner);
-    int64_t until = innerMoves;
-    if (r != 0) {
-        // With the inner point fixed, P stays while the length D = O - I keeps
-        // the truncated share D r div rows: D in [low, high].
-        const I128 d = I128(outer) - inner;
+    int64_t until = leaves(i1, i2, n, c, inner, inner);
+    // With the inner point fixed, P on row line r stays while the length
+    // D = O - I keeps the truncated share D r div rows: D in [low, high] (for
+    // every row asked, the meet of theirs).
+    const I128 d = I128(outer) - inner;
+    I128 low = INT64_MIN, high = INT64_MAX;
+    bool bounded = false;
+    for (const int64_t r : rows) {
+        if (r == 0) continue; // the share of row line 0 is 0 whatever D
         const I128 share = d * r / rows_;
-        I128 low = 0, high = 0;
         const auto start = [&](I128 q) { return ceilDiv(q * rows_, r); }; // least D >= 0 with share q
+        I128 lo = 0, hi = 0;
         if (share > 0) {
-            low = start(share), high = start(share + 1) - 1;
+            lo = start(share), hi = start(share + 1) - 1;
         } else if (share < 0) {
-            low = -(start(-share + 1) - 1), high = -start(-share);
+            lo = -(start(-share + 1) - 1), hi = -start(-share);
         } else {
-            high = start(1) - 1, low = -high;
+            hi = start(1) - 1, lo = -hi;
         }
-        until = std::min(until, leaves(o1, o2, n, c, low + inner, high + inner));
+        low = std::max(low, lo), high = std::min(high, hi), bounded = true;
     }
+    if (bounded) until = std::min(until, leaves(o1, o2, n, c, low + inner, high + inner));
     return until == INT64_MAX ? limit : std::min(limit, until - 1);
 }
 
 int64_t SideGrid::sameUntil(int64_t c, int64_t r, int64_t limit) const {
     int64_t until = limit;
     for (const int axis : {0, 1})
-        for (const int64_t row : {r, r + 1}) until = std::min(until, sameUntil(axis, c, row, until));
+        for (const int64_t row : {r, r + 1}) until = std::min(until, sameUntil(axis, c, {row}, until));
     return std::max(until, c);
+}
+
+bool SideGrid::constant(int64_t c, int64_t limit, int64_t r0, int64_t r1) const {
+    // Down column c, P moves one way: constant there when its ends agree. Then
+    // each row's share is the same, and holds along the columns while D stays
+    // where the shares of both end rows do (between them, the share lies
+    // between theirs).
+    if (point(c, r0) != point(c, r1)) return false;
+    for (const int axis : {0, 1})
+        if (sameUntil(axis, c, {r0, r1}, limit) < limit) return false;
+    return true;
 }
 
 } // namespace morvi::bands

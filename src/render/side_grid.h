@@ -7,6 +7,8 @@
 
 #include <QPoint>
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 
 namespace morvi::bands {
 
@@ -30,6 +32,12 @@ class SideGrid {
     // of where they change; never beyond.
     int64_t sameUntil(int64_t c, int64_t r, int64_t limit) const;
 
+    // Whether P over columns c..limit and rows r0..r1 is proven to be P(c, r0)
+    // throughout: on those rows the inner point stays, and so does each
+    // column's truncated share of its length. It may answer no for a block
+    // that is; never yes for one that is not.
+    bool constant(int64_t c, int64_t limit, int64_t r0, int64_t r1) const;
+
     // Whether P, over columns c0..c1 and any rows, moves one way in each
     // coordinate along each row and one way down each column: then its values
     // over a block lie between those at the block's corners.
@@ -41,8 +49,10 @@ class SideGrid {
     QPoint at(QPoint a, QPoint b, int64_t r) const {
         return {lerpDiv(a.x(), b.x(), r, rows_), lerpDiv(a.y(), b.y(), r, rows_)};
     }
-    // sameUntil for one coordinate (0 x, 1 y) of one row line.
-    int64_t sameUntil(int axis, int64_t c, int64_t r, int64_t limit) const;
+    // The last column from c up to limit with the inner point and every
+    // share D r div rows (r in `rows`, each at c's value) of column c, in one
+    // coordinate (0 x, 1 y).
+    int64_t sameUntil(int axis, int64_t c, std::initializer_list<int64_t> rows, int64_t limit) const;
 
     const CellFamily& columns_;
     int64_t rows_;
