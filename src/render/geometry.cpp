@@ -71,12 +71,14 @@ PointMm getp(double x1, double y1, double x2, double y2, double d) {
     const PointMm b{x1 + d * uy, y1 - d * ux};
     const double sA = a.x * a.x + a.y * a.y;
     const double sB = b.x * b.x + b.y * b.y;
-    // Offsets a hundred million times the point's distance and more swallow
-    // the difference the point makes (or overflow): the two sides then only
-    // look alike. The sign of that difference, 4 d (p . n) with n the normal
+    // Offsets some 1e15 times the point's distance and more swallow the
+    // difference the point makes (or overflow): the two sides then only look
+    // alike. The sign of that difference, 4 d (p . n) with n the normal
     // towards a, still tells them apart, and keeps both ends of a side on the
     // same side of it.
-    if ((sA == sB || std::isinf(sA) || std::isinf(sB)) && std::isfinite(d)) {
+    const bool swallowed =
+        sA == sB && std::abs(d) > 1e15 * (std::abs(x1) + std::abs(y1) + 1);
+    if ((swallowed || std::isinf(sA) || std::isinf(sB)) && std::isfinite(d)) {
         const double along = -x1 * uy + y1 * ux; // (x1, y1) . n
         if (along != 0) {
             const bool aNearer = (d > 0) == (along < 0);

@@ -11,8 +11,6 @@
 #include <cmath>
 #include <utility>
 #include <vector>
-#include <cstdio>
-#include <cstdlib>
 
 namespace morvi {
 
@@ -120,20 +118,21 @@ void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double out
     };
     std::vector<Filled> filled(4096);
     // Cells of one column strip, rows r0..r1 - 1.
-    // The band's work, in cells looked at (or the like), is bounded: sixteen
-    // times the bitmap's pixels and four million more, which every band that
-    // a seal can hold stays well within (the most seen, a 40 mm band on a
-    // self-crossing outline, some nine), and so does every band whose offsets
-    // stay finite.
+    // The band's work, in cells looked at (or the like), is bounded: 64 times
+    // the bitmap's pixels and sixteen million more, which every band that a
+    // seal can hold stays well within (the most seen, a 40 mm underline on a
+    // square whose inner edge closes to a point, some 29), and so does every
+    // band whose offsets stay finite.
     // Only an outline moved out by some 1e308 mm, whose mitred corners then
     // overflow and whose sides cross over on the bitmap, may come to it; what
     // is left of that band is then not drawn.
-    const int64_t workLimit = 16 * int64_t{target.width()} * target.height() + (int64_t{1} << 22);
+    const int64_t workLimit = 64 * int64_t{target.width()} * target.height() + (int64_t{1} << 24);
     int64_t work = 0;
     const auto spent = [&] { return work > workLimit; };
     const auto walkStrip = [&](const Side& side, const bands::CellRun& strip, int64_t r0,
                                int64_t r1) {
         if (spent()) return;
+        work += 64; // halving its rows down to those on the bitmap
         const int64_t cols = side.columns.size();
         const bands::ColumnRun shown{side.srcSpan, strip.from, strip.to, cols};
         if (!ink.any(shown, {r0, r1, rows, true})) return;
@@ -259,6 +258,7 @@ void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double out
             if (nc <= 4 * std::min(across0, across1) ||
                 (!grid.monotoneAlongRows() && nc <= around)) {
                 skipProgress(nc * nr);
+                work += 64; // halving its columns down to those on the bitmap
                 bands::walkCells(
                     columns, b.c0, b.c1, box, [](int64_t, int64_t) {},
                     [&](const bands::CellRun& strip) { walkStrip(side, strip, b.r0, b.r1); });
@@ -311,7 +311,6 @@ void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double out
             }
         }
     }
-    if (getenv("BANDWORK")) fprintf(stderr, "work %.2f x pixels%s\n", double(work) / (double(target.width()) * target.height()), spent() ? " SPENT" : "");
     // Blocks left when the work ran out count as drawn.
     for (const Block& b : pending) skipProgress((b.c1 - b.c0) * (b.r1 - b.r0));
     mask.paint(target, colour);
