@@ -123,8 +123,8 @@ std::optional<int64_t> settledRow(const bands::RayFan& fan, int64_t j, int64_t r
         const double low = vertical ? double(box.top) : double(box.left);
         const double high = vertical ? double(box.bottom) : double(box.right);
         const double a = along(e0), b = along(e1), middle = (a + b) / 2;
-        const double passed =
-            std::max({std::abs(a - low), std::abs(a - high), std::abs(b - low), std::abs(b - high)});
+        const double passed = std::max(
+            {std::abs(a - low), std::abs(a - high), std::abs(b - low), std::abs(b - high)});
         const double reach = std::max(std::abs(low - middle), std::abs(high - middle));
         const double m = std::abs(double(pixelAcross(j + 1, 0)) - pixelAcross(j, 0));
         const double settled = std::max(passed, reach * m + std::abs(b - a)) + 4;
@@ -140,8 +140,8 @@ std::optional<int64_t> settledRow(const bands::RayFan& fan, int64_t j, int64_t r
 // function of u, so the answer changes only at those roots; each piece is
 // decided at its middle. The box is taken two pixels wider than the cells
 // need, so that a root found a little off cannot hide a cell on the bitmap.
-std::vector<std::pair<double, double>> stripReach(const bands::RayFan& fan, int64_t j,
-                                                  double rows, const bands::PixelBox& box) {
+std::vector<std::pair<double, double>> stripReach(const bands::RayFan& fan, int64_t j, double rows,
+                                                  const bands::PixelBox& box) {
     const double left = double(box.left) - 2, right = double(box.right) + 2;
     const double top = double(box.top) - 2, bottom = double(box.bottom) + 2;
     const QPointF e0 = fan.edge(j), n0 = fan.inward(j);
@@ -224,10 +224,9 @@ std::vector<std::pair<int64_t, int64_t>> rowsOnBitmap(const bands::RayFan& fan, 
     for (int64_t j = 0; j + 1 < fan.size(); ++j) {
         // Rows within the bounds of the box on both axes, and where the strip's
         // cross segment reaches it, give or take rounding.
-        const auto bounds = visibleSteps(
-            visibleRange(fan.edge(j), innerEnd(j), fan.edge(j + 1), innerEnd(j + 1), width, height,
-                         2),
-            rows);
+        const auto bounds = visibleSteps(visibleRange(fan.edge(j), innerEnd(j), fan.edge(j + 1),
+                                                      innerEnd(j + 1), width, height, 2),
+                                         rows);
         int64_t end = bounds.second;
         const auto settled = settledRow(fan, j, rows, box);
         if (settled && *settled + 1 < end) {
@@ -300,14 +299,16 @@ class RowWalk {
     // The rays after k, up to `limit`, whose corners are those of ray k: how
     // many of them follow k.
     int64_t sameCorners(int64_t k, const Corners& at, int64_t limit) const {
-        return stretch(k, limit, [&](int64_t j) { return corners(j) == at; },
-                       [&](int64_t a, int64_t b) { return staysInPixel(a, b); });
+        return stretch(
+            k, limit, [&](int64_t j) { return corners(j) == at; },
+            [&](int64_t a, int64_t b) { return staysInPixel(a, b); });
     }
     // The rays after k, up to `limit`, whose corners all lie beyond `side` of
     // the box, as ray k's do: how many of them follow k.
     int64_t beyondBox(int64_t k, int side, int64_t limit) const {
-        return stretch(k, limit, [&](int64_t j) { return sideBeyond(corners(j)) == side; },
-                       [&](int64_t a, int64_t b) { return staysBeyond(a, b, side); });
+        return stretch(
+            k, limit, [&](int64_t j) { return sideBeyond(corners(j)) == side; },
+            [&](int64_t a, int64_t b) { return staysBeyond(a, b, side); });
     }
 
   private:
@@ -435,6 +436,29 @@ void Renderer::pictureEllipseBand(const QImage& pattern, int32_t count, double o
     // An edge of no size (or no finite size) has no path to walk.
     if (!(total > 0) || !std::isfinite(total)) return;
 
+    const int32_t rows = design_.mmtop(span, outer);
+    const bands::PatternRef patternRef = bands_.pattern(pattern);
+    const bands::PatternInk& patternBits = *patternRef.ink;
+    const int64_t picW = patternBits.width(), picH = patternBits.height();
+    if (picW == 0 || picH == 0 || rows <= 0) return;
+    const int64_t srcSpan = picW * count - 1;
+    // The path, and so every pixel of the band, follows from the semi-axes, the
+    // bitmap's size and the field's: a band drawn before alike (the same
+    // underline under ring after ring) is painted again without walking its
+    // path, which around a far edge takes millions of steps.
+    const int32_t fieldMm = design_.effectiveSealSizeMm();
+    bands::BandKey key{2,
+                       target.width(),
+                       target.height(),
+                       rows,
+                       patternRef.id,
+                       srcSpan,
+                       fieldMm,
+                       std::bit_cast<int64_t>(a),
+                       std::bit_cast<int64_t>(b)};
+    startProgress(1);
+    if (paintDrawnBand(key, 1, target, colour)) return;
+
     // One path point per pixel of arc, about 0.01 mm of arc per parameter step.
     const double step = kTwoPi / total / 100;
     working_.path(0).angle = 0;
@@ -443,7 +467,6 @@ void Renderer::pictureEllipseBand(const QImage& pattern, int32_t count, double o
     // columns: pathTrig[k + 1] for path(k), k from -1 to pathLast + 1.
     std::vector<Trig> pathTrig{{1, 0}, {1, 0}};
     {
-        const int32_t fieldMm = design_.effectiveSealSizeMm();
         double acc = 0, px = a, py = 0;
         int64_t steps = 0;
         for (double t = 0; t < kTwoPi + step && steps < kMaxEllipseSteps; t += step, ++steps) {
@@ -471,15 +494,9 @@ void Renderer::pictureEllipseBand(const QImage& pattern, int32_t count, double o
     pathTrig.front() = pathTrig[static_cast<size_t>(working_.pathLast)];
     pathTrig.push_back(pathTrig[2]);
 
-    const int32_t rows = design_.mmtop(span, outer);
     const int32_t ax = design_.mmtop(span, a), by = design_.mmtop(span, b);
     const int32_t last = working_.pathLast;
     startProgress(saturateInt32(int64_t{last} * rows));
-
-    const bands::PatternRef patternRef = bands_.pattern(pattern);
-    const bands::PatternInk& patternBits = *patternRef.ink;
-    const int64_t picW = patternBits.width(), picH = patternBits.height();
-    if (picW == 0 || picH == 0 || rows <= 0) return;
 
     const auto trigAt = [&](int32_t k) -> const Trig& {
         return pathTrig[static_cast<size_t>(k + 1)];
@@ -495,13 +512,6 @@ void Renderer::pictureEllipseBand(const QImage& pattern, int32_t count, double o
                                         ax * trigAt(k + 1).cos, by * trigAt(k + 1).sin);
         inward[static_cast<size_t>(k)] = QPointF(std::cos(nu), std::sin(nu));
     }
-    const int64_t srcSpan = picW * count - 1;
-    // What the band's pixels follow from, to paint a band drawn before alike.
-    bands::BandKey key{2, target.width(), target.height(), rows, patternRef.id, last, srcSpan};
-    for (size_t k = 0; k < edges.size(); ++k)
-        for (const double v : {edges[k].x(), edges[k].y(), inward[k].x(), inward[k].y()})
-            key.push_back(std::bit_cast<int64_t>(v));
-    if (paintDrawnBand(key, int64_t{last} * rows, target, colour)) return;
     const bands::RayFan fan(std::move(edges), std::move(inward));
 
     const bands::PixelBox box =
@@ -527,8 +537,8 @@ void Renderer::pictureEllipseBand(const QImage& pattern, int32_t count, double o
         sweepCells.clear();
         int32_t left = INT32_MAX, right = INT32_MIN;
         for (int64_t r = sweep.first; r < sweep.end; ++r) {
-            sweepCells.push_back(
-                {fan.point(j, r), fan.point(j, r + 1), fan.point(j + 1, r + 1), fan.point(j + 1, r)});
+            sweepCells.push_back({fan.point(j, r), fan.point(j, r + 1), fan.point(j + 1, r + 1),
+                                  fan.point(j + 1, r)});
             for (const QPoint& p : sweepCells.back())
                 left = std::min(left, p.x()), right = std::max(right, p.x());
         }
@@ -559,13 +569,20 @@ void Renderer::pictureEllipseBand(const QImage& pattern, int32_t count, double o
     std::vector<SettledStrip> settledStrips;
     const auto rowRanges =
         rowsOnBitmap(fan, rows, box, target.width(), target.height(), settledStrips);
+    // A band of few rows reports its progress a sixteenth of a row at a time.
+    const int64_t progressStep = std::max<int64_t>(1, last / 16);
     for (const auto& [firstRow, endRow] : rowRanges) {
         skipProgress((firstRow - nextRow) * int64_t{last});
         for (int64_t r = firstRow; r < endRow; ++r) {
             const RowWalk walk(fan, box, r, kept);
             const bands::RowRun row{r, r + 1, rows, false};
             RowWalk::Corners at = walk.corners(0);
+            int64_t reported = 0;
             for (int64_t j = 0; j < last;) {
+                if (j - reported >= progressStep) {
+                    skipProgress(j - reported);
+                    reported = j;
+                }
                 const RowWalk::Corners next = walk.corners(j + 1);
                 // Cells beyond one side of the bitmap are skipped, a stretch
                 // of them at once; cells of rays in one pixel are all alike.
@@ -597,7 +614,7 @@ void Renderer::pictureEllipseBand(const QImage& pattern, int32_t count, double o
                 at = next;
                 ++j;
             }
-            skipProgress(last);
+            skipProgress(last - reported);
         }
         nextRow = endRow;
     }

@@ -131,35 +131,38 @@ void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double out
     const auto spent = [&] { return work > workLimit; };
     const auto walkStrip = [&](const Side& side, const bands::CellRun& strip, int64_t r0,
                                int64_t r1) {
+        // Progress goes by the cells walked, so that it moves along while a
+        // few wide strips take the whole band.
+        const int64_t width = strip.to - strip.from;
+        const auto passed = [&](int64_t from, int64_t to) { skipProgress((to - from) * width); };
         if (spent()) return;
         work += 64; // halving its rows down to those on the bitmap
         const int64_t cols = side.columns.size();
         const bands::ColumnRun shown{side.srcSpan, strip.from, strip.to, cols};
-        if (!ink.any(shown, {r0, r1, rows, true})) return;
+        if (!ink.any(shown, {r0, r1, rows, true})) return passed(r0, r1);
         const bands::CellFamily cells(strip.a0, strip.b0, strip.a1, strip.b1, rows);
         const bool oneColumn = strip.to - strip.from == 1;
         const int64_t srcX =
             oneColumn ? bands::patternColumn(side.srcSpan, strip.from, cols, picW) : -1;
-        bands::walkCells(
-            cells, r0, r1, box, [](int64_t, int64_t) {},
-            [&](const bands::CellRun& cell) {
-                ++work;
-                const bool inked = oneColumn && cell.to - cell.from == 1
-                                       ? patternBits.ink(srcX, patternRow(cell.from))
-                                       : ink.any(shown, {cell.from, cell.to, rows, true});
-                if (!inked) return;
-                Filled& last = filled[static_cast<size_t>(cell.from & 4095)];
-                if (last.row == cell.from && last.a == cell.a0 && last.b == cell.b0 &&
-                    last.c == cell.b1 && last.d == cell.a1)
-                    return;
-                last = {cell.from, cell.a0, cell.b0, cell.b1, cell.a1};
-                mask.fillQuad(cell.a0, cell.b0, cell.b1, cell.a1);
-            });
+        bands::walkCells(cells, r0, r1, box, passed, [&](const bands::CellRun& cell) {
+            passed(cell.from, cell.to);
+            ++work;
+            const bool inked = oneColumn && cell.to - cell.from == 1
+                                   ? patternBits.ink(srcX, patternRow(cell.from))
+                                   : ink.any(shown, {cell.from, cell.to, rows, true});
+            if (!inked) return;
+            Filled& last = filled[static_cast<size_t>(cell.from & 4095)];
+            if (last.row == cell.from && last.a == cell.a0 && last.b == cell.b0 &&
+                last.c == cell.b1 && last.d == cell.a1)
+                return;
+            last = {cell.from, cell.a0, cell.b0, cell.b1, cell.a1};
+            mask.fillQuad(cell.a0, cell.b0, cell.b1, cell.a1);
+        });
     };
     // A block's cells, like cells of a bilinear grid, lie within two pixels of
     // the hull of its corners.
-    const bands::PixelBox blockBox = bands::grownTarget(target.width(), target.height(),
-                                                        bands::kCellMargin + 2);
+    const bands::PixelBox blockBox =
+        bands::grownTarget(target.width(), target.height(), bands::kCellMargin + 2);
     struct Block {
         int64_t c0, c1, r0, r1;
     };
@@ -257,10 +260,10 @@ void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double out
             const int64_t around = 64 * (int64_t{target.width()} + target.height());
             if (nc <= 4 * std::min(across0, across1) ||
                 (!grid.monotoneAlongRows() && nc <= around)) {
-                skipProgress(nc * nr);
                 work += 64; // halving its columns down to those on the bitmap
                 bands::walkCells(
-                    columns, b.c0, b.c1, box, [](int64_t, int64_t) {},
+                    columns, b.c0, b.c1, box,
+                    [&](int64_t from, int64_t to) { skipProgress((to - from) * nr); },
                     [&](const bands::CellRun& strip) { walkStrip(side, strip, b.r0, b.r1); });
                 continue;
             }
@@ -283,7 +286,8 @@ void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double out
             // evenly, the way the block reaches further; otherwise rows, down
             // to single rows walked along.
             const int64_t cm = b.c0 + nc / 2, rm = b.r0 + nr / 2;
-            const int64_t downs[] = {extent(p00, p01), extent(grid.point(cm, b.r0), grid.point(cm, b.r1)),
+            const int64_t downs[] = {extent(p00, p01),
+                                     extent(grid.point(cm, b.r0), grid.point(cm, b.r1)),
                                      extent(p10, p11)};
             const int64_t acrosses[] = {across0, extent(grid.point(b.c0, rm), grid.point(b.c1, rm)),
                                         across1};
