@@ -8,8 +8,9 @@
 // - each whole row, rendered as the program renders it, must finish within a
 //   watchdog's time at 140 and at 2800 pixels.
 // Run as it stands, the test takes the rows that cover every outline,
-// thickness, picture and band within CI's time (inCi below); with
-// MORVI_BAND_TABLE=full in the environment it takes every row of the table.
+// thickness, picture and band within CI's time (comparedInCi and renderedInCi
+// below); with MORVI_BAND_TABLE=full in the environment it takes every row of
+// the table.
 #include "platform/raster.h"
 #include "render/renderer.h"
 
@@ -39,6 +40,20 @@ constexpr int kWatchdogSeconds = 120;
 
 // The plain drawing gives up beyond this many cells (some seconds).
 constexpr int64_t kPlainCells = int64_t{30} << 20;
+
+// Under the sanitizers everything runs some times slower: there CI takes the
+// rows at 140 pixels only.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
 
 bool fullTable() {
     const char* value = std::getenv("MORVI_BAND_TABLE");
@@ -78,17 +93,46 @@ struct Row {
         return std::string(outline->name) + "_" + thickness->name + "_" + picture + "_" +
                bandKindName(kind);
     }
+    // An outline far outside the bitmap: each band around it walks a path of
+    // millions of steps, and so does its plain drawing. Fifty of them are
+    // left to the full table.
+    bool far() const { return std::string(outline->name).starts_with("Far"); }
+    bool farRings() const { return kind == BandKind::FiftyRings && far(); }
     bool smallPicture() const {
         return picture == "OnePixel" || picture == "BuiltIn" || picture == "Scattered400";
     }
-    // The rows CI takes, at 140 and at 2800 pixels: every outline and
-    // thickness with the small pictures and one band, or two, at a time; the
-    // large pictures with the frame; fifty rings at the thicknesses a seal
-    // holds. At 2800 pixels, the built-in pattern.
-    bool inCi(int size) const {
-        const bool bands = kind != BandKind::FiftyRings || thickness->ordinary;
-        if (size == 140) return smallPicture() ? bands : kind == BandKind::Frame;
-        return picture == "BuiltIn" && (kind != BandKind::FiftyRings || thickness->mm <= 5);
+    // The outlines the large pictures are tried on outside the full table.
+    bool sampleOutline() const {
+        const std::string name = outline->name;
+        return name == "Circle" || name == "Rectangle" || name == "OpenPolyline" ||
+               name == "FarCircle";
+    }
+    // The rows compared with the plain drawing outside the full table: at 140
+    // pixels every outline and thickness with the small pictures, one band or
+    // two, fifty rings at the thicknesses a seal holds, and the large pictures'
+    // frames on some outlines; at 2800, every thickness a seal holds with the
+    // built-in pattern's frame.
+    bool comparedInCi(int size) const {
+        if ((size == 2800 && kSanitized) || farRings()) return false;
+        if (size == 2800)
+            return picture == "BuiltIn" && kind == BandKind::Frame && thickness->ordinary;
+        // Around a far outline the built-in pattern stands for the small pictures.
+        if (far()) return picture == "BuiltIn";
+        if (smallPicture())
+            return kind != BandKind::FiftyRings || (thickness->ordinary && picture == "BuiltIn");
+        return kind == BandKind::Frame && sampleOutline() &&
+               (thickness->mm == 0.5 || thickness->mm == 12 || thickness->mm == 1e9);
+    }
+    // The rows rendered whole outside the full table: the built-in pattern
+    // with every band at 140 pixels (fifty rings at the thicknesses a seal
+    // holds), its frame at 2800; the large pictures' frames on some outlines.
+    bool renderedInCi(int size) const {
+        if ((size == 2800 && kSanitized) || farRings()) return false;
+        if (picture == "BuiltIn") {
+            if (size == 2800) return kind == BandKind::Frame;
+            return kind != BandKind::FiftyRings || thickness->ordinary;
+        }
+        return !smallPicture() && kind == BandKind::Frame && sampleOutline() && thickness->mm == 12;
     }
 };
 
@@ -127,14 +171,11 @@ TEST_P(BandsAsPlain, EveryBandLeavesThePixelsOfThePlainDrawing) {
         outline.place(*s);
         Renderer renderer(*s);
         for (const BandThickness& thickness : bandThicknesses())
-            for (const BandKind kind : {BandKind::Frame, BandKind::Underline, BandKind::Both,
-                                        BandKind::FiftyRings}) {
+            for (const BandKind kind :
+                 {BandKind::Frame, BandKind::Underline, BandKind::Both, BandKind::FiftyRings}) {
                 const Row row{&outline, &thickness, picture, kind};
-                if (full || row.inCi(140)) drawAndCompare(*s, renderer, row, 140);
-                // At the largest bitmap, every thickness a seal holds is
-                // compared (the plain drawing gives up on the others).
-                if (full || (row.inCi(2800) && thickness.ordinary))
-                    drawAndCompare(*s, renderer, row, 2800);
+                for (const int size : {140, 2800})
+                    if (full || row.comparedInCi(size)) drawAndCompare(*s, renderer, row, size);
                 if (HasFailure()) return;
             }
     }
@@ -158,15 +199,15 @@ TEST_P(RowsRendered, EveryRowRendersWithinTheWatchdogAtBothSizes) {
     const bool full = fullTable();
     for (const char* pictureName : bandPictureNames())
         for (const BandThickness& thickness : bandThicknesses())
-            for (const BandKind kind : {BandKind::Frame, BandKind::Underline, BandKind::Both,
-                                        BandKind::FiftyRings}) {
+            for (const BandKind kind :
+                 {BandKind::Frame, BandKind::Underline, BandKind::Both, BandKind::FiftyRings}) {
                 const Row row{&outline, &thickness, pictureName, kind};
-                if (!full && !row.inCi(140) && !row.inCi(2800)) continue;
+                if (!full && !row.renderedInCi(140) && !row.renderedInCi(2800)) continue;
                 auto s = std::make_unique<SealState>();
                 placeBandRow(*s, outline, thickness.mm, bandPicture(row.picture), kind);
                 Renderer renderer(*s);
                 for (const int size : {140, 2800}) {
-                    if (!full && !row.inCi(size)) continue;
+                    if (!full && !row.renderedInCi(size)) continue;
                     QImage target(size, size,
                                   size == 140 ? QImage::Format_RGB32 : raster::kFinalBitmapFormat);
                     withinSeconds(kWatchdogSeconds, row.name() + " at " + std::to_string(size),

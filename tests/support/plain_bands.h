@@ -1,12 +1,15 @@
 #pragma once
 // Picture bands drawn the plain way: every cell of the band, one by one,
-// filled with fillQuadPx when its pattern pixel is ink. The oracle that the
-// renderer's bands, which skip and merge cells, are held to pixel for pixel.
-// It walks every cell, so a band of more cells than `maxCells` is not drawn:
-// the functions then return false.
+// filled when its pattern pixel is ink. The oracle that the renderer's bands,
+// which skip and merge cells, are held to pixel for pixel. Each cell is filled
+// into a band mask, whose fills the mask's own test holds to fillQuadPx's
+// pixel for pixel, and the mask painted at the end. It walks every cell, so a
+// band of more cells than `maxCells` is not drawn: the functions then return
+// false.
 #include "model/seal_state.h"
 #include "platform/raster.h"
 #include "platform/rounding.h"
+#include "render/band_mask.h"
 #include "render/bands.h"
 #include "render/geometry.h"
 #include "render/render_state.h"
@@ -19,17 +22,35 @@
 
 namespace morvi::testing_support {
 
-// Whether a pattern pixel is ink: not pure white, outside the pattern never.
-inline bool plainInk(const QImage& pattern, int64_t x, int64_t y) {
-    if (x < 0 || y < 0 || x >= pattern.width() || y >= pattern.height()) return false;
-    const auto c = raster::pixel(pattern, static_cast<int32_t>(x), static_cast<int32_t>(y));
-    return c.has_value() && *c != kWhite;
-}
+// Whether a pattern pixel is ink: not pure white as the raster layer reads
+// it, outside the pattern never. A small pattern's pixels are each read once.
+class PlainInk {
+  public:
+    explicit PlainInk(const QImage& pattern) : pattern_(pattern) {
+        if (int64_t{pattern.width()} * pattern.height() <= (int64_t{1} << 20))
+            known_.assign(
+                static_cast<size_t>(pattern.width()) * static_cast<size_t>(pattern.height()), -1);
+    }
+    bool operator()(int64_t x, int64_t y) {
+        if (x < 0 || y < 0 || x >= pattern_.width() || y >= pattern_.height()) return false;
+        if (known_.empty()) return read(x, y);
+        int8_t& k = known_[static_cast<size_t>(y * pattern_.width() + x)];
+        if (k < 0) k = read(x, y) ? 1 : 0;
+        return k == 1;
+    }
+
+  private:
+    bool read(int64_t x, int64_t y) const {
+        const auto c = raster::pixel(pattern_, static_cast<int32_t>(x), static_cast<int32_t>(y));
+        return c.has_value() && *c != kWhite;
+    }
+    const QImage& pattern_;
+    std::vector<int8_t> known_;
+};
 
 // a + (b - a) k div n, truncating, in 128 bits.
 inline int32_t plainLerp(int32_t a, int32_t b, int64_t k, int64_t n) {
-    return saturateInt32(
-        static_cast<int64_t>(a + (static_cast<__int128>(b) - a) * k / n));
+    return saturateInt32(static_cast<int64_t>(a + (static_cast<__int128>(b) - a) * k / n));
 }
 
 inline QPoint plainLerp(QPoint a, QPoint b, int64_t k, int64_t n) {
@@ -43,8 +64,8 @@ inline int64_t plainColumn(int64_t span, int64_t k, int64_t n, int64_t w) {
 
 // The band along the sides of a polygonal outline at `depth`, `outer` mm thick.
 inline bool plainSidesBand(const SealState& s, const QImage& pattern, int32_t count, double outer,
-                           double depth, const TBandStyle& style, QImage& target, TColor colour,
-                           int64_t maxCells) {
+                           double depth, const TBandStyle& style, const QImage& target,
+                           bands::BandMask& mask, int64_t maxCells) {
     const int32_t n = drawnSideCount(s);
     const int32_t halfW = target.width() / 2, halfH = target.height() / 2;
     const int32_t span = 2 * std::min(halfW, halfH);
@@ -57,6 +78,7 @@ inline bool plainSidesBand(const SealState& s, const QImage& pattern, int32_t co
         total += std::hypot((*out)[i].x2 - (*out)[i].x1, (*out)[i].y2 - (*out)[i].y1);
     if (pattern.isNull() || rows <= 0 || !(total > 0)) return true;
     const int64_t picW = pattern.width(), picH = pattern.height();
+    PlainInk plainInk(pattern);
     int64_t cells = 0;
     for (int32_t i = 1; i <= n; ++i) {
         const double length = std::hypot((*out)[i].x2 - (*out)[i].x1, (*out)[i].y2 - (*out)[i].y1);
@@ -80,10 +102,11 @@ inline bool plainSidesBand(const SealState& s, const QImage& pattern, int32_t co
             const QPoint ic = plainLerp(i1, i2, c, cols), ic1 = plainLerp(i1, i2, c + 1, cols);
             const QPoint oc = plainLerp(o1, o2, c, cols), oc1 = plainLerp(o1, o2, c + 1, cols);
             for (int64_t r = 0; r < rows; ++r) {
-                if (!plainInk(pattern, srcX, picH * (rows - r - 1) / rows)) continue;
+                if (!plainInk(srcX, picH * (rows - r - 1) / rows)) continue;
                 const QPoint a = plainLerp(ic, oc, r, rows), b = plainLerp(ic1, oc1, r, rows);
-                const QPoint c2 = plainLerp(ic1, oc1, r + 1, rows), d = plainLerp(ic, oc, r + 1, rows);
-                fillQuadPx(a.x(), a.y(), b.x(), b.y(), c2.x(), c2.y(), d.x(), d.y(), target, colour);
+                const QPoint c2 = plainLerp(ic1, oc1, r + 1, rows),
+                             d = plainLerp(ic, oc, r + 1, rows);
+                mask.fillQuad(a, b, c2, d);
             }
         }
     }
@@ -91,8 +114,8 @@ inline bool plainSidesBand(const SealState& s, const QImage& pattern, int32_t co
 }
 
 // The band around an ellipse whose outer edge has semi-axes a and b (mm).
-inline bool plainEllipseBand(const SealState& s, const QImage& pattern, int32_t count,
-                             double outer, double a, double b, QImage& target, TColor colour,
+inline bool plainEllipseBand(const SealState& s, const QImage& pattern, int32_t count, double outer,
+                             double a, double b, const QImage& target, bands::BandMask& mask,
                              int64_t maxCells) {
     const int32_t halfW = target.width() / 2, halfH = target.height() / 2;
     const int32_t span = 2 * std::min(halfW, halfH);
@@ -145,44 +168,56 @@ inline bool plainEllipseBand(const SealState& s, const QImage& pattern, int32_t 
         return QPointF(ax * trigAt(k).cos + halfW, by * trigAt(k).sin + halfH);
     };
     const auto normal = [&](int64_t k) {
-        const double nu = std::numbers::pi / 2 - geta(ax * trigAt(k - 1).cos, by * trigAt(k - 1).sin,
-                                                      ax * trigAt(k + 1).cos, by * trigAt(k + 1).sin);
+        const double nu =
+            std::numbers::pi / 2 - geta(ax * trigAt(k - 1).cos, by * trigAt(k - 1).sin,
+                                        ax * trigAt(k + 1).cos, by * trigAt(k + 1).sin);
         return QPointF(std::cos(nu), std::sin(nu));
     };
-    const auto rounded = [](QPointF p) {
-        return QPoint(roundHalfEvenClamped(p.x()), roundHalfEvenClamped(p.y()));
+    // Halves to even, saturated (std::nearbyint rounds as roundHalfEven does,
+    // at a fraction of its cost in a test built without optimisation).
+    const auto round = [](double v) {
+        if (std::isnan(v)) return int32_t{0};
+        if (!(v > -2147483648.0)) return int32_t{INT32_MIN};
+        if (!(v < 2147483647.0)) return int32_t{INT32_MAX};
+        return static_cast<int32_t>(std::nearbyint(v));
     };
+    const auto rounded = [&](QPointF p) { return QPoint(round(p.x()), round(p.y())); };
     const int64_t picW = pattern.width(), picH = pattern.height();
+    PlainInk plainInk(pattern);
     for (int64_t j = 0; j < last; ++j) {
         const int64_t srcX = plainColumn(picW * count - 1, j, last, picW);
         const QPointF e0 = edge(j), e1 = edge(j + 1), n0 = normal(j), n1 = normal(j + 1);
         for (int64_t r = 0; r < rows; ++r) {
-            if (!plainInk(pattern, srcX, picH * r / rows)) continue;
+            if (!plainInk(srcX, picH * r / rows)) continue;
             const QPoint q0 = rounded(e0 + double(r) * n0), q1 = rounded(e1 + double(r) * n1);
             const QPoint p0 = rounded(e0 + double(r + 1) * n0);
             const QPoint p1 = rounded(e1 + double(r + 1) * n1);
-            fillQuadPx(q0.x(), q0.y(), p0.x(), p0.y(), p1.x(), p1.y(), q1.x(), q1.y(), target,
-                       colour);
+            mask.fillQuad(q0, p0, p1, q1);
         }
     }
     return true;
 }
 
-// The picture band of lineit: on the design's outline at `depth`.
-inline bool plainPictureBand(const SealState& s, const QImage& pattern, int32_t count,
-                             double outer, double depth, const TBandStyle& style, QImage& target,
-                             TColor colour, int64_t maxCells) {
+// The picture band of lineit: on the design's outline at `depth`, painted
+// onto `target` in `colour`.
+inline bool plainPictureBand(const SealState& s, const QImage& pattern, int32_t count, double outer,
+                             double depth, const TBandStyle& style, QImage& target, TColor colour,
+                             int64_t maxCells) {
     if (outer == 0) return true;
+    bands::BandMask mask(target.width(), target.height());
+    bool drawn = true;
     if (isPolygonal(s.shapeKind)) {
         const int32_t sides = drawnSideCount(s);
         if (sides < 1 || sides > kMaxDrawnSides) return true;
-        return plainSidesBand(s, pattern, count, outer, depth, style, target, colour, maxCells);
+        drawn = plainSidesBand(s, pattern, count, outer, depth, style, target, mask, maxCells);
+    } else if (isRound(s.shapeKind)) {
+        const double rx = s.shapeKind == kShapeEllipse ? s.radiusX : s.radius;
+        const double ry = s.shapeKind == kShapeEllipse ? s.radiusY : s.radius;
+        drawn = plainEllipseBand(s, pattern, count, outer, rx - depth, ry - depth, target, mask,
+                                 maxCells);
     }
-    if (!isRound(s.shapeKind)) return true;
-    const double rx = s.shapeKind == kShapeEllipse ? s.radiusX : s.radius;
-    const double ry = s.shapeKind == kShapeEllipse ? s.radiusY : s.radius;
-    return plainEllipseBand(s, pattern, count, outer, rx - depth, ry - depth, target, colour,
-                            maxCells);
+    if (drawn) mask.paint(target, colour);
+    return drawn;
 }
 
 } // namespace morvi::testing_support
