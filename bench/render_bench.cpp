@@ -6,6 +6,7 @@
 
 #include "render_loop.h"
 #include "support/outsized_bands.h"
+#include "support/picture_band_table.h"
 #include "support/sample_designs.h"
 
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include <QImage>
 #include <algorithm>
 #include <memory>
+#include <string>
 
 using namespace morvi;
 
@@ -93,5 +95,51 @@ void BM_WorstOutsizedBand(benchmark::State& state) {
     renderLoop(state, *s, true, raster::kFinalBitmapFormat);
 }
 BENCHMARK(BM_WorstOutsizedBand)->Arg(140)->Arg(2800)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+// The slowest rows of the table of picture bands (tests/support/picture_band_
+// table.h), final renders at 140 and 2800 pixels: range(1) picks the row:
+// 0 a 40 mm frame on a self-crossing polyline (its cells fold over each
+// other), 1 a 1e9 mm frame of one-pixel pictures on a circle of 32767 mm (the
+// truncated path's last columns turn back across the bitmap), 2 fifty rings
+// underlined 1e9 mm deep on an ellipse (each underline a band around an edge
+// a million kilometres out), 3 a 1.7e308 mm underline on a closed polyline
+// (its offsets overflow: the band's work bound ends it).
+namespace {
+
+struct WorstRow {
+    const char* outline;
+    double thickness;
+    const char* picture;
+    testing_support::BandKind kind;
+};
+
+const WorstRow kWorstRows[] = {
+    {"SelfCrossing", 40, "BuiltIn", testing_support::BandKind::Frame},
+    {"FarCircle", 1e9, "OnePixel", testing_support::BandKind::Frame},
+    {"Ellipse", 1e9, "BuiltIn", testing_support::BandKind::FiftyRings},
+    {"ClosedPolyline", 1.7e308, "BuiltIn", testing_support::BandKind::Underline},
+};
+
+void BM_WorstPictureBandRows(benchmark::State& state) {
+    using namespace testing_support;
+    const WorstRow& row = kWorstRows[state.range(1)];
+    const auto& outlines = bandOutlines();
+    const auto outline = std::find_if(outlines.begin(), outlines.end(), [&](const BandOutline& o) {
+        return std::string(o.name) == row.outline;
+    });
+    if (outline == outlines.end()) {
+        state.SkipWithError("the band table has no such outline");
+        return;
+    }
+    auto s = std::make_unique<SealState>();
+    placeBandRow(*s, *outline, row.thickness, bandPicture(row.picture), row.kind);
+    renderLoop(state, *s, true, raster::kFinalBitmapFormat);
+}
+BENCHMARK(BM_WorstPictureBandRows)
+    ->ArgsProduct({{140, 2800}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
