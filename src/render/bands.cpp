@@ -31,7 +31,8 @@ void fillQuadMm(QImage& canvas, TColor colour, const SealState& s, PointMm p1, P
 
 void Renderer::skipProgress(int64_t units) {
     if (units <= 0) return;
-    const int64_t done = int64_t{working_.progressDone} + units - 1;
+    // The count saturates below INT32_MAX, however many units are skipped.
+    const int64_t done = int64_t{working_.progressDone} + std::min<int64_t>(units, INT32_MAX) - 1;
     working_.progressDone = saturateInt32(std::min<int64_t>(done, INT32_MAX - 1));
     stepProgress();
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -88,7 +89,8 @@ void Renderer::pictureSidesBand(const QImage& pattern, int32_t count, double out
         sides.push_back({bands::CellFamily(i1, i2, o1, o2, cols), picW * repeats - 1});
         key.insert(key.end(), {cols, picW * repeats - 1, i1.x(), i1.y(), i2.x(), i2.y(), o1.x(),
                                o1.y(), o2.x(), o2.y()});
-        units += int64_t{cols} * rows;
+        // Sides of 2^31 columns and rows: the count saturates.
+        units = std::min(units, INT64_MAX - int64_t{cols} * rows) + int64_t{cols} * rows;
     }
     if (paintDrawnBand(key, units, target, colour)) return;
 
