@@ -76,8 +76,7 @@ PointMm getp(double x1, double y1, double x2, double y2, double d) {
     // alike. The sign of that difference, 4 d (p . n) with n the normal
     // towards a, still tells them apart, and keeps both ends of a side on the
     // same side of it.
-    const bool swallowed =
-        sA == sB && std::abs(d) > 1e15 * (std::abs(x1) + std::abs(y1) + 1);
+    const bool swallowed = sA == sB && std::abs(d) > 1e15 * (std::abs(x1) + std::abs(y1) + 1);
     if ((swallowed || std::isinf(sA) || std::isinf(sB)) && std::isfinite(d)) {
         const double along = -x1 * uy + y1 * ux; // (x1, y1) . n
         if (along != 0) {

@@ -26,7 +26,9 @@ PatternInk::PatternInk(const QImage& pattern)
     const int64_t pixels = width_ * height_;
     if (pixels == 0) return;
     bits_.assign(static_cast<size_t>((pixels + 63) / 64), 0);
-    const auto set = [&](int64_t i) { bits_[static_cast<size_t>(i >> 6)] |= uint64_t{1} << (i & 63); };
+    const auto set = [&](int64_t i) {
+        bits_[static_cast<size_t>(i >> 6)] |= uint64_t{1} << (i & 63);
+    };
 
     const QImage::Format format = pattern.format();
     if (format == QImage::Format_Mono || format == QImage::Format_MonoLSB) {
@@ -35,7 +37,8 @@ PatternInk::PatternInk(const QImage& pattern)
         // a byte of the picture gives eight bits at once.
         QImage probe(2, 1, format);
         probe.setColorTable(pattern.colorTable());
-        probe.scanLine(0)[0] = format == QImage::Format_Mono ? 0x40 : 0x02; // pixel 0: 0, pixel 1: 1
+        probe.scanLine(0)[0] =
+            format == QImage::Format_Mono ? 0x40 : 0x02; // pixel 0: 0, pixel 1: 1
         const bool inkOf[2] = {inkColour(probe, 0, 0), inkColour(probe, 1, 0)};
         std::array<uint8_t, 256> byteInk{};
         for (int b = 0; b < 256; ++b)
@@ -51,7 +54,8 @@ PatternInk::PatternInk(const QImage& pattern)
                 eight &= (uint64_t{1} << n) - 1;
                 const int64_t i = y * width_ + x;
                 bits_[static_cast<size_t>(i >> 6)] |= eight << (i & 63);
-                if ((i & 63) + n > 64) bits_[static_cast<size_t>((i >> 6) + 1)] |= eight >> (64 - (i & 63));
+                if ((i & 63) + n > 64)
+                    bits_[static_cast<size_t>((i >> 6) + 1)] |= eight >> (64 - (i & 63));
             }
         }
     } else if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
@@ -102,10 +106,12 @@ PatternInk::PatternInk(const QImage& pattern)
         std::vector<uint32_t> column(static_cast<size_t>(width_), 0); // ink above the strip
         for (int64_t k = 1; k < strips; ++k) {
             for (int64_t y = (k - 1) * kStripRows; y < k * kStripRows; ++y)
-                for (int64_t x = nextInRow(y, 0, width_ - 1); x >= 0; x = nextInRow(y, x + 1, width_ - 1))
+                for (int64_t x = nextInRow(y, 0, width_ - 1); x >= 0;
+                     x = nextInRow(y, x + 1, width_ - 1))
                     ++column[static_cast<size_t>(x)];
             uint32_t* line = &strips_[static_cast<size_t>(k * stride)];
-            for (int64_t x = 0; x < width_; ++x) line[x + 1] = line[x] + column[static_cast<size_t>(x)];
+            for (int64_t x = 0; x < width_; ++x)
+                line[x + 1] = line[x] + column[static_cast<size_t>(x)];
         }
     }
 }

@@ -75,7 +75,9 @@ int64_t SideGrid::sameUntil(int axis, int64_t c, std::initializer_list<int64_t> 
     for (const int64_t r : rows) {
         if (r == 0) continue; // the share of row line 0 is 0 whatever D
         const I128 share = d * r / rows_;
-        const auto start = [&](I128 q) { return ceilDiv(q * rows_, r); }; // least D >= 0 with share q
+        const auto start = [&](I128 q) {
+            return ceilDiv(q * rows_, r);
+        }; // least D >= 0 with share q
         I128 lo = 0, hi = 0;
         if (share > 0) {
             lo = start(share), hi = start(share + 1) - 1;
@@ -93,7 +95,8 @@ int64_t SideGrid::sameUntil(int axis, int64_t c, std::initializer_list<int64_t> 
 int64_t SideGrid::sameUntil(int64_t c, int64_t r, int64_t limit) const {
     int64_t until = limit;
     for (const int axis : {0, 1})
-        for (const int64_t row : {r, r + 1}) until = std::min(until, sameUntil(axis, c, {row}, until));
+        for (const int64_t row : {r, r + 1})
+            until = std::min(until, sameUntil(axis, c, {row}, until));
     return std::max(until, c);
 }
 

@@ -17,9 +17,7 @@ class SideGrid {
     SideGrid(const CellFamily& columns, int64_t rows);
 
     int64_t columns() const { return columns_.size(); }
-    QPoint point(int64_t c, int64_t r) const {
-        return at(columns_.a(c), columns_.b(c), r);
-    }
+    QPoint point(int64_t c, int64_t r) const { return at(columns_.a(c), columns_.b(c), r); }
     // P(c, r) and P(c, r + 1), the corners of column c on a row of cells.
     std::pair<QPoint, QPoint> corners(int64_t c, int64_t r) const {
         const QPoint a = columns_.a(c), b = columns_.b(c);
@@ -52,7 +50,8 @@ class SideGrid {
     // The last column from c up to limit with the inner point and every
     // share D r div rows (r in `rows`, each at c's value) of column c, in one
     // coordinate (0 x, 1 y).
-    int64_t sameUntil(int axis, int64_t c, std::initializer_list<int64_t> rows, int64_t limit) const;
+    int64_t sameUntil(int axis, int64_t c, std::initializer_list<int64_t> rows,
+                      int64_t limit) const;
 
     const CellFamily& columns_;
     int64_t rows_;
