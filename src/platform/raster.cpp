@@ -1,4 +1,5 @@
-// Whole-image helpers: fillWhite, paintBits, makeMonoImage and uncolor.
+// Whole-image helpers: fillWhite, paintBits, markPixelsAlready, makeMonoImage and
+// uncolor.
 #include "platform/raster.h"
 
 #include "platform/raster_access.h"
@@ -24,7 +25,8 @@ void paintBits(QImage& image, std::span<const uint64_t> bits, qsizetype wordsPer
     if (image.isNull() || wordsPerRow <= 0) return;
     Access a(image, true);
     const uint32_t v = a.valueOf(colour);
-    const qsizetype rows = std::min<qsizetype>(a.height, static_cast<qsizetype>(bits.size()) / wordsPerRow);
+    const qsizetype rows =
+        std::min<qsizetype>(a.height, static_cast<qsizetype>(bits.size()) / wordsPerRow);
     for (qsizetype y = 0; y < rows; ++y) {
         const uint64_t* row = bits.data() + y * wordsPerRow;
         // Runs of set bits, a word at a time; a run that goes on into the
@@ -43,6 +45,38 @@ void paintBits(QImage& image, std::span<const uint64_t> bits, qsizetype wordsPer
             }
         }
     }
+}
+
+bool markPixelsAlready(const QImage& image, TColor colour, std::span<uint64_t> bits,
+                       qsizetype wordsPerRow) {
+    if (image.isNull() || wordsPerRow <= 0) return false;
+    const Access a(image);
+    if (a.kind != Kind::Rgb32 && a.kind != Kind::Rgb16) return false;
+    // The value paintBits writes, compared whole: a 32-bit pixel of another
+    // alpha would be changed by it.
+    const uint32_t v = a.valueOf(colour) | (a.kind == Kind::Rgb32 ? 0xFF000000u : 0u);
+    const qsizetype rows =
+        std::min<qsizetype>(a.height, static_cast<qsizetype>(bits.size()) / wordsPerRow);
+    const int32_t width = std::min<int64_t>(a.width, wordsPerRow * 64);
+    bool any = false;
+    const auto mark = [&](auto pixels) {
+        for (qsizetype y = 0; y < rows; ++y) {
+            const auto* row = reinterpret_cast<decltype(pixels)>(a.cbits + y * a.bpl);
+            uint64_t* out = bits.data() + y * wordsPerRow;
+            for (int32_t x0 = 0; x0 < width; x0 += 64) {
+                const int32_t n = std::min(64, width - x0);
+                uint64_t word = 0;
+                for (int32_t i = 0; i < n; ++i) word |= uint64_t{row[x0 + i] == v} << i;
+                out[x0 >> 6] |= word;
+                any = any || word != 0;
+            }
+        }
+    };
+    if (a.kind == Kind::Rgb32)
+        mark(static_cast<const uint32_t*>(nullptr));
+    else
+        mark(static_cast<const uint16_t*>(nullptr));
+    return any;
 }
 
 QImage makeMonoImage(int width, int height) {

@@ -92,8 +92,13 @@ void stampMask(QImage& dst, const RectPx& clip, const QImage& mask, const RectPx
 // Sets `colour`, as fillPolygon sets it, on every pixel whose bit is set:
 // pixel (x, y) is bit x % 64 of word y * wordsPerRow + x / 64. Bits beyond the
 // image are ignored.
-void paintBits(QImage& image, std::span<const uint64_t> bits, qsizetype wordsPerRow,
-               TColor colour);
+void paintBits(QImage& image, std::span<const uint64_t> bits, qsizetype wordsPerRow, TColor colour);
+
+// Sets the bit (laid out as for paintBits) of every pixel that paintBits in
+// `colour` would leave as it is, for the 32- and 16-bit formats; returns
+// whether it set any. Other formats set none.
+bool markPixelsAlready(const QImage& image, TColor colour, std::span<uint64_t> bits,
+                       qsizetype wordsPerRow);
 
 // Polygon with a one-pixel pen and a solid brush of the same colour: the
 // interior (alternate fill: pixels whose centres lie inside) plus the outline,

@@ -27,7 +27,8 @@ PatternRef BandCache::pattern(const QImage& picture) {
     for (const Pattern& p : patterns_)
         if (*p.ink == *ink) id = p.id;
     if (patterns_.size() >= kKeptPatterns) patterns_.erase(patterns_.begin());
-    patterns_.push_back({picture.cacheKey(), picture.width(), picture.height(), std::move(ink), id});
+    patterns_.push_back(
+        {picture.cacheKey(), picture.width(), picture.height(), std::move(ink), id});
     return {patterns_.back().ink.get(), id};
 }
 
@@ -42,10 +43,18 @@ void BandCache::keep(BandKey key, BandMask mask) {
     drawn_.push_back({std::move(key), std::move(mask)});
 }
 
+bool BandCache::walkedLately(const BandKey& key) {
+    const bool walked = std::find(walked_.begin(), walked_.end(), key) != walked_.end();
+    if (walked_.size() >= kKeptBands) walked_.erase(walked_.begin());
+    walked_.push_back(key);
+    return walked;
+}
+
 void BandCache::clear() {
     patterns_.clear();
     lastId_ = 0;
     drawn_.clear();
+    walked_.clear();
 }
 
 } // namespace morvi::bands

@@ -31,6 +31,9 @@ class BandCache {
     // The pixels of a band drawn before with this key, or null.
     const BandMask* mask(const BandKey& key) const;
     void keep(BandKey key, BandMask mask);
+    // Whether a band with this key was walked lately (the last few bands);
+    // notes it as walked now.
+    bool walkedLately(const BandKey& key);
     // Forgets everything: at the start and the end of a rendering.
     void clear();
 
@@ -47,7 +50,8 @@ class BandCache {
         BandKey key;
         BandMask mask;
     };
-    std::vector<Drawn> drawn_; // the latest last
+    std::vector<Drawn> drawn_;    // the latest last
+    std::vector<BandKey> walked_; // the latest last
 };
 
 } // namespace morvi::bands

@@ -85,17 +85,21 @@ void BandMask::fillSweep(std::span<const std::array<QPoint, 4>> cells) {
     std::vector<Extent> byLow, byHigh;
     for (size_t k = 0; k < cells.size(); ++k) {
         int64_t low = INT64_MAX, high = INT64_MIN;
-        for (const QPoint& p : cells[k]) low = std::min<int64_t>(low, p.x()), high = std::max<int64_t>(high, p.x());
+        for (const QPoint& p : cells[k])
+            low = std::min<int64_t>(low, p.x()), high = std::max<int64_t>(high, p.x());
         byLow.push_back({low, high, k});
     }
     byHigh = byLow;
-    std::sort(byLow.begin(), byLow.end(), [](const Extent& a, const Extent& b) { return a.low < b.low; });
+    std::sort(byLow.begin(), byLow.end(),
+              [](const Extent& a, const Extent& b) { return a.low < b.low; });
     std::sort(byHigh.begin(), byHigh.end(),
               [](const Extent& a, const Extent& b) { return a.high > b.high; });
     // A cell's run in a row, unclipped.
     struct Run {
         int64_t low = INT64_MAX, high = INT64_MIN;
-        void span(int32_t, int32_t x0, int32_t x1) { low = std::min<int64_t>(low, x0), high = std::max<int64_t>(high, x1); }
+        void span(int32_t, int32_t x0, int32_t x1) {
+            low = std::min<int64_t>(low, x0), high = std::max<int64_t>(high, x1);
+        }
         void pixel(int32_t x, int32_t) { span(0, x, x); }
     };
     const auto runOf = [&](size_t k, int32_t y) {
@@ -136,6 +140,10 @@ bool BandMask::allSet(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
             if (r[w] != ~uint64_t{0}) return false;
     }
     return true;
+}
+
+bool BandMask::markAlready(const QImage& target, TColor colour) {
+    return raster::markPixelsAlready(target, colour, bits_, words_);
 }
 
 void BandMask::paint(QImage& target, TColor colour) const {

@@ -26,8 +26,10 @@ class BandMask {
     void fillQuad(QPoint a, QPoint b, QPoint c, QPoint d) {
         const int32_t left = std::min(std::min(a.x(), b.x()), std::min(c.x(), d.x()));
         const int32_t top = std::min(std::min(a.y(), b.y()), std::min(c.y(), d.y()));
-        const uint32_t w = static_cast<uint32_t>(std::max(std::max(a.x(), b.x()), std::max(c.x(), d.x())) - left);
-        const uint32_t h = static_cast<uint32_t>(std::max(std::max(a.y(), b.y()), std::max(c.y(), d.y())) - top);
+        const uint32_t w =
+            static_cast<uint32_t>(std::max(std::max(a.x(), b.x()), std::max(c.x(), d.x())) - left);
+        const uint32_t h =
+            static_cast<uint32_t>(std::max(std::max(a.y(), b.y()), std::max(c.y(), d.y())) - top);
         // A cell of at most 4 x 4 pixels inside the mask: its pixels from the
         // table of small cells, by its corners' places in that square.
         if (w < 4 && h < 4 && left >= 0 && top >= 0 && left + 3 < width_ && top + 3 < height_) {
@@ -53,20 +55,25 @@ class BandMask {
     // Whether every pixel x0..x1, y0..y1 (inside the mask) is set.
     bool allSet(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const;
 
+    // Sets the pixels of `target` (the mask's size) that are `colour` already:
+    // painting them again leaves them as they are, so a cell whose pixels are
+    // all set adds nothing, and may be skipped, whatever drew them. Returns
+    // whether it set any.
+    bool markAlready(const QImage& target, TColor colour);
     // Paints the set pixels into `target` (the mask's size) in `colour`, as the
     // cells' fills would have.
     void paint(QImage& target, TColor colour) const;
 
     // The pixels fillPolygon sets, handed over by polygon_scan.h.
     void span(int32_t y, int32_t x0, int32_t x1);
-    void pixel(int32_t x, int32_t y) {
-        row(y)[x >> 6] |= uint64_t{1} << (x & 63);
-    }
+    void pixel(int32_t x, int32_t y) { row(y)[x >> 6] |= uint64_t{1} << (x & 63); }
 
     bool operator==(const BandMask&) const = default;
 
   private:
-    uint64_t* row(int32_t y) { return &bits_[static_cast<size_t>(y) * static_cast<size_t>(words_)]; }
+    uint64_t* row(int32_t y) {
+        return &bits_[static_cast<size_t>(y) * static_cast<size_t>(words_)];
+    }
     const uint64_t* row(int32_t y) const {
         return &bits_[static_cast<size_t>(y) * static_cast<size_t>(words_)];
     }

@@ -258,6 +258,21 @@ std::vector<std::pair<int64_t, int64_t>> rowsOnBitmap(const bands::RayFan& fan, 
 // their points in one pixel, or beyond one side of the bitmap, a whole stretch
 // of them is taken at once: the fan's variation proves that no ray between two
 // looked at leaves that pixel, or crosses to the bitmap.
+// Whether the pixels of the cell with these corners (its box) are all set in
+// `mask`, or lie beyond it.
+bool cellSet(const bands::BandMask& mask, std::initializer_list<QPoint> corners) {
+    int32_t left = INT32_MAX, right = INT32_MIN, top = INT32_MAX, bottom = INT32_MIN;
+    for (const QPoint p : corners) {
+        left = std::min(left, p.x()), right = std::max(right, p.x());
+        top = std::min(top, p.y()), bottom = std::max(bottom, p.y());
+    }
+    left = std::max(left, 0), top = std::max(top, 0);
+    right = std::min(right, mask.width() - 1), bottom = std::min(bottom, mask.height() - 1);
+    if (left > right || top > bottom) return true;
+    if (int64_t{right - left + 1} * (bottom - top + 1) > 4096) return false;
+    return mask.allSet(left, right, top, bottom);
+}
+
 class RowWalk {
   public:
     // The corners of the rays at the row before, kept from one row to the
@@ -311,7 +326,54 @@ class RowWalk {
             [&](int64_t a, int64_t b) { return staysBeyond(a, b, side); });
     }
 
+    // The cells from k on, up to `limit`, whose pixels are all set in `mask`
+    // (or lie beyond it): how many of them there are.
+    int64_t cellsSet(int64_t k, int64_t limit, const bands::BandMask& mask) const {
+        return stretch(
+            k, limit, [](int64_t) { return true; },
+            [&](int64_t a, int64_t b) { return cellsBetweenSet(a, b, mask); });
+    }
+
   private:
+    static constexpr double kMostPixelsLookedAt = 4096;
+
+    // Whether the cells between rays a and b lie on set pixels of `mask`: the
+    // box of their corners does. Between rays a step apart the corners are
+    // those of the two rays; further apart, every ray's lie within the
+    // variation of those of ray a.
+    bool cellsBetweenSet(int64_t a, int64_t b, const bands::BandMask& mask) const {
+        double left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
+        const auto take = [&](double x0, double x1, double y0, double y1) {
+            left = std::min(left, x0), right = std::max(right, x1);
+            top = std::min(top, y0), bottom = std::max(bottom, y1);
+        };
+        if (b - a == 1) {
+            for (const Corners& c : {corners(a), corners(b)})
+                for (const QPoint p : {c.outer, c.inner}) take(p.x(), p.x(), p.y(), p.y());
+        } else {
+            const bands::RayFan::Steps steps = fan_.steps(a, b);
+            for (const int64_t r : {row_, row_ + 1}) {
+                const QPointF p = fan_.exact(a, r);
+                const QPointF travel = bands::RayFan::variation(steps, b - a, r);
+                // Rounded to pixels: half a pixel either way, and a pixel more
+                // for the rounding of the arithmetic.
+                take(std::floor(p.x() - travel.x() - 1.5), std::ceil(p.x() + travel.x() + 1.5),
+                     std::floor(p.y() - travel.y() - 1.5), std::ceil(p.y() + travel.y() + 1.5));
+            }
+        }
+        if (std::isnan(left) || std::isnan(right) || std::isnan(top) || std::isnan(bottom))
+            return false;
+        // Cells beyond the mask set nothing in it.
+        left = std::max(left, 0.0), top = std::max(top, 0.0);
+        right = std::min(right, double(mask.width() - 1));
+        bottom = std::min(bottom, double(mask.height() - 1));
+        if (left > right || top > bottom) return true;
+        // A look at a few thousand pixels at most: a box mostly set would
+        // otherwise be read again and again as the stretch grows.
+        if ((right - left + 1) * (bottom - top + 1) > kMostPixelsLookedAt) return false;
+        return mask.allSet(int32_t(left), int32_t(right), int32_t(top), int32_t(bottom));
+    }
+
     // The largest n with `holds` true at k + 1 .. k + n and the rays between
     // two looked at proven alike by `between`, galloping, then halving back.
     template <typename Holds, typename Between>
@@ -518,6 +580,13 @@ void Renderer::pictureEllipseBand(const QImage& pattern, int32_t count, double o
         bands::grownTarget(target.width(), target.height(), bands::kCellMargin);
     const bands::BandInk ink(patternBits);
     bands::BandMask mask(target.width(), target.height());
+    // Where the bitmap holds the band's colour already (an underline over the
+    // one before, under ring after ring), cells on those pixels add nothing:
+    // a band of more cells than the bitmap has pixels looks for them first.
+    // Such a mask holds more than the band, and is not kept to be painted
+    // again; a band walked lately is walked without, to be kept.
+    const bool marked = int64_t{last} * rows > int64_t{target.width()} * target.height() &&
+                        !bands_.walkedLately(key) && mask.markAlready(target, colour);
     const auto columnRun = [&](int64_t from, int64_t to) {
         return bands::ColumnRun{srcSpan, from, to, last};
     };
@@ -600,6 +669,13 @@ void Renderer::pictureEllipseBand(const QImage& pattern, int32_t count, double o
                     continue;
                 }
                 if (ink.ink(columnRun(j, j + 1), j, row, r)) {
+                    // An ink cell on pixels set already: it and the cells after it
+                    // that are too are passed at once.
+                    if (marked && cellSet(mask, {at.outer, at.inner, next.inner, next.outer})) {
+                        j += std::max<int64_t>(1, walk.cellsSet(j, last, mask));
+                        at = walk.corners(j);
+                        continue;
+                    }
                     if (acrossRows(at.outer, at.inner, next.inner, next.outer)) {
                         Sweep& sweep = sweeps[static_cast<size_t>(j)];
                         if (sweep.end != r) {
@@ -630,7 +706,8 @@ void Renderer::pictureEllipseBand(const QImage& pattern, int32_t count, double o
                       fan.point(j + 1, r));
     }
     mask.paint(target, colour);
-    bands_.keep(std::move(key), std::move(mask));
+    // A mask that holds what the bitmap held before is no band to paint again.
+    if (!marked) bands_.keep(std::move(key), std::move(mask));
 }
 
 } // namespace morvi
