@@ -1,7 +1,8 @@
 // Picture bands far beyond any seal (a thickness of 1e12 to 1e308 mm, an
 // outline of 32767 mm), on every kind of outline, read from a design file:
 // each renders within a watchdog's time at the preview's 140 pixels and at the
-// largest final bitmap, 2800 pixels, as any other design does. Some used to
+// largest final bitmap, 2800 pixels (700 under the sanitizers), as any other
+// design does. Some used to
 // keep a rendering busy for hours, walking up to 2^31 cells that all lay on the
 // bitmap one by one.
 #include "model/param_bridge.h"
@@ -11,6 +12,7 @@
 
 #include "support/gui_test_environment.h"
 #include "support/outsized_bands.h"
+#include "support/sanitized.h"
 #include "support/watchdog.h"
 
 #include <gtest/gtest.h>
@@ -50,9 +52,10 @@ TEST_P(OutsizedBandRead, RendersInBoundedTimeAtBothSizes) {
     QImage preview(140, 140, QImage::Format_RGB32);
     withinSeconds(kWatchdogSeconds, row.name() + " at 140 px",
                   [&] { renderer.drawSeal(preview, false); });
-    QImage final(2800, 2800, raster::kFinalBitmapFormat);
+    const int finalPx = testing_support::kLargestFinalPx;
+    QImage final(finalPx, finalPx, raster::kFinalBitmapFormat);
     RenderResult result;
-    withinSeconds(kWatchdogSeconds, row.name() + " at 2800 px",
+    withinSeconds(kWatchdogSeconds, row.name() + " at " + std::to_string(finalPx) + " px",
                   [&] { result = renderer.drawSeal(final, true); });
     EXPECT_TRUE(result.sealCreated);
 }

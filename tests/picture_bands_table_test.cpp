@@ -11,6 +11,7 @@
 // thickness, picture and band within CI's time (comparedInCi and renderedInCi
 // below); with MORVI_BAND_TABLE=full in the environment it takes every row of
 // the table.
+#include "platform/colour.h"
 #include "platform/raster.h"
 #include "render/renderer.h"
 
@@ -18,16 +19,19 @@
 #include "support/picture_band_table.h"
 #include "support/plain_bands.h"
 #include "support/renderer_access.h"
+#include "support/sanitized.h"
 #include "support/seal_images.h"
 #include "support/watchdog.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
 using namespace morvi;
 using namespace morvi::testing_support;
@@ -40,20 +44,6 @@ constexpr int kWatchdogSeconds = 120;
 
 // The plain drawing gives up beyond this many cells (some seconds).
 constexpr int64_t kPlainCells = int64_t{30} << 20;
-
-// Under the sanitizers everything runs some times slower: there CI takes the
-// rows at 140 pixels only.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 bool fullTable() {
     const char* value = std::getenv("MORVI_BAND_TABLE");
@@ -104,8 +94,14 @@ struct Row {
     // The outlines the large pictures are tried on outside the full table.
     bool sampleOutline() const {
         const std::string name = outline->name;
+        if (testing_support::kSanitized) return name == "Circle";
         return name == "Circle" || name == "Rectangle" || name == "OpenPolyline" ||
                name == "FarCircle";
+    }
+    // One band or the other, the built-in pattern: what the sanitizers look
+    // at (some times slower, at 140 pixels only).
+    bool sanitizedRow() const {
+        return picture == "BuiltIn" && (kind == BandKind::Frame || kind == BandKind::Underline);
     }
     // The rows compared with the plain drawing outside the full table: at 140
     // pixels every outline and thickness with the small pictures, one band or
@@ -113,7 +109,8 @@ struct Row {
     // frames on some outlines; at 2800, every thickness a seal holds with the
     // built-in pattern's frame.
     bool comparedInCi(int size) const {
-        if ((size == 2800 && kSanitized) || farRings()) return false;
+        if (testing_support::kSanitized) return size == 140 && sanitizedRow();
+        if (farRings()) return false;
         if (size == 2800)
             return picture == "BuiltIn" && kind == BandKind::Frame && thickness->ordinary;
         // Around a far outline the built-in pattern stands for the small pictures.
@@ -127,12 +124,15 @@ struct Row {
     // with every band at 140 pixels (fifty rings at the thicknesses a seal
     // holds), its frame at 2800; the large pictures' frames on some outlines.
     bool renderedInCi(int size) const {
-        if ((size == 2800 && kSanitized) || farRings()) return false;
+        const bool largeFrame =
+            !smallPicture() && kind == BandKind::Frame && sampleOutline() && thickness->mm == 12;
+        if (testing_support::kSanitized) return size == 140 && (sanitizedRow() || largeFrame);
+        if (farRings()) return false;
         if (picture == "BuiltIn") {
             if (size == 2800) return kind == BandKind::Frame;
             return kind != BandKind::FiftyRings || thickness->ordinary;
         }
-        return !smallPicture() && kind == BandKind::Frame && sampleOutline() && thickness->mm == 12;
+        return largeFrame;
     }
 };
 
@@ -158,7 +158,9 @@ void drawAndCompare(SealState& s, Renderer& renderer, const Row& row, int size) 
     for (const double depth : bandDepths(row.kind, t))
         plainFinished = plainFinished && plainPictureBand(s, picture, kTablePictureCount, t, depth,
                                                           style, plain, kBandColour, kPlainCells);
-    if (plainFinished) EXPECT_EQ(drawn, plain) << row.name() << " at " << size << " px";
+    if (plainFinished) {
+        EXPECT_EQ(drawn, plain) << row.name() << " at " << size << " px";
+    }
 }
 
 TEST_P(BandsAsPlain, EveryBandLeavesThePixelsOfThePlainDrawing) {
@@ -189,6 +191,45 @@ INSTANTIATE_TEST_SUITE_P(Bands, BandsAsPlain, testing::ValuesIn([] {
                          [](const testing::TestParamInfo<const BandOutline*>& info) {
                              return std::string(info.param->name);
                          });
+
+// A band drawn over a bitmap that holds pixels of its colour already (an
+// earlier band, a text) passes the cells that lie on them: it must leave what
+// the plain drawing leaves, also beside pixels of another colour, and on both
+// bitmap formats.
+TEST(BandsOverPixelsOfTheirColour, LeaveWhatThePlainDrawingLeaves) {
+    const QImage& picture = bandPicture("BuiltIn");
+    for (const char* name : {"Circle", "Ellipse1To10"}) {
+        const auto& outlines = bandOutlines();
+        const auto outline =
+            std::find_if(outlines.begin(), outlines.end(),
+                         [&](const BandOutline& o) { return o.name == std::string(name); });
+        ASSERT_NE(outline, outlines.end()) << name;
+        auto s = std::make_unique<SealState>();
+        outline->place(*s);
+        Renderer renderer(*s);
+        working(renderer).depthLimit = std::numeric_limits<double>::infinity();
+        for (const auto& [size, format] :
+             {std::pair{140, QImage::Format_RGB32}, std::pair{700, raster::kFinalBitmapFormat}}) {
+            // Stripes of the band's colour, some wide enough to hold whole
+            // cells, and spots of another colour within them.
+            QImage start = white(size, size, format);
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) {
+                    if ((x / 7 + y / 11) % 3 == 0) start.setPixel(x, y, toQRgb(kBandColour));
+                    if ((x * 13 + y * 7) % 97 == 0) start.setPixel(x, y, qRgb(200, 30, 30));
+                }
+            for (const double t : {12.0, 40.0, 500.0}) {
+                const TBandStyle style{t, kTablePictureCount, false, false};
+                QImage drawn = start, plain = start;
+                internals(renderer).lineit(picture, kTablePictureCount, t, 0, 0, 0, drawn,
+                                           kBandColour, true, style, false);
+                ASSERT_TRUE(plainPictureBand(*s, picture, kTablePictureCount, t, 0, style, plain,
+                                             kBandColour, kPlainCells));
+                EXPECT_EQ(drawn, plain) << name << ", " << t << " mm at " << size << " px";
+            }
+        }
+    }
+}
 
 // ---- Whole rows, rendered ----------------------------------------------------------
 

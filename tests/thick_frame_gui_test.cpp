@@ -101,7 +101,7 @@ TEST_F(ThickFrameTest, ThicknessReadFromAFileRendersInBoundedTime) {
 // The rows of the band table, each typed into the window: the design, with
 // the value at an ordinary size, is opened from a file; the value is typed
 // into its field key by key; the preview (140 pixels) and "Создать" (2800
-// pixels) follow, each watched.
+// pixels, 700 under the sanitizers) follow, each watched.
 class OutsizedBandTyped : public EditorFixture,
                           public ::testing::WithParamInterface<testing_support::OutsizedBand> {
   protected:
@@ -142,7 +142,7 @@ TEST_P(OutsizedBandTyped, RendersInBoundedTimeAtBothSizes) {
     withinSeconds(kWatchdogSeconds, what + ": Создать", [&] { clickTool("SpeedButton3"); });
     const FinishingCommands& commands = window->finishingPage().commands();
     EXPECT_TRUE(commands.sealCreated()) << what;
-    EXPECT_EQ(commands.bitmap().width(), 2800) << what;
+    EXPECT_EQ(commands.bitmap().width(), testing_support::kLargestFinalPx) << what;
     EXPECT_TRUE(dialogs.messages.isEmpty()) << what;
     EXPECT_TRUE(dialogs.errors.isEmpty()) << what;
 }

@@ -6,6 +6,7 @@
 #include "model/outline_shapes.h"
 #include "model/seal_state.h"
 #include "support/sample_designs.h"
+#include "support/sanitized.h"
 #include "support/seal_images.h"
 
 #include <QString>
@@ -186,10 +187,11 @@ inline void placeOutsizedBand(SealState& s, const OutsizedBand& row, double thic
 
 // The row's design before its value is typed: the band 1.5 mm thick, or the
 // outline at its own size (the underline's bottom margin already takes back
-// the thickness to come). The final bitmap is the largest, 2800 pixels.
+// the thickness to come). The final bitmap is the largest, 2800 pixels (700
+// under the sanitizers).
 inline void placeBeforeTyping(SealState& s, const OutsizedBand& row) {
     placeOutsizedBand(s, row, row.thickness());
-    s.controls.resolutionPx = 2800;
+    s.controls.resolutionPx = kLargestFinalPx;
     if (row.value->outlineSize) {
         row.outline->place(s, row.outline->size);
         return;
