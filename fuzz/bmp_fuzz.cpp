@@ -21,6 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (image.width() <= 0 || image.height() <= 0) std::abort();
+    // The checks below copy the picture some times over; a run-length file of
+    // a hundred bytes can declare tens of millions of pixels, whose reading
+    // is what counts here. Small pictures try every format's round trip.
+    if (int64_t{image.width()} * image.height() > (int64_t{1} << 22)) return 0;
 
     // Band by band, three rows at a time, as the picture slots read a file.
     morvi::BmpBands bands;
