@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <utility>
 
@@ -227,6 +228,34 @@ TEST(BandsOverPixelsOfTheirColour, LeaveWhatThePlainDrawingLeaves) {
                                              kBandColour, kPlainCells));
                 EXPECT_EQ(drawn, plain) << name << ", " << t << " mm at " << size << " px";
             }
+        }
+    }
+}
+
+// A thin band around a circle far larger than the bitmap is passed without
+// walking its path, unless the chord that closes its path, cut short by the
+// path table, may cross the bitmap: around the radius where the path ends
+// half way round, that chord runs through the centre. Each band must leave
+// what the plain drawing leaves.
+TEST(FarCircleBands, LeaveWhatThePlainDrawingLeavesWhereverTheirPathEnds) {
+    const QImage& picture = bandPicture("BuiltIn");
+    constexpr int kSize = 140;
+    auto s = std::make_unique<SealState>();
+    // The radius whose path of kMaxPathIndex points of a pixel ends half way round.
+    const double halfWayMm = kMaxPathIndex / std::numbers::pi * s->effectiveSealSizeMm() / kSize;
+    for (const double share : {0.3, 0.9, 0.99, 1.0, 1.01, 1.1, 2.0, 3.0}) {
+        const double radius = std::min(32767.0, share * halfWayMm);
+        testing_support::band_table_detail::circle(*s, radius);
+        Renderer renderer(*s);
+        working(renderer).depthLimit = std::numeric_limits<double>::infinity();
+        for (const double t : {0.5, 40.0}) {
+            const TBandStyle style{t, kTablePictureCount, false, false};
+            QImage drawn = white(kSize, kSize), plain = white(kSize, kSize);
+            internals(renderer).lineit(picture, kTablePictureCount, t, 0, 0, 0, drawn, kBandColour,
+                                       true, style, false);
+            ASSERT_TRUE(plainPictureBand(*s, picture, kTablePictureCount, t, 0, style, plain,
+                                         kBandColour, kPlainCells));
+            EXPECT_EQ(drawn, plain) << "radius " << radius << " mm, " << t << " mm";
         }
     }
 }

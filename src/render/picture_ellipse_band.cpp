@@ -25,6 +25,55 @@ namespace {
 // walks around ellipses thousands of times larger than the target.
 constexpr int64_t kMaxEllipseSteps = int64_t{200} * (kMaxPathIndex + 1);
 
+// Whether a band around a circle of `radius` pixels centred at `centre`,
+// `rows` pixels deep, misses `box` whatever the points of its path, so that
+// the path need not be walked: around a circle far larger than the bitmap
+// that walk takes millions of steps. Every cell lies within its rows (and a
+// few pixels) of its two edge points, one path point apart on the circle,
+// except the cell that closes a path cut short: it spans the chord from the
+// last point back to angle 0. The last point's angle is bounded by the arc
+// its points take: each point a pixel of arc (`pointMm`) after the one
+// before, and less than one parameter step (`step`, of `radiusMm`) more.
+bool circleBandMisses(double radiusMm, int32_t radius, double step, double pointMm, int64_t rows,
+                      QPointF centre, const bands::PixelBox& box) {
+    constexpr double kTwoPi = 2 * std::numbers::pi;
+    if (!(radiusMm > 0) || radius <= 0 || !(step > 0) || !(pointMm > 0)) return false;
+    double farthest = 0; // of the box from the centre
+    for (const double x : {double(box.left) - 1, double(box.right) + 1})
+        for (const double y : {double(box.top) - 1, double(box.bottom) + 1})
+            farthest = std::max(farthest, std::hypot(x - centre.x(), y - centre.y()));
+    const double pointPx = 1.5 + radius * step; // a path point's arc, at most
+    const double reach = double(rows) + 2 * pointPx + 4;
+    if (!(farthest + reach < radius)) return false;
+
+    // Where the walk ends: at the path table's last point, at the step cap,
+    // or past a full turn; only when one of them surely comes first.
+    const double points = kMaxPathIndex - 2;
+    const double slack = 1e-9;
+    const double tableLow = points * pointMm / radiusMm * (1 - slack) - 1e-6;
+    const double tableHigh = points * (pointMm + radiusMm * step) / radiusMm * (1 + slack) + 1e-6;
+    const double otherEnd = std::min(double(kMaxEllipseSteps) * step, kTwoPi + step);
+    double lastLow = 0, lastHigh = 0; // the last point's angle
+    if (tableHigh < otherEnd * (1 - slack)) {
+        lastLow = tableLow, lastHigh = tableHigh;
+    } else if (tableLow > otherEnd * (1 + slack) + 2 * step) {
+        lastHigh = otherEnd * (1 + slack) + 2 * step;
+        lastLow = lastHigh - (pointMm + radiusMm * step) / radiusMm * (1 + slack) - 3 * step - 1e-6;
+    } else {
+        return false;
+    }
+    // The chord from angle t to angle 0 passes radius |cos(t / 2)| from the
+    // centre; its least over the range, none where the range holds a right
+    // angle for t / 2.
+    const double u0 = lastLow / 2, u1 = lastHigh / 2;
+    const double firstRight =
+        std::ceil((u0 - std::numbers::pi / 2) / std::numbers::pi) * std::numbers::pi +
+        std::numbers::pi / 2;
+    if (!(u0 <= u1) || firstRight <= u1) return false;
+    const double least = std::min(std::abs(std::cos(u0)), std::abs(std::cos(u1)));
+    return radius * least - reach > farthest;
+}
+
 // The cosine and sine of one angle.
 struct Trig {
     double cos = 1, sin = 0;
@@ -523,6 +572,13 @@ void Renderer::pictureEllipseBand(const QImage& pattern, int32_t count, double o
 
     // One path point per pixel of arc, about 0.01 mm of arc per parameter step.
     const double step = kTwoPi / total / 100;
+    if (a == b && design_.mmtop(span, a) == design_.mmtop(span, b) &&
+        circleBandMisses(a, design_.mmtop(span, a), step, double(fieldMm) / span, rows,
+                         QPointF(halfW, halfH),
+                         bands::grownTarget(target.width(), target.height(), bands::kCellMargin))) {
+        skipProgress(1);
+        return;
+    }
     working_.path(0).angle = 0;
     working_.pathLast = 0;
     // The cosine and sine of each path point's angle, kept from the walk for the
