@@ -76,14 +76,59 @@ inline void scanLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int32_t wid
     }
 }
 
+// The interior of a polygon in row y, pixels left..right: the pixels whose
+// centres lie between an odd and the next even crossing of its edges (an edge
+// crosses row y when y lies in [its lower y, its upper y), so shared vertices
+// count once). `xs` holds room for a crossing per point.
+template <typename Sink>
+inline void scanInteriorRow(std::span<const QPoint> points, int64_t y, int64_t left, int64_t right,
+                            double* xs, Sink& sink) {
+    const size_t n = points.size();
+    size_t count = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const QPoint& p = points[i];
+        const QPoint& q = points[i + 1 == n ? 0 : i + 1];
+        if (p.y() == q.y()) continue;
+        const int64_t ya = std::min(p.y(), q.y()), yb = std::max(p.y(), q.y());
+        if (y < ya || y >= yb) continue;
+        xs[count++] = p.x() + static_cast<double>(y - p.y()) * (double(q.x()) - p.x()) /
+                                  (double(q.y()) - p.y());
+    }
+    if (count == 2) {
+        if (xs[1] < xs[0]) std::swap(xs[0], xs[1]);
+    } else {
+        std::sort(xs, xs + count);
+    }
+    for (size_t k = 0; k + 1 < count; k += 2) {
+        const double from = std::max(std::ceil(xs[k]), double(left));
+        const double to = std::min(std::floor(xs[k + 1]), double(right));
+        if (from <= to)
+            sink.span(static_cast<int32_t>(y), static_cast<int32_t>(from),
+                      static_cast<int32_t>(to));
+    }
+}
+
+// Room for one crossing per point of a polygon: on the stack for the few
+// points of a cell, on the heap beyond.
+class Crossings {
+  public:
+    explicit Crossings(size_t points) {
+        if (points > small_.size()) large_.resize(points);
+    }
+    double* data() { return large_.empty() ? small_.data() : large_.data(); }
+
+  private:
+    std::array<double, 16> small_{};
+    std::vector<double> large_;
+};
+
 // A polygon with a one-pixel pen and a brush of one colour: the interior
 // (alternate fill: pixels whose centres lie inside) plus the outline, every
 // edge a line that leaves out its end, the last edge closing the figure. Fewer
 // than two points give nothing; a polygon of no area is just its outline, and
 // one whose points all coincide is that one pixel.
 template <typename Sink>
-inline void scanPolygon(std::span<const QPoint> points, int32_t width, int32_t height,
-                        Sink& sink) {
+inline void scanPolygon(std::span<const QPoint> points, int32_t width, int32_t height, Sink& sink) {
     if (points.size() < 2 || width <= 0 || height <= 0) return;
     const size_t n = points.size();
 
@@ -93,36 +138,10 @@ inline void scanPolygon(std::span<const QPoint> points, int32_t width, int32_t h
     yMin = std::max<int64_t>(yMin, 0);
     yMax = std::min<int64_t>(yMax, height - 1);
 
-    // Interior, row by row: an edge crosses row y when y lies in [its lower y,
-    // its upper y), so shared vertices count once.
-    std::array<double, 16> small{};
-    std::vector<double> large;
-    double* xs = small.data();
-    if (n > small.size()) large.resize(n), xs = large.data();
-    for (int64_t y = yMin; y <= yMax; ++y) {
-        size_t count = 0;
-        for (size_t i = 0; i < n; ++i) {
-            const QPoint& p = points[i];
-            const QPoint& q = points[i + 1 == n ? 0 : i + 1];
-            if (p.y() == q.y()) continue;
-            const int64_t ya = std::min(p.y(), q.y()), yb = std::max(p.y(), q.y());
-            if (y < ya || y >= yb) continue;
-            xs[count++] = p.x() + static_cast<double>(y - p.y()) * (double(q.x()) - p.x()) /
-                                      (double(q.y()) - p.y());
-        }
-        if (count == 2) {
-            if (xs[1] < xs[0]) std::swap(xs[0], xs[1]);
-        } else {
-            std::sort(xs, xs + count);
-        }
-        for (size_t k = 0; k + 1 < count; k += 2) {
-            const double from = std::max(std::ceil(xs[k]), 0.0);
-            const double to = std::min(std::floor(xs[k + 1]), double(width - 1));
-            if (from <= to)
-                sink.span(static_cast<int32_t>(y), static_cast<int32_t>(from),
-                          static_cast<int32_t>(to));
-        }
-    }
+    // Interior, row by row.
+    Crossings xs(n);
+    for (int64_t y = yMin; y <= yMax; ++y)
+        scanInteriorRow(points, y, 0, width - 1, xs.data(), sink);
     // The outline: each edge leaves out its end, which is the next edge's start.
     for (size_t i = 0; i < n; ++i) {
         const QPoint& p = points[i];
@@ -131,9 +150,9 @@ inline void scanPolygon(std::span<const QPoint> points, int32_t width, int32_t h
     }
     // A polygon whose points all coincide has no edge of any length; GDI still
     // sets its one pixel.
-    if (std::all_of(points.begin(), points.end(), [&](const QPoint& p) { return p == points[0]; }) &&
-        points[0].x() >= 0 && points[0].y() >= 0 && points[0].x() < width &&
-        points[0].y() < height)
+    if (std::all_of(points.begin(), points.end(),
+                    [&](const QPoint& p) { return p == points[0]; }) &&
+        points[0].x() >= 0 && points[0].y() >= 0 && points[0].x() < width && points[0].y() < height)
         sink.pixel(points[0].x(), points[0].y());
 }
 
@@ -172,7 +191,8 @@ inline void scanLineRow(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t 
         // offset(i) <= q  <=>  2 i minor < 2 (q + 1) major - major + 1.
         const auto ceilDiv = [](I128 a, I128 b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); };
         first = std::max<I128>(first, ceilDiv(I128(2) * q * major - major + 1, I128(2) * minor));
-        last = std::min<I128>(last, ceilDiv(I128(2) * (q + 1) * major - major + 1, I128(2) * minor) - 1);
+        last = std::min<I128>(last,
+                              ceilDiv(I128(2) * (q + 1) * major - major + 1, I128(2) * minor) - 1);
     }
     // Steps whose column lies within left..right.
     const I128 toLeft = I128(left) - x0, toRight = I128(right) - x0;
@@ -194,37 +214,15 @@ inline void scanPolygonRow(std::span<const QPoint> points, int64_t y, int64_t le
                            Sink& sink) {
     if (points.size() < 2 || left > right) return;
     const size_t n = points.size();
-    std::array<double, 16> small{};
-    std::vector<double> large;
-    double* xs = small.data();
-    if (n > small.size()) large.resize(n), xs = large.data();
-    size_t count = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const QPoint& p = points[i];
-        const QPoint& q = points[i + 1 == n ? 0 : i + 1];
-        if (p.y() == q.y()) continue;
-        const int64_t ya = std::min(p.y(), q.y()), yb = std::max(p.y(), q.y());
-        if (y < ya || y >= yb) continue;
-        xs[count++] = p.x() + static_cast<double>(y - p.y()) * (double(q.x()) - p.x()) /
-                                  (double(q.y()) - p.y());
-    }
-    if (count == 2) {
-        if (xs[1] < xs[0]) std::swap(xs[0], xs[1]);
-    } else {
-        std::sort(xs, xs + count);
-    }
-    for (size_t k = 0; k + 1 < count; k += 2) {
-        const double from = std::max(std::ceil(xs[k]), double(left));
-        const double to = std::min(std::floor(xs[k + 1]), double(right));
-        if (from <= to)
-            sink.span(static_cast<int32_t>(y), static_cast<int32_t>(from), static_cast<int32_t>(to));
-    }
+    Crossings xs(n);
+    scanInteriorRow(points, y, left, right, xs.data(), sink);
     for (size_t i = 0; i < n; ++i) {
         const QPoint& p = points[i];
         const QPoint& q = points[i + 1 == n ? 0 : i + 1];
         scanLineRow(p.x(), p.y(), q.x(), q.y(), y, left, right, sink);
     }
-    if (std::all_of(points.begin(), points.end(), [&](const QPoint& p) { return p == points[0]; }) &&
+    if (std::all_of(points.begin(), points.end(),
+                    [&](const QPoint& p) { return p == points[0]; }) &&
         points[0].y() == y && points[0].x() >= left && points[0].x() <= right)
         sink.pixel(points[0].x(), static_cast<int32_t>(y));
 }
