@@ -4,6 +4,7 @@
 #include "platform/raster.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace morvi::bands {
 
@@ -140,6 +141,17 @@ bool BandMask::allSet(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const {
             if (r[w] != ~uint64_t{0}) return false;
     }
     return true;
+}
+
+bool BandMask::boxSet(double left, double right, double top, double bottom,
+                      double mostPixels) const {
+    if (std::isnan(left) || std::isnan(right) || std::isnan(top) || std::isnan(bottom))
+        return false;
+    left = std::max(left, 0.0), top = std::max(top, 0.0);
+    right = std::min(right, double(width_ - 1)), bottom = std::min(bottom, double(height_ - 1));
+    if (left > right || top > bottom) return true;
+    if ((right - left + 1) * (bottom - top + 1) > mostPixels) return false;
+    return allSet(int32_t(left), int32_t(right), int32_t(top), int32_t(bottom));
 }
 
 bool BandMask::markAlready(const QImage& target, TColor colour) {

@@ -54,6 +54,11 @@ class BandMask {
 
     // Whether every pixel x0..x1, y0..y1 (inside the mask) is set.
     bool allSet(int32_t x0, int32_t x1, int32_t y0, int32_t y1) const;
+    // Whether every pixel of the mask within the box left..right, top..bottom
+    // (whole pixels, any size, beyond the mask too) is set: true when none is
+    // inside; false for a box with no number in it, or of more than
+    // `mostPixels` inside, which is not looked at.
+    bool boxSet(double left, double right, double top, double bottom, double mostPixels) const;
 
     // Sets the pixels of `target` (the mask's size) that are `colour` already:
     // painting them again leaves them as they are, so a cell whose pixels are

@@ -302,11 +302,10 @@ std::vector<std::pair<int64_t, int64_t>> rowsOnBitmap(const bands::RayFan& fan, 
     return joined;
 }
 
-// One row of the ellipse band, walked along its columns: cell (j, r) has the
-// corners of rays j and j + 1 at rows r and r + 1. Where neighbouring rays keep
-// their points in one pixel, or beyond one side of the bitmap, a whole stretch
-// of them is taken at once: the fan's variation proves that no ray between two
-// looked at leaves that pixel, or crosses to the bitmap.
+// A look for set pixels takes a few thousand of them at most: a box mostly
+// set would otherwise be read again and again as a stretch of cells grows.
+constexpr double kMostPixelsLookedAt = 4096;
+
 // Whether the pixels of the cell with these corners (its box) are all set in
 // `mask`, or lie beyond it.
 bool cellSet(const bands::BandMask& mask, std::initializer_list<QPoint> corners) {
@@ -315,13 +314,14 @@ bool cellSet(const bands::BandMask& mask, std::initializer_list<QPoint> corners)
         left = std::min(left, p.x()), right = std::max(right, p.x());
         top = std::min(top, p.y()), bottom = std::max(bottom, p.y());
     }
-    left = std::max(left, 0), top = std::max(top, 0);
-    right = std::min(right, mask.width() - 1), bottom = std::min(bottom, mask.height() - 1);
-    if (left > right || top > bottom) return true;
-    if (int64_t{right - left + 1} * (bottom - top + 1) > 4096) return false;
-    return mask.allSet(left, right, top, bottom);
+    return mask.boxSet(left, right, top, bottom, kMostPixelsLookedAt);
 }
 
+// One row of the ellipse band, walked along its columns: cell (j, r) has the
+// corners of rays j and j + 1 at rows r and r + 1. Where neighbouring rays keep
+// their points in one pixel, or beyond one side of the bitmap, a whole stretch
+// of them is taken at once: the fan's variation proves that no ray between two
+// looked at leaves that pixel, or crosses to the bitmap.
 class RowWalk {
   public:
     // The corners of the rays at the row before, kept from one row to the
@@ -384,43 +384,28 @@ class RowWalk {
     }
 
   private:
-    static constexpr double kMostPixelsLookedAt = 4096;
-
     // Whether the cells between rays a and b lie on set pixels of `mask`: the
     // box of their corners does. Between rays a step apart the corners are
     // those of the two rays; further apart, every ray's lie within the
     // variation of those of ray a.
     bool cellsBetweenSet(int64_t a, int64_t b, const bands::BandMask& mask) const {
-        double left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
-        const auto take = [&](double x0, double x1, double y0, double y1) {
-            left = std::min(left, x0), right = std::max(right, x1);
-            top = std::min(top, y0), bottom = std::max(bottom, y1);
-        };
         if (b - a == 1) {
-            for (const Corners& c : {corners(a), corners(b)})
-                for (const QPoint p : {c.outer, c.inner}) take(p.x(), p.x(), p.y(), p.y());
-        } else {
-            const bands::RayFan::Steps steps = fan_.steps(a, b);
-            for (const int64_t r : {row_, row_ + 1}) {
-                const QPointF p = fan_.exact(a, r);
-                const QPointF travel = bands::RayFan::variation(steps, b - a, r);
-                // Rounded to pixels: half a pixel either way, and a pixel more
-                // for the rounding of the arithmetic.
-                take(std::floor(p.x() - travel.x() - 1.5), std::ceil(p.x() + travel.x() + 1.5),
-                     std::floor(p.y() - travel.y() - 1.5), std::ceil(p.y() + travel.y() + 1.5));
-            }
+            const Corners at = corners(a), next = corners(b);
+            return cellSet(mask, {at.outer, at.inner, next.inner, next.outer});
         }
-        if (std::isnan(left) || std::isnan(right) || std::isnan(top) || std::isnan(bottom))
-            return false;
-        // Cells beyond the mask set nothing in it.
-        left = std::max(left, 0.0), top = std::max(top, 0.0);
-        right = std::min(right, double(mask.width() - 1));
-        bottom = std::min(bottom, double(mask.height() - 1));
-        if (left > right || top > bottom) return true;
-        // A look at a few thousand pixels at most: a box mostly set would
-        // otherwise be read again and again as the stretch grows.
-        if ((right - left + 1) * (bottom - top + 1) > kMostPixelsLookedAt) return false;
-        return mask.allSet(int32_t(left), int32_t(right), int32_t(top), int32_t(bottom));
+        double left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
+        const bands::RayFan::Steps steps = fan_.steps(a, b);
+        for (const int64_t r : {row_, row_ + 1}) {
+            const QPointF p = fan_.exact(a, r);
+            const QPointF travel = bands::RayFan::variation(steps, b - a, r);
+            // Rounded to pixels: half a pixel either way, and a pixel more for
+            // the rounding of the arithmetic.
+            left = std::min(left, std::floor(p.x() - travel.x() - 1.5));
+            right = std::max(right, std::ceil(p.x() + travel.x() + 1.5));
+            top = std::min(top, std::floor(p.y() - travel.y() - 1.5));
+            bottom = std::max(bottom, std::ceil(p.y() + travel.y() + 1.5));
+        }
+        return mask.boxSet(left, right, top, bottom, kMostPixelsLookedAt);
     }
 
     // The largest n with `holds` true at k + 1 .. k + n and the rays between
