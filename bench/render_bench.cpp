@@ -125,11 +125,8 @@ const WorstRow kWorstRows[] = {
 void BM_WorstPictureBandRows(benchmark::State& state) {
     using namespace testing_support;
     const WorstRow& row = kWorstRows[state.range(1)];
-    const auto& outlines = bandOutlines();
-    const auto outline = std::find_if(outlines.begin(), outlines.end(), [&](const BandOutline& o) {
-        return std::string(o.name) == row.outline;
-    });
-    if (outline == outlines.end()) {
+    const BandOutline* outline = bandOutline(row.outline);
+    if (outline == nullptr) {
         state.SkipWithError("the band table has no such outline");
         return;
     }

@@ -184,11 +184,7 @@ TEST_P(BandsAsPlain, EveryBandLeavesThePixelsOfThePlainDrawing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Bands, BandsAsPlain, testing::ValuesIn([] {
-                             std::vector<const BandOutline*> outlines;
-                             for (const BandOutline& o : bandOutlines()) outlines.push_back(&o);
-                             return outlines;
-                         }()),
+INSTANTIATE_TEST_SUITE_P(Bands, BandsAsPlain, testing::ValuesIn(bandOutlineList()),
                          [](const testing::TestParamInfo<const BandOutline*>& info) {
                              return std::string(info.param->name);
                          });
@@ -200,11 +196,8 @@ INSTANTIATE_TEST_SUITE_P(Bands, BandsAsPlain, testing::ValuesIn([] {
 TEST(BandsOverPixelsOfTheirColour, LeaveWhatThePlainDrawingLeaves) {
     const QImage& picture = bandPicture("BuiltIn");
     for (const char* name : {"Circle", "Ellipse1To10"}) {
-        const auto& outlines = bandOutlines();
-        const auto outline =
-            std::find_if(outlines.begin(), outlines.end(),
-                         [&](const BandOutline& o) { return o.name == std::string(name); });
-        ASSERT_NE(outline, outlines.end()) << name;
+        const BandOutline* outline = bandOutline(name);
+        ASSERT_NE(outline, nullptr) << name;
         auto s = std::make_unique<SealState>();
         outline->place(*s);
         Renderer renderer(*s);
@@ -286,11 +279,7 @@ TEST_P(RowsRendered, EveryRowRendersWithinTheWatchdogAtBothSizes) {
             }
 }
 
-INSTANTIATE_TEST_SUITE_P(Bands, RowsRendered, testing::ValuesIn([] {
-                             std::vector<const BandOutline*> outlines;
-                             for (const BandOutline& o : bandOutlines()) outlines.push_back(&o);
-                             return outlines;
-                         }()),
+INSTANTIATE_TEST_SUITE_P(Bands, RowsRendered, testing::ValuesIn(bandOutlineList()),
                          [](const testing::TestParamInfo<const BandOutline*>& info) {
                              return std::string(info.param->name);
                          });

@@ -69,21 +69,31 @@ inline const std::vector<BandOutline>& bandOutlines() {
         {"Octagon40", [](SealState& s) { setRegularPolygon(s, 8, 40); }},
         {"Polygon12Of35", [](SealState& s) { setRegularPolygon(s, 12, 35); }},
         {"Polygon996", [](SealState& s) { setRegularPolygon(s, 996, 19); }, true},
-        {"OpenPolyline", [](SealState& s) { polyline(s, {{-10, -5, 10, 5}}); }},
+        {"OpenPolyline",
+         [](SealState& s) {
+             polyline(s, {{-10, -5, 10, 5}});
+         }},
         {"OpenPolylineOf3",
-         [](SealState& s) { polyline(s, {{-10, -5, 10, 5}, {10, 5, -3, 12}, {-3, 12, -12, 2}}); }},
+         [](SealState& s) {
+             polyline(s, {{-10, -5, 10, 5}, {10, 5, -3, 12}, {-3, 12, -12, 2}});
+         }},
         {"ClosedPolyline",
          [](SealState& s) {
-             polyline(s, {{-15, -12, 14, -10}, {14, -10, 16, 13}, {16, 13, -12, 15},
-                          {-12, 15, -15, -12}});
+             polyline(
+                 s,
+                 {{-15, -12, 14, -10}, {14, -10, 16, 13}, {16, 13, -12, 15}, {-12, 15, -15, -12}});
          },
          true},
-        {"FoldedBack", [](SealState& s) { polyline(s, {{-10, -5, 10, 5}, {10, 5, -10, -5}}); },
+        {"FoldedBack",
+         [](SealState& s) {
+             polyline(s, {{-10, -5, 10, 5}, {10, 5, -10, -5}});
+         },
          true},
         {"SelfCrossing",
          [](SealState& s) {
-             polyline(s, {{-12, -12, 12, 12}, {12, 12, 12, -12}, {12, -12, -12, 12},
-                          {-12, 12, -12, -12}});
+             polyline(
+                 s,
+                 {{-12, -12, 12, 12}, {12, 12, 12, -12}, {12, -12, -12, 12}, {-12, 12, -12, -12}});
          },
          true},
         {"SidesOfNoLength",
@@ -94,8 +104,25 @@ inline const std::vector<BandOutline>& bandOutlines() {
         {"FarEllipse", [](SealState& s) { ellipse(s, 32767, 10); }},
         {"FarPolygon996", [](SealState& s) { setRegularPolygon(s, 996, 32767); }, true},
         {"FarRectangle", [](SealState& s) { rectangle(s, 32767, 12); }},
-        {"FarPolyline", [](SealState& s) { polyline(s, {{-10, -5, 32767, 5}}); }},
+        {"FarPolyline",
+         [](SealState& s) {
+             polyline(s, {{-10, -5, 32767, 5}});
+         }},
     };
+    return outlines;
+}
+
+// The outline of the table with this name, or null.
+inline const BandOutline* bandOutline(const std::string& name) {
+    for (const BandOutline& o : bandOutlines())
+        if (name == o.name) return &o;
+    return nullptr;
+}
+
+// Every outline of the table, as a test's parameters.
+inline std::vector<const BandOutline*> bandOutlineList() {
+    std::vector<const BandOutline*> outlines;
+    for (const BandOutline& o : bandOutlines()) outlines.push_back(&o);
     return outlines;
 }
 
@@ -107,10 +134,12 @@ struct BandThickness {
 
 inline const std::vector<BandThickness>& bandThicknesses() {
     static const std::vector<BandThickness> thicknesses{
-        {"0_5", 0.5, true},    {"5", 5, true},       {"12", 12, true},
-        {"20", 20, true},      {"40", 40, true},     {"500", 500, false},
-        {"1e5", 1e5, false},   {"1e9", 1e9, false},  {"1e15", 1e15, false},
-        {"1_7e308", 1.7e308, false}, {"Negative", -5, false},
+        {"0_5", 0.5, true},      {"5", 5, true},
+        {"12", 12, true},        {"20", 20, true},
+        {"40", 40, true},        {"500", 500, false},
+        {"1e5", 1e5, false},     {"1e9", 1e9, false},
+        {"1e15", 1e15, false},   {"1_7e308", 1.7e308, false},
+        {"Negative", -5, false},
     };
     return thicknesses;
 }
@@ -135,9 +164,8 @@ inline QImage monoPicture(int w, int h, const std::function<bool(int, int)>& ink
 // scattered ink, 1 x 65535, the tallest an underline picture can be
 // (1 x 3,749,984), the widest the reader takes (67,108,864 x 1) and 8192 x 8192.
 inline const std::vector<const char*>& bandPictureNames() {
-    static const std::vector<const char*> names{"OnePixel", "BuiltIn", "Scattered400",
-                                                "Tall65535", "Tallest",  "Widest",
-                                                "Square8192"};
+    static const std::vector<const char*> names{"OnePixel", "BuiltIn", "Scattered400", "Tall65535",
+                                                "Tallest",  "Widest",  "Square8192"};
     return names;
 }
 
